@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test under the offscreen platform.
+#   VANTIRO_SANITIZE=address  builds with address and undefined-behaviour sanitizers
+#   VANTIRO_SANITIZE=thread   builds with the thread sanitizer
+#   VANTIRO_BUILD_DIR         the build directory (default build, build-asan, build-tsan)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+
+sanitize=${VANTIRO_SANITIZE:-}
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+case "$sanitize" in
+  "") dir=build ;;
+  address) dir=build-asan; flags+=(-DVANTIRO_SANITIZE_ADDRESS=ON -DVANTIRO_BUILD_BENCH=OFF) ;;
+  thread) dir=build-tsan; flags+=(-DVANTIRO_SANITIZE_THREAD=ON -DVANTIRO_BUILD_BENCH=OFF) ;;
+  *) echo "VANTIRO_SANITIZE must be address or thread" >&2; exit 2 ;;
+esac
+dir=${VANTIRO_BUILD_DIR:-$dir}
+jobs=$(nproc)
+
+cmake -S . -B "$dir" -G Ninja "${flags[@]}"
+cmake --build "$dir" -j "$jobs"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
