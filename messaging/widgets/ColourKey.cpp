@@ -1,0 +1,16 @@
+#include "messaging/widgets/ColourKey.h"
+
+QImage ColourKey::apply(const QImage &image, QRgb key)
+{
+    if (image.isNull())
+        return {};
+    QImage keyed = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb rgbKey = key & 0x00FFFFFF;
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x) {
+            line[x] = (line[x] & 0x00FFFFFF) == rgbKey ? 0 : (line[x] | 0xFF000000);
+        }
+    }
+    return keyed;
+}
