@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/objects/ClassEntry.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The classes an installation offers. Built by scanning Plugins/, Controls/ and Components/
+// below the installation directory, recursively, for Qt plugin libraries and reading each
+// library's metadata ({"Classes": [{"ProgID": ..., "CLSID": ...}]}) without loading it.
+// An empty installation directory (a failed path lookup) offers no classes; nothing below
+// the current directory is ever scanned in its place.
+class ClassRegistry
+{
+public:
+    explicit ClassRegistry(const QString &installDir);
+
+    // The class named by a ProgID (any case) or by a class id in braces (any case). When
+    // several libraries list the same class, the first in scan order (Plugins, Controls,
+    // Components; paths sorted within each) wins.
+    std::optional<ClassEntry> find(const QString &progIdOrClassId) const;
+
+    // Every class found, in scan order.
+    const QList<ClassEntry> &classes() const { return m_classes; }
+
+private:
+    void scanFolder(const QString &folder);
+    void readLibrary(const QString &path);
+
+    QList<ClassEntry> m_classes;
+};
