@@ -1,0 +1,52 @@
+#pragma once
+
+#include "editor/model/FileReport.h"
+#include "editor/model/ImageKind.h"
+
+#include <QString>
+
+class PixelGrid;
+
+// Logo files (".vtl") and picture files (".vtp"): nothing but the grid's bit string, 1040 or
+// 2048 ASCII bytes without line break or terminator.
+class LogoFile
+{
+public:
+    struct SaveResult {
+        bool written = false;
+        QString path;   // the file written (or meant to be written)
+        QString error;  // why it was not written; empty when written
+        FileReport report; // empty when written
+    };
+
+    enum class LoadStatus {
+        Loaded,
+        WrongLength, // the file is not exactly the kind's length; nothing loaded
+        Unreadable,  // missing, not a regular file, or it could not be read; nothing loaded
+    };
+
+    struct LoadResult {
+        LoadStatus status = LoadStatus::Unreadable;
+        // Pixel bytes that were neither "0" nor "1"; they were loaded as on.
+        int strayBytes = 0;
+        QString statusText; // the status line text after a load
+        QString error;      // detail of a failure, for diagnostics
+        FileReport report;  // what to show after a failure; empty after a load
+        bool loaded() const { return status == LoadStatus::Loaded; }
+    };
+
+    // ".vtl" for a logo, ".vtp" for a picture.
+    static QString extension(ImageKind kind);
+    // Writes the grid's bit string to the chosen path with the kind's extension appended,
+    // whatever the chosen name already ends with ("a.vtl" becomes "a.vtl.vtl"). The file is
+    // replaced atomically: a failed write leaves any old file as it was.
+    static SaveResult save(const QString &chosenPath, const PixelGrid &grid);
+    // Fills the grid from a file of exactly the grid kind's length: the first 32 bytes are
+    // skipped unread, then each byte "0" gives OffColour and any other byte gives on. On any
+    // failure the grid is left exactly as it was.
+    static LoadResult load(const QString &path, PixelGrid &grid);
+
+private:
+    static LoadResult failure(LoadStatus status, const QString &error);
+    static int fill(PixelGrid &grid, const QByteArray &bytes);
+};
