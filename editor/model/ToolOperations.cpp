@@ -57,50 +57,24 @@ void ToolOperations::move(PixelGrid &grid, MoveDirection direction)
 {
     switch (direction) {
     case MoveDirection::Right:
-        shiftColumns(grid, 1);
-        break;
+        return shift(grid, 0, 1);
     case MoveDirection::Left:
-        shiftColumns(grid, -1);
-        break;
+        return shift(grid, 0, -1);
     case MoveDirection::Up:
-        shiftRows(grid, -1);
-        break;
+        return shift(grid, -1, 0);
     case MoveDirection::Down:
-        shiftRows(grid, 1);
-        break;
+        return shift(grid, 1, 0);
     }
 }
 
-// step 1 takes every cell from its left neighbour, step -1 from its right neighbour.
-void ToolOperations::shiftColumns(PixelGrid &grid, int step)
+void ToolOperations::shift(PixelGrid &grid, int rowStep, int colStep)
 {
-    const int last = grid.width() - 1;
-    const int blank = step > 0 ? 0 : last;
+    const PixelGrid before = grid;
     for (int row = 0; row < grid.height(); ++row) {
-        if (step > 0) {
-            for (int col = last; col >= 1; --col)
-                grid.set(row, col, grid.at(row, col - 1));
-        } else {
-            for (int col = 0; col < last; ++col)
-                grid.set(row, col, grid.at(row, col + 1));
+        for (int col = 0; col < grid.width(); ++col) {
+            const int fromRow = row - rowStep;
+            const int fromCol = col - colStep;
+            grid.set(row, col, before.contains(fromRow, fromCol) ? before.at(fromRow, fromCol) : PixelGrid::White);
         }
-        grid.set(row, blank, PixelGrid::White);
-    }
-}
-
-// step 1 takes every row from the one above, step -1 from the one below.
-void ToolOperations::shiftRows(PixelGrid &grid, int step)
-{
-    const int last = grid.height() - 1;
-    const int blank = step > 0 ? 0 : last;
-    for (int col = 0; col < grid.width(); ++col) {
-        if (step > 0) {
-            for (int row = last; row >= 1; --row)
-                grid.set(row, col, grid.at(row - 1, col));
-        } else {
-            for (int row = 0; row < last; ++row)
-                grid.set(row, col, grid.at(row + 1, col));
-        }
-        grid.set(blank, col, PixelGrid::White);
     }
 }

@@ -34,6 +34,7 @@ public:
     static void move(PixelGrid &grid, MoveDirection direction);
 
 private:
-    static void shiftColumns(PixelGrid &grid, int step);
-    static void shiftRows(PixelGrid &grid, int step);
+    // Every cell takes the value of the cell rowStep rows above and colStep columns to its
+    // left; cells with no such source become white.
+    static void shift(PixelGrid &grid, int rowStep, int colStep);
 };
