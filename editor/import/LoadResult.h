@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+// The outcome of reading a picture file. Most failures come with a report for the window to
+// show in its message box; a file the decoder does not accept fails silently.
+class LoadResult
+{
+public:
+    enum class Status {
+        Loaded,
+        NotDecoded,     // the decoder rejected the file: no report
+        Unreadable,     // report A: the file cannot be opened or read
+        LowOnResources, // report B: not enough memory for the picture
+        StreamFailed,   // report C1: the decoder's input could not be set up
+        NoStream,       // report C2: setting up the decoder's input gave nothing
+    };
+
+    // What the message box shows: title, heading, text, button code and picture code.
+    struct Report
+    {
+        QString title;
+        QString heading;
+        QString text;
+        int buttons = 0;
+        int picture = 0;
+    };
+
+    LoadResult(Status status = Status::Loaded)
+        : m_status(status)
+    {
+    }
+
+    Status status() const { return m_status; }
+    bool ok() const { return m_status == Status::Loaded; }
+    // True for the failures that the user is told about.
+    bool hasReport() const;
+    // The report of a failure; an empty report for success and silent failures.
+    Report report() const;
+
+    bool operator==(const LoadResult &other) const = default;
+
+private:
+    Status m_status;
+};
