@@ -1,0 +1,146 @@
+#include "platform/registry/RegistryKey.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVariant>
+
+namespace {
+
+const QChar kSeparator = QLatin1Char('\\');
+
+QStringList splitPath(const QString &path)
+{
+    return path.split(kSeparator, Qt::SkipEmptyParts);
+}
+
+QString machineConfigDir()
+{
+    const QStringList dirs = qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return dirs.isEmpty() ? QStringLiteral("/etc/xdg") : dirs.first();
+}
+
+QString userConfigDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+} // namespace
+
+RegistryKey::RegistryKey(const QString &storeName, const QStringList &groups)
+    : m_storeName(storeName), m_groups(groups)
+{
+    m_open = existsIn(machineStoreFile()) || existsIn(userStoreFile()) || writable(machineStoreFile())
+             || writable(userStoreFile());
+}
+
+RegistryKey RegistryKey::createMachineKey(const QString &path)
+{
+    const QStringList parts = splitPath(path);
+    if (parts.size() < 3 || parts.first().compare(QLatin1String("SOFTWARE"), Qt::CaseInsensitive) != 0)
+        return {};
+    for (const QString &part : parts) {
+        if (part.contains(QLatin1Char('/')) || part == QLatin1String("..") || part == QLatin1String("."))
+            return {};
+    }
+    return RegistryKey(parts.at(1) + QLatin1Char('/') + parts.at(2) + QLatin1String(".ini"), parts.mid(3));
+}
+
+RegistryKey RegistryKey::createSubKey(const QString &subPath) const
+{
+    const QStringList parts = splitPath(subPath);
+    if (!m_open || parts.isEmpty())
+        return {};
+    for (const QString &part : parts) {
+        if (part.contains(QLatin1Char('/')))
+            return {};
+    }
+    return RegistryKey(m_storeName, m_groups + parts);
+}
+
+void RegistryKey::close()
+{
+    m_open = false;
+}
+
+QString RegistryKey::machineStoreFile() const
+{
+    return m_storeName.isEmpty() ? QString() : machineConfigDir() + QLatin1Char('/') + m_storeName;
+}
+
+QString RegistryKey::userStoreFile() const
+{
+    const QString dir = userConfigDir();
+    return m_storeName.isEmpty() || dir.isEmpty() ? QString() : dir + QLatin1Char('/') + m_storeName;
+}
+
+QString RegistryKey::settingsKey(const QString &name) const
+{
+    QStringList parts = m_groups;
+    if (!name.isEmpty())
+        parts.append(name);
+    return parts.join(QLatin1Char('/'));
+}
+
+bool RegistryKey::existsIn(const QString &storeFile) const
+{
+    if (storeFile.isEmpty() || !QFileInfo(storeFile).isFile())
+        return false;
+    QSettings store(storeFile, QSettings::IniFormat);
+    if (m_groups.isEmpty())
+        return true;
+    if (store.contains(settingsKey(QString())))
+        return true;
+    store.beginGroup(settingsKey(QString()));
+    return !store.allKeys().isEmpty();
+}
+
+bool RegistryKey::writable(const QString &storeFile) const
+{
+    if (storeFile.isEmpty())
+        return false;
+    const QFileInfo file(storeFile);
+    if (file.exists())
+        return file.isFile() && file.isWritable();
+    // The store's folder is made on demand; the key is creatable where that works.
+    if (!QDir().mkpath(file.absolutePath()))
+        return false;
+    return QFileInfo(file.absolutePath()).isWritable();
+}
+
+RegistryKey::Status RegistryKey::queryString(const QString &name, QString *value, qsizetype bufferChars) const
+{
+    if (!m_open)
+        return Status::NotFound;
+    for (const QString &storeFile : {machineStoreFile(), userStoreFile()}) {
+        if (storeFile.isEmpty() || !QFileInfo(storeFile).isFile())
+            continue;
+        const QSettings store(storeFile, QSettings::IniFormat);
+        const QString key = settingsKey(name);
+        if (!store.contains(key))
+            continue;
+        const QVariant stored = store.value(key);
+        if (stored.typeId() != QMetaType::QString)
+            return Status::WrongType;
+        const QString text = stored.toString();
+        if (text.size() >= bufferChars)
+            return Status::MoreData;
+        *value = text;
+        return Status::Ok;
+    }
+    return Status::NotFound;
+}
+
+RegistryKey::Status RegistryKey::setString(const QString &name, const QString &value) const
+{
+    if (!m_open || name.isEmpty())
+        return Status::NotFound;
+    const QString storeFile = writable(machineStoreFile()) ? machineStoreFile() : userStoreFile();
+    if (!writable(storeFile))
+        return Status::WriteFailed;
+    QSettings store(storeFile, QSettings::IniFormat);
+    store.setValue(settingsKey(name), value);
+    store.sync();
+    return store.status() == QSettings::NoError ? Status::Ok : Status::WriteFailed;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One key of the machine-wide registry, kept in INI files through QSettings.
+//
+// A key path below the machine root has the form "SOFTWARE\<Company>\<Product>\<sub>\...".
+// "SOFTWARE\<Company>\<Product>" names the store file <Company>/<Product>.ini and the rest
+// are groups inside it, so "SOFTWARE\Corvisk\Tamsel\Vantiro\2.0\Application" value "Path"
+// is the key "Vantiro/2.0/Application/Path" of Corvisk/Tamsel.ini.
+//
+// There are two stores of that file: the machine-wide one in the first XDG_CONFIG_DIRS
+// entry (default /etc/xdg) and the per-user one in XDG_CONFIG_HOME (default ~/.config).
+// Reads look in the machine-wide store first, then in the per-user one; writes go to the
+// machine-wide store when it is writable and to the per-user store otherwise, the way the
+// per-user virtualisation of a machine-wide registry behaves.
+//
+// Only plain strings are values: anything QSettings reads as another type (a list, a byte
+// array, a variant) is "of another type". Objects are cheap to copy; each call opens the
+// stores afresh, so no state is shared between threads.
+class RegistryKey
+{
+public:
+    // Outcome of a value query, as a registry reports it.
+    enum class Status {
+        Ok,
+        NotFound,  // the key is closed or has no value of that name
+        WrongType, // the value exists but is not a plain string
+        MoreData,  // the value does not fit the caller's buffer
+        WriteFailed,
+    };
+
+    // A closed key.
+    RegistryKey() = default;
+
+    // Opens the key at path (backslash separated) below the machine root, creating it when
+    // it is missing. Creating succeeds where one of the two stores is writable; a key that
+    // exists in neither store and cannot be created gives a closed key, as does a path
+    // that does not name a store file.
+    static RegistryKey createMachineKey(const QString &path);
+
+    // Opens the key subPath (backslash separated) below this key, creating it when it is
+    // missing, under the same rules. A closed key gives a closed key.
+    RegistryKey createSubKey(const QString &subPath) const;
+
+    bool isOpen() const { return m_open; }
+    void close();
+
+    // Reads the string value name into *value. bufferChars is the size of the caller's
+    // buffer including the terminating character, so a value of bufferChars characters or
+    // more gives MoreData. *value is set only on Ok.
+    Status queryString(const QString &name, QString *value, qsizetype bufferChars) const;
+
+    // Stores a plain string value (machine-wide when writable, else per-user).
+    Status setString(const QString &name, const QString &value) const;
+
+    // The full paths of the machine-wide and the per-user store files of this key.
+    QString machineStoreFile() const;
+    QString userStoreFile() const;
+
+private:
+    RegistryKey(const QString &storeName, const QStringList &groups);
+
+    QString settingsKey(const QString &name) const;
+    bool existsIn(const QString &storeFile) const;
+    bool writable(const QString &storeFile) const;
+
+    QString m_storeName; // "<Company>/<Product>.ini"
+    QStringList m_groups;
+    bool m_open = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// A system-wide mutex that processes (and threads of one process) meet at by name.
+//
+// It is an exclusive flock(2) on a lock file named after the mutex in the per-user runtime
+// directory. Every lock() opens its own descriptor, so two objects of the same name exclude
+// each other in one process just as in two. The lock goes away with its holder: closing the
+// descriptor, or the death of the process, releases it. Not recursive: an object that
+// already holds the mutex must not lock() again.
+class NamedMutex
+{
+public:
+    // name may contain no '/'; the lock file is never removed.
+    explicit NamedMutex(const QString &name);
+    ~NamedMutex();
+
+    NamedMutex(const NamedMutex &) = delete;
+    NamedMutex &operator=(const NamedMutex &) = delete;
+
+    // Waits without a time limit until the mutex is held. Returns false when the lock file
+    // cannot be opened or locked (no runtime directory, a bad name, a symbolic link in its
+    // place); nothing is held then.
+    bool lock();
+    // Releases the mutex if this object holds it.
+    void unlock();
+    bool isLocked() const { return m_fd >= 0; }
+
+    // The lock file that stands for the mutex (empty when there is no runtime directory).
+    QString lockFilePath() const;
+
+private:
+    QString m_name;
+    int m_fd = -1;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/sync/NamedMutex.h"
+
+// Holds a named mutex for the lifetime of the object.
+class NamedMutexLocker
+{
+public:
+    // Waits for the mutex of that name; see NamedMutex::lock for when it is not taken.
+    explicit NamedMutexLocker(const QString &name);
+    ~NamedMutexLocker() = default;
+
+    NamedMutexLocker(const NamedMutexLocker &) = delete;
+    NamedMutexLocker &operator=(const NamedMutexLocker &) = delete;
+
+    bool isLocked() const { return m_mutex.isLocked(); }
+
+private:
+    NamedMutex m_mutex;
+};

@@ -1,0 +1,82 @@
+#include "shared/Logger.h"
+
+#include "platform/sync/NamedMutexLocker.h"
+#include "shared/InstallPath.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kMutexName = QStringLiteral("LogMutex");
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+Logger::Logger(Owner owner) : m_filePath(pathFor(owner)) {}
+
+Logger::Logger(const QString &filePath) : m_filePath(filePath) {}
+
+QString Logger::pathFor(Owner owner)
+{
+    if (owner == Owner::Wizard) {
+        const QString dir = GetInstallPath(QString::fromUtf16(kWizardLogProductName));
+        // The wizard's entry is used exactly as stored, without a separator.
+        return dir.isEmpty() ? QString() : dir + QStringLiteral("logger.dmr");
+    }
+    const QString dir = GetInstallPath();
+    return dir.isEmpty() ? QString() : InstallFile(dir, QStringLiteral("Data/logger.vtr"));
+}
+
+QByteArray Logger::FormatLine(const QDateTime &when, const QString &message, int code)
+{
+    const QString stamp = QLocale::c().toString(when, QStringLiteral("dd/MM/yy,HH:mm"));
+    return (stamp + QStringLiteral(">>") + message + QLatin1Char(' ') + QString::number(code)).toUtf8()
+           + QByteArrayLiteral("\r\n");
+}
+
+bool Logger::WriteLine(const QString &message, int code)
+{
+    if (m_filePath.isEmpty())
+        return true;
+    const QByteArray line = FormatLine(QDateTime::currentDateTime(), message, code);
+    const NamedMutexLocker locker(kMutexName);
+    appendToFile(line);
+    return true;
+}
+
+void Logger::appendToFile(const QByteArray &line) const
+{
+    // No O_CREAT: a missing file means logging is off. O_NONBLOCK keeps a FIFO in the
+    // file's place from stalling the caller; only regular files are written.
+    const int fd = ::open(QFile::encodeName(m_filePath).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        if (info.st_size > kMaxSize && ::ftruncate(fd, 0) != 0) {
+            ::close(fd);
+            return;
+        }
+        writeAll(fd, line);
+    }
+    ::close(fd);
+}

@@ -1,0 +1,479 @@
+#include "shared/XmlConfigParser.h"
+
+#include "platform/protect/DataProtection.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString kMutexName = QStringLiteral("ConfigMutex");
+const QString kNull = QStringLiteral("NULL");
+const QString kProxy = QStringLiteral("proxy");
+const QString kType = QStringLiteral("Type");
+const QString kPassword = QStringLiteral("Password");
+const QString kUserName = QStringLiteral("UserName");
+
+// Deeper documents are refused: nothing the system writes comes near this.
+constexpr int kMaxDepth = 256;
+
+QList<QDomElement> childElements(const QDomNode &parent, const QString &name = QString())
+{
+    QList<QDomElement> result;
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && (name.isEmpty() || node.nodeName() == name))
+            result.append(node.toElement());
+    }
+    return result;
+}
+
+void setText(QDomElement element, const QString &text)
+{
+    while (element.hasChildNodes())
+        element.removeChild(element.firstChild());
+    if (!text.isEmpty())
+        element.appendChild(element.ownerDocument().createTextNode(text));
+}
+
+// The text an element stands for; passwords are stored protected.
+QString readValue(const QDomElement &element)
+{
+    const QString text = element.text();
+    return element.nodeName() == kPassword ? DataProtection::unprotect(text) : text;
+}
+
+QString readProxyValue(const QDomElement &element)
+{
+    return element.text() == kNull ? QString() : readValue(element);
+}
+
+bool isElementName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+// Why bytes are not a document this parser accepts; empty when they are.
+QString xmlProblem(const QByteArray &bytes)
+{
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxDepth)
+            return QStringLiteral("elements are nested more than %1 deep").arg(kMaxDepth);
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError()) {
+        return QStringLiteral("not well-formed XML (line %1, column %2: %3)")
+            .arg(reader.lineNumber())
+            .arg(reader.columnNumber())
+            .arg(reader.errorString());
+    }
+    return {};
+}
+
+} // namespace
+
+XmlConfigParser::XmlConfigParser(Variant variant) : m_variant(variant), m_lock(kMutexName) {}
+
+XmlConfigParser::~XmlConfigParser()
+{
+    endCycle();
+}
+
+void XmlConfigParser::endCycle()
+{
+    m_current = QDomElement();
+    m_root = QDomElement();
+    m_document = QDomDocument();
+    m_initialised = false;
+    m_loaded = false;
+    m_lock.unlock();
+}
+
+bool XmlConfigParser::Init()
+{
+    endCycle();
+    m_unreadable = false;
+    m_error.clear();
+    m_initialised = true;
+    return true;
+}
+
+bool XmlConfigParser::Load(const QString &path)
+{
+    if (!m_initialised) {
+        m_error = QStringLiteral("the configuration reader was not initialised");
+        return false;
+    }
+    m_unreadable = false;
+    m_error.clear();
+    // Without a runtime directory the cycle still runs, only unguarded.
+    if (takesLock())
+        m_lock.lock();
+    m_path = path;
+    if (m_variant == Variant::Wizard) {
+        if (!prepareWizardFile(path)) {
+            m_lock.unlock();
+            return false;
+        }
+        m_path = QFileInfo(path).absoluteFilePath();
+    }
+    readDocument();
+    ensureRoot();
+    m_current = QDomElement();
+    m_loaded = true;
+    return true;
+}
+
+bool XmlConfigParser::prepareWizardFile(const QString &path)
+{
+    const QFileInfo info(path);
+    QFile file(path);
+    if (info.exists() && !info.isFile()) {
+        m_error = QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadWrite)) {
+        m_error = QStringLiteral("%1 cannot be opened for writing: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void XmlConfigParser::readDocument()
+{
+    m_document = QDomDocument();
+    const QFileInfo info(m_path);
+    if (!info.exists())
+        return;
+    if (!info.isFile())
+        return markUnreadable(QStringLiteral("it is not a regular file"));
+    if (info.size() > kMaxFileSize)
+        return markUnreadable(QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize));
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return markUnreadable(file.errorString());
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
+        return markUnreadable(QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize));
+    if (bytes.isEmpty())
+        return;
+    const QString problem = xmlProblem(bytes);
+    if (!problem.isEmpty())
+        return markUnreadable(problem);
+    QString error;
+    if (!m_document.setContent(bytes, true, &error)) {
+        m_document = QDomDocument();
+        return markUnreadable(error);
+    }
+}
+
+void XmlConfigParser::markUnreadable(const QString &reason)
+{
+    m_unreadable = true;
+    m_error = QStringLiteral("%1 cannot be used and is left as it is: %2").arg(QDir::toNativeSeparators(m_path), reason);
+    m_document = QDomDocument();
+}
+
+void XmlConfigParser::ensureRoot()
+{
+    m_root = m_document.documentElement();
+    if (!m_root.isNull())
+        return;
+    if (!m_document.hasChildNodes()) {
+        m_document.appendChild(
+            m_document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    }
+    m_root = m_document.createElementNS(QString::fromUtf16(kNamespace), QStringLiteral("CONFIG"));
+    m_document.appendChild(m_root);
+}
+
+bool XmlConfigParser::Close()
+{
+    if (!m_loaded) {
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("no configuration was loaded");
+        endCycle();
+        return false;
+    }
+    bool written = true;
+    if (writes())
+        written = !m_unreadable && writeFile();
+    endCycle();
+    return written;
+}
+
+bool XmlConfigParser::writeFile()
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QTextStream stream(&buffer);
+        m_document.save(stream, 2, QDomNode::EncodingFromDocument);
+    }
+    const QString problem = xmlProblem(bytes);
+    if (!problem.isEmpty()) {
+        m_error = QStringLiteral("the configuration could not be written as readable XML: %1").arg(problem);
+        return false;
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        m_error = QStringLiteral("%1 could not be written: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool XmlConfigParser::FindNamed(const QString &name, const QDomNodeList &nodes)
+{
+    if (!m_loaded)
+        return false;
+    // Depth-first in document order without recursion: the stack holds the nodes still to
+    // visit, the next one on top.
+    QList<QDomNode> pending;
+    for (int i = nodes.size() - 1; i >= 0; --i)
+        pending.append(nodes.at(i));
+    while (!pending.isEmpty()) {
+        const QDomNode node = pending.takeLast();
+        if (node.isElement() && node.nodeName() == name) {
+            m_current = node.toElement();
+            return true;
+        }
+        for (QDomNode child = node.lastChild(); !child.isNull(); child = child.previousSibling())
+            pending.append(child);
+    }
+    return false;
+}
+
+QDomElement XmlConfigParser::findInRoot(const QString &name)
+{
+    return FindNamed(name, m_root.childNodes()) ? m_current : QDomElement();
+}
+
+QDomElement XmlConfigParser::newElement(const QString &name)
+{
+    const QString ns = m_root.namespaceURI();
+    return ns.isEmpty() ? m_document.createElement(name) : m_document.createElementNS(ns, name);
+}
+
+bool XmlConfigParser::EnsureProxySection()
+{
+    if (!m_loaded)
+        return false;
+    for (const QDomElement &proxy : childElements(m_root, kProxy)) {
+        if (proxy.hasAttribute(kType))
+            return true;
+    }
+    QDomElement proxy = newElement(kProxy);
+    proxy.setAttribute(kType, QStringLiteral("No"));
+    for (const char *name : {"Name", "Port", "User", "Password"}) {
+        QDomElement child = newElement(QString::fromLatin1(name));
+        setText(child, kNull);
+        proxy.appendChild(child);
+    }
+    m_root.appendChild(proxy);
+    return false;
+}
+
+bool XmlConfigParser::GetProxy(QString &type, QString &name, QString &port, QString &user, QString &password)
+{
+    if (!m_loaded)
+        return false;
+    for (const QDomElement &proxy : childElements(m_root, kProxy)) {
+        if (proxy.hasAttribute(kType))
+            type = proxy.attribute(kType);
+        for (const QDomElement &child : childElements(proxy)) {
+            const QString tag = child.nodeName();
+            if (tag == QLatin1String("Name"))
+                name = readProxyValue(child);
+            else if (tag == QLatin1String("Port"))
+                port = readProxyValue(child);
+            else if (tag == QLatin1String("User"))
+                user = readProxyValue(child);
+            else if (tag == kPassword)
+                password = readProxyValue(child);
+        }
+    }
+    return true;
+}
+
+bool XmlConfigParser::SetProxy(const QString &type, const QString &name, const QString &port, const QString &user,
+                               const QString &password)
+{
+    if (!m_loaded)
+        return false;
+    const QList<QDomElement> sections = childElements(m_root, kProxy);
+    if (sections.isEmpty())
+        return true;
+    QString storedPassword = kNull;
+    if (!password.isEmpty() && !DataProtection::protect(password, &storedPassword)) {
+        m_error = QStringLiteral("the proxy password could not be protected and was not stored");
+        return false;
+    }
+    auto orNull = [](const QString &value) { return value.isEmpty() ? kNull : value; };
+    for (QDomElement proxy : sections) {
+        proxy.setAttribute(kType, type);
+        for (const QDomElement &child : childElements(proxy)) {
+            const QString tag = child.nodeName();
+            if (tag == QLatin1String("Name"))
+                setText(child, orNull(name));
+            else if (tag == QLatin1String("Port"))
+                setText(child, orNull(port));
+            else if (tag == QLatin1String("User"))
+                setText(child, orNull(user));
+            else if (tag == kPassword)
+                setText(child, storedPassword);
+        }
+    }
+    return true;
+}
+
+bool XmlConfigParser::EnsurePluginTag(const QString &code)
+{
+    if (!m_loaded || !isElementName(code))
+        return false;
+    const QList<QDomElement> existing = childElements(m_root, QStringLiteral("plugins"));
+    QDomElement plugins = existing.isEmpty() ? newElement(QStringLiteral("plugins")) : existing.first();
+    if (existing.isEmpty())
+        m_root.appendChild(plugins);
+    if (!FindNamed(code, plugins.childNodes()))
+        plugins.appendChild(newElement(code));
+    return true;
+}
+
+bool XmlConfigParser::storeValue(QDomElement element, const QString &value, bool secret)
+{
+    QString stored = value;
+    if (secret && !value.isEmpty() && !DataProtection::protect(value, &stored)) {
+        m_error = QStringLiteral("the password could not be protected and was not stored");
+        return false;
+    }
+    setText(element, stored);
+    return true;
+}
+
+bool XmlConfigParser::SetPluginValue(const QString &code, const QString &key, const QString &value)
+{
+    if (!m_loaded || !m_root.hasChildNodes())
+        return false;
+    QDomElement owner = findInRoot(code);
+    if (owner.isNull())
+        return true;
+    const bool secret = key == kPassword;
+    if (FindNamed(key, owner.childNodes()))
+        return storeValue(m_current, value, secret);
+    if (!isElementName(key))
+        return false;
+    QDomElement element = newElement(key);
+    if (!storeValue(element, value, secret))
+        return false;
+    owner.appendChild(element);
+    return true;
+}
+
+void XmlConfigParser::GetAccount(QString &userName, QString &password, QString &apiId)
+{
+    if (!m_loaded || !m_root.hasChildNodes())
+        return;
+    const QDomElement account = findInRoot(QStringLiteral("CKL"));
+    if (account.isNull())
+        return;
+    QString *outputs[] = {&userName, &password, &apiId};
+    const char *names[] = {"UserName", "Password", "APIID"};
+    for (int i = 0; i < 3; ++i) {
+        if (!FindNamed(QString::fromLatin1(names[i]), account.childNodes()))
+            return;
+        *outputs[i] = readValue(m_current);
+    }
+}
+
+bool XmlConfigParser::GetTagChildren(const QString &code, TagList &list)
+{
+    if (!m_loaded)
+        return false;
+    const QDomElement owner = findInRoot(code);
+    if (owner.isNull())
+        return false;
+    const QList<QDomElement> children = childElements(owner);
+    for (const QDomElement &child : children)
+        list.prepend({child.nodeName(), readValue(child)});
+    return !children.isEmpty();
+}
+
+bool XmlConfigParser::IsPluginConfigured(const QString &code)
+{
+    if (!m_loaded)
+        return false;
+    const QDomElement owner = findInRoot(code);
+    if (owner.isNull())
+        return false;
+    const QList<QDomElement> children = childElements(owner);
+    if (children.isEmpty())
+        return false;
+    for (const QDomElement &child : children) {
+        if (readValue(child).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool XmlConfigParser::GetPluginName(const QString &code, QString &name)
+{
+    if (!m_loaded)
+        return false;
+    const QDomElement list = findInRoot(QStringLiteral("pluginlist"));
+    if (list.isNull())
+        return false;
+    for (const QDomElement &entry : childElements(list)) {
+        if (entry.hasAttribute(QStringLiteral("code")) && entry.attribute(QStringLiteral("code")) == code) {
+            name = entry.text();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool XmlConfigParser::GetAccountCaption(const QString &code, QString &caption)
+{
+    if (!m_loaded || !m_root.hasChildNodes())
+        return false;
+    const QDomElement owner = findInRoot(code);
+    if (owner.isNull() || !FindNamed(kUserName, owner.childNodes()))
+        return false;
+    const QString userName = m_current.text();
+    QString displayName;
+    GetPluginName(code, displayName);
+    caption = userName + QStringLiteral(" @ ") + displayName;
+    return true;
+}
+
+QString XmlConfigParser::GetUserEntry()
+{
+    if (!m_loaded)
+        return {};
+    const QDomElement user = findInRoot(QStringLiteral("user"));
+    if (user.isNull() || !user.hasAttribute(QStringLiteral("name")))
+        return QStringLiteral("Vantiro");
+    return user.attribute(QStringLiteral("name"));
+}
+
+bool XmlConfigParser::SetUserEntry(const QString &text)
+{
+    if (!m_loaded)
+        return false;
+    QDomElement user = findInRoot(QStringLiteral("user"));
+    if (user.isNull() || !user.hasAttribute(QStringLiteral("name")))
+        return false;
+    user.setAttribute(QStringLiteral("name"), text);
+    return true;
+}
