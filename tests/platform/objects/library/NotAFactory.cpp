@@ -1,0 +1,1 @@
+#include "tests/platform/objects/library/NotAFactory.h"

@@ -1,0 +1,6 @@
+#include "tests/platform/objects/library/TestControl.h"
+
+TestControl::TestControl(QWidget *parent)
+    : QWidget(parent)
+{
+}
