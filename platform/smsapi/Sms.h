@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/smsapi/SmsForm.h"
+
 #include <QNetworkProxy>
 #include <QObject>
 #include <QString>
@@ -83,11 +85,18 @@ public:
     void setSmsUNICODE(bool value) { m_unicode = value; }
 
 private:
-    QString post(const QString &command, const QList<QPair<QString, QByteArray>> &fields);
-    QString ensureSession();
+    // The reply's lines, or nothing with the error fields set for a transport failure.
+    bool post(const QString &command, const SmsForm &form, QStringList *lines);
+    // True when a session exists or authenticating with the Auth... properties succeeded;
+    // otherwise `failure` gets the result text of the failed attempt.
+    bool ensureSession(QString *failure);
+    // Sets the error fields and returns the matching "ERR: <code>, <text>" result.
     QString fail(qint32 number, const QString &text);
+    // Sets the error fields from a gateway "ERR:" line and returns the line.
     QString failWith(const QString &errorLine);
-    QString sendParts(const QList<QList<QPair<QString, QByteArray>>> &parts, const QString &to);
+    QString malformed();
+    void clearError();
+    QString sendParts(const QList<SmsForm> &parts, const SmsForm &common, qsizetype recipients);
 
     QString m_authApiId;
     QString m_authUser;

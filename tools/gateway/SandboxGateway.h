@@ -12,7 +12,7 @@
 #include <memory>
 
 class GatewayLedger;
-class GatewayServerThread;
+class LoopbackServerThread;
 
 // A sandbox of the SMS gateway's legacy HTTP API on 127.0.0.1: POST <baseUrl>/http/auth,
 // /http/getbalance, /http/token_pay and /http/sendmsg with form fields, answered in the
@@ -65,5 +65,5 @@ public:
 
 private:
     std::shared_ptr<GatewayLedger> m_ledger;
-    std::unique_ptr<GatewayServerThread> m_server;
+    std::unique_ptr<LoopbackServerThread> m_server;
 };

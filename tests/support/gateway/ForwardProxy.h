@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class ForwardProxyThread;
+class LoopbackServerThread;
 
 // A forward HTTP proxy on 127.0.0.1 for tests: it takes absolute-form requests
 // ("POST http://127.0.0.1:<port>/http/auth HTTP/1.1"), passes each to its loopback origin
@@ -27,5 +27,7 @@ public:
     QList<QByteArray> targets() const;
 
 private:
-    std::unique_ptr<ForwardProxyThread> m_thread;
+    struct Record;
+    std::shared_ptr<Record> m_record;
+    std::unique_ptr<LoopbackServerThread> m_server;
 };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The gateway's text replies: "OK: <value>", "Credit: <number>", "ID: <id>[ To: <number>]"
+// and "ERR: <code>, <description>[ To: <number>]".
+class CGatewayReply
+{
+public:
+    // The non-empty lines of a reply body, trimmed.
+    static QStringList lines(const QByteArray &body);
+    // Whether `line` begins with `tag` followed by ':'.
+    static bool hasTag(const QString &line, const QString &tag);
+    // The text after "<tag>:", trimmed.
+    static QString value(const QString &line);
+    // The code and the description of an "ERR:" line (without any " To: ..." suffix); false
+    // when the line does not have that form.
+    static bool parseError(const QString &line, qint32 *number, QString *text);
+};

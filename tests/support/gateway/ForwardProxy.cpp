@@ -1,0 +1,43 @@
+#include "tests/support/gateway/ForwardProxy.h"
+
+#include "tests/support/gateway/ProxyConnection.h"
+#include "tools/gateway/LoopbackServerThread.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+struct ForwardProxy::Record
+{
+    QMutex mutex;
+    QList<QByteArray> targets;
+};
+
+ForwardProxy::ForwardProxy()
+    : m_record(std::make_shared<Record>())
+{
+    std::shared_ptr<Record> record = m_record;
+    m_server = std::make_unique<LoopbackServerThread>([record](QTcpSocket *client) {
+        new ProxyConnection(client, [record](const QByteArray &target) {
+            QMutexLocker lock(&record->mutex);
+            record->targets.append(target);
+        });
+    });
+}
+
+ForwardProxy::~ForwardProxy() = default;
+
+bool ForwardProxy::listen()
+{
+    return m_server->listen(0, nullptr);
+}
+
+quint16 ForwardProxy::port() const
+{
+    return m_server->port();
+}
+
+QList<QByteArray> ForwardProxy::targets() const
+{
+    QMutexLocker lock(&m_record->mutex);
+    return m_record->targets;
+}

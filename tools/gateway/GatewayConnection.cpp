@@ -1,0 +1,107 @@
+#include "tools/gateway/GatewayConnection.h"
+
+#include "tools/gateway/GatewayLedger.h"
+
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+QByteArray formDecode(QByteArray value)
+{
+    value.replace('+', ' ');
+    return QByteArray::fromPercentEncoding(value);
+}
+
+} // namespace
+
+GatewayConnection::GatewayConnection(QTcpSocket *socket, std::shared_ptr<GatewayLedger> ledger)
+    : QObject(socket), m_socket(socket), m_ledger(std::move(ledger))
+{
+    connect(socket, &QTcpSocket::readyRead, this, &GatewayConnection::read);
+}
+
+QList<QPair<QString, QString>> GatewayConnection::parseForm(const QByteArray &body)
+{
+    QList<QPair<QString, QString>> fields;
+    for (const QByteArray &pair : body.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype equals = pair.indexOf('=');
+        const QString name = QString::fromUtf8(formDecode(pair.left(equals)));
+        const QByteArray value = equals < 0 ? QByteArray() : formDecode(pair.mid(equals + 1));
+        fields.append({name, name == QLatin1String("text") ? QString::fromLatin1(value) : QString::fromUtf8(value)});
+    }
+    return fields;
+}
+
+void GatewayConnection::read()
+{
+    const HttpRequestReader::State state = m_reader.feed(m_socket->readAll());
+    if (state == HttpRequestReader::State::Bad) {
+        writeReply(m_reader.errorStatus(), m_reader.errorReason());
+        m_socket->disconnectFromHost();
+    } else if (state == HttpRequestReader::State::Complete) {
+        disconnect(m_socket, &QTcpSocket::readyRead, this, &GatewayConnection::read);
+        respond();
+    }
+}
+
+void GatewayConnection::respond()
+{
+    GatewayRequest request;
+    request.method = m_reader.method();
+    request.target = m_reader.target();
+    const QString path = QUrl(QString::fromLatin1(request.target)).path();
+    request.command = path.section(QLatin1Char('/'), -1);
+    request.body = m_reader.body();
+    request.fields = parseForm(request.body);
+
+    const GatewayLedger::Answer answer = m_ledger->handle(request);
+    if (!answer.fault) {
+        writeReply(answer.status, answer.body);
+        m_socket->disconnectFromHost();
+        return;
+    }
+    const GatewayFault &fault = *answer.fault;
+    switch (fault.kind) {
+    case GatewayFault::Kind::Reply:
+        writeReply(200, fault.body);
+        break;
+    case GatewayFault::Kind::Oversized:
+        writeReply(200, QByteArray(fault.size, 'x'));
+        break;
+    case GatewayFault::Kind::HttpStatus:
+        writeReply(fault.status, reasonPhrase(fault.status));
+        break;
+    case GatewayFault::Kind::HalfReply:
+        writeReply(200, "OK: ", 4096);
+        break;
+    case GatewayFault::Kind::NoAnswer:
+        return;
+    }
+    m_socket->disconnectFromHost();
+}
+
+void GatewayConnection::writeReply(int status, const QByteArray &body, qint64 announcedLength)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    head += "Content-Type: text/plain\r\n";
+    head += "Content-Length: " + QByteArray::number(announcedLength < 0 ? body.size() : announcedLength) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    m_socket->write(head + body);
+}

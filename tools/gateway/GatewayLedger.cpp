@@ -1,0 +1,392 @@
+#include "tools/gateway/GatewayLedger.h"
+
+#include "tools/gateway/HandsetDecoder.h"
+
+#include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+struct GatewayLedger::Content
+{
+    GatewayDelivery::Kind kind = GatewayDelivery::Kind::Text;
+    QString text;
+    QByteArray udh;
+    QByteArray data;
+    int parts = 1;
+};
+
+namespace {
+
+const QByteArray kAuthFailed = "ERR: 001, Authentication failed";
+const QByteArray kSessionExpired = "ERR: 003, Session ID expired";
+const QByteArray kMissingSession = "ERR: 005, Missing session ID";
+const QByteArray kBadParameters = "ERR: 101, Invalid or missing parameters";
+const QByteArray kBadDestination = "ERR: 105, Invalid Destination Address";
+const QByteArray kTooManyParts = "ERR: 113, Maximum message parts exceeded";
+const QByteArray kBadUnicode = "ERR: 116, Invalid Unicode Data";
+const QByteArray kBadDeliveryTime = "ERR: 120, Invalid delivery time";
+const QByteArray kNoCredit = "ERR: 301, No Credit Left";
+const QByteArray kBadVoucher = "ERR: 901, Invalid voucher token";
+const QByteArray kVoucherUsed = "ERR: 902, Voucher already used";
+
+const QByteArray kLogoUdh = QByteArray::fromHex("06050415820000");
+const QByteArray kPictureUdhPrefix = QByteArray::fromHex("0B0504158A00000003");
+
+constexpr qsizetype kMaxUserData = 140;
+constexpr int kMaxConcat = 3;
+
+QString randomHex(int bytes)
+{
+    QByteArray raw(bytes, '\0');
+    for (char &c : raw)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return QString::fromLatin1(raw.toHex());
+}
+
+QString creditText(double credits)
+{
+    return QString::number(credits, 'g', 12);
+}
+
+bool isHex(const QString &text)
+{
+    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
+    return hex.match(text).hasMatch();
+}
+
+// Characters one SMS holds, alone and as one part of a concatenated message.
+int partsFor(qsizetype characters, qsizetype single, qsizetype multi)
+{
+    return characters <= single ? 1 : int((characters + multi - 1) / multi);
+}
+
+QByteArray readText(const GatewayRequest &request, QString *text, int *parts)
+{
+    const QString raw = request.field(QStringLiteral("text"));
+    if (raw.isEmpty())
+        return kBadParameters;
+    if (request.field(QStringLiteral("unicode")) == QLatin1String("1")) {
+        if (!isHex(raw) || raw.size() % 4 != 0)
+            return kBadUnicode;
+        const QByteArray ucs2 = QByteArray::fromHex(raw.toLatin1());
+        for (qsizetype i = 0; i < ucs2.size(); i += 2)
+            *text += QChar(ushort((quint8(ucs2[i]) << 8) | quint8(ucs2[i + 1])));
+        *parts = partsFor(text->size(), 70, 67);
+    } else {
+        *text = raw;
+        *parts = partsFor(text->size(), 160, 153);
+    }
+    bool ok = true;
+    const QString concat = request.field(QStringLiteral("concat"));
+    const int allowed = concat.isNull() ? 1 : concat.toInt(&ok);
+    if (!ok || allowed < 1)
+        return kBadParameters;
+    return *parts > qMin(allowed, kMaxConcat) ? kTooManyParts : QByteArray();
+}
+
+} // namespace
+
+GatewayLedger::Answer GatewayLedger::handle(GatewayRequest request)
+{
+    QList<GatewayDelivery> accepted;
+    Answer result;
+    std::function<void(const GatewayRequest &)> requestObserver;
+    std::function<void(const GatewayDelivery &)> deliveryObserver;
+    {
+        QMutexLocker lock(&m_mutex);
+        result.fault = takeFault(request.command);
+        if (!result.fault)
+            result = answer(request, &accepted);
+        else if (result.fault->kind == GatewayFault::Kind::Reply)
+            request.reply = result.fault->body;
+        if (!result.fault)
+            request.reply = result.body;
+        m_requests.append(request);
+        m_deliveries += accepted;
+        requestObserver = m_requestObserver;
+        deliveryObserver = m_deliveryObserver;
+    }
+    if (requestObserver)
+        requestObserver(request);
+    if (deliveryObserver)
+        for (const GatewayDelivery &delivery : accepted)
+            deliveryObserver(delivery);
+    return result;
+}
+
+std::optional<GatewayFault> GatewayLedger::takeFault(const QString &command)
+{
+    auto it = m_faults.find(command);
+    if (it == m_faults.end())
+        it = m_faults.find(QStringLiteral("*"));
+    if (it == m_faults.end())
+        return std::nullopt;
+    const GatewayFault fault = *it;
+    if (it->times > 0 && --it->times == 0)
+        m_faults.erase(it);
+    return fault;
+}
+
+GatewayLedger::Answer GatewayLedger::answer(const GatewayRequest &request, QList<GatewayDelivery> *accepted)
+{
+    Answer result;
+    if (request.method != "POST") {
+        result.status = 405;
+        result.body = "Method Not Allowed";
+    } else if (!request.target.startsWith("/http/")) {
+        result.status = 404;
+        result.body = "Not Found";
+    } else if (request.command == QLatin1String("auth")) {
+        result.body = authenticate(request);
+    } else if (request.command == QLatin1String("getbalance")) {
+        result.body = queryBalance(request);
+    } else if (request.command == QLatin1String("token_pay")) {
+        result.body = payToken(request);
+    } else if (request.command == QLatin1String("sendmsg")) {
+        result.body = sendMessage(request, accepted);
+    } else {
+        result.status = 404;
+        result.body = "Not Found";
+    }
+    return result;
+}
+
+QByteArray GatewayLedger::authenticate(const GatewayRequest &request)
+{
+    QByteArray error;
+    if (!request.hasField(QStringLiteral("api_id")) || !request.hasField(QStringLiteral("user"))
+        || !request.hasField(QStringLiteral("password")))
+        return kAuthFailed;
+    GatewayAccount *found = account(request, &error);
+    if (!found)
+        return error;
+    const QString session = randomHex(16);
+    m_sessions.insert(session, found->user);
+    return "OK: " + session.toLatin1();
+}
+
+QByteArray GatewayLedger::queryBalance(const GatewayRequest &request)
+{
+    QByteArray error;
+    GatewayAccount *found = account(request, &error);
+    return found ? "Credit: " + creditText(found->balance).toLatin1() : error;
+}
+
+QByteArray GatewayLedger::payToken(const GatewayRequest &request)
+{
+    QByteArray error;
+    GatewayAccount *found = account(request, &error);
+    if (!found)
+        return error;
+    const QString token = request.field(QStringLiteral("token"));
+    if (token.isEmpty())
+        return kBadParameters;
+    auto voucher = m_vouchers.find(token);
+    if (voucher == m_vouchers.end())
+        return kBadVoucher;
+    if (voucher->used)
+        return kVoucherUsed;
+    voucher->used = true;
+    found->balance += voucher->credits;
+    return "OK: " + creditText(voucher->credits).toLatin1() + " credits added";
+}
+
+GatewayAccount *GatewayLedger::account(const GatewayRequest &request, QByteArray *error)
+{
+    const QString session = request.field(QStringLiteral("session_id"));
+    const QString user = request.field(QStringLiteral("user"));
+    if (!session.isEmpty()) {
+        const QString owner = m_sessions.value(session);
+        for (GatewayAccount &candidate : m_accounts)
+            if (!owner.isEmpty() && candidate.user == owner)
+                return &candidate;
+        *error = kSessionExpired;
+        return nullptr;
+    }
+    if (user.isNull()) {
+        *error = kMissingSession;
+        return nullptr;
+    }
+    for (GatewayAccount &candidate : m_accounts)
+        if (candidate.user == user && candidate.password == request.field(QStringLiteral("password"))
+            && candidate.apiId == request.field(QStringLiteral("api_id")))
+            return &candidate;
+    *error = kAuthFailed;
+    return nullptr;
+}
+
+QByteArray GatewayLedger::sendMessage(const GatewayRequest &request, QList<GatewayDelivery> *accepted)
+{
+    QByteArray error;
+    GatewayAccount *payer = account(request, &error);
+    if (!payer)
+        return error;
+    QStringList recipients = request.field(QStringLiteral("to")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString &number : recipients)
+        number = number.trimmed();
+    if (recipients.isEmpty())
+        return kBadParameters;
+
+    Content content;
+    const QString udh = request.field(QStringLiteral("udh"));
+    if (!udh.isNull()) {
+        const QString data = request.field(QStringLiteral("data"));
+        if (!isHex(udh) || !isHex(data) || data.isEmpty())
+            return kBadParameters;
+        content.udh = QByteArray::fromHex(udh.toLatin1());
+        content.data = QByteArray::fromHex(data.toLatin1());
+        if (content.udh.size() + content.data.size() > kMaxUserData)
+            return kTooManyParts;
+    } else {
+        error = readText(request, &content.text, &content.parts);
+        if (!error.isEmpty())
+            return error;
+        const QString type = request.field(QStringLiteral("msg_type"));
+        if (type == QLatin1String("SMS_FLASH"))
+            content.kind = GatewayDelivery::Kind::Flash;
+        else if (!type.isNull() && type != QLatin1String("SMS_TEXT"))
+            return kBadParameters;
+    }
+    GatewayDelivery base;
+    base.user = payer->user;
+    base.from = request.field(QStringLiteral("from"));
+    const QString delay = request.field(QStringLiteral("deliv_time"));
+    bool ok = true;
+    base.delayMinutes = delay.isNull() ? 0 : delay.toInt(&ok);
+    if (!ok || base.delayMinutes < 0)
+        return kBadDeliveryTime;
+
+    QList<QByteArray> lines;
+    for (const QString &number : recipients) {
+        const QByteArray line = recipientLine(payer, number, content.parts);
+        lines.append(recipients.size() == 1 ? line : line + " To: " + number.toUtf8());
+        if (line.startsWith("ID:"))
+            base.recipients.append(number);
+    }
+    if (!base.recipients.isEmpty())
+        deliver(content, base, accepted);
+    return lines.join('\n');
+}
+
+QByteArray GatewayLedger::recipientLine(GatewayAccount *payer, const QString &number, int credits)
+{
+    static const QRegularExpression valid(QStringLiteral("^[0-9]{7,15}$"));
+    if (!valid.match(number).hasMatch())
+        return kBadDestination;
+    if (m_refusals.contains(number))
+        return m_refusals.value(number).toUtf8();
+    if (payer->balance < credits)
+        return kNoCredit;
+    payer->balance -= credits;
+    return "ID: " + randomHex(16).toLatin1();
+}
+
+void GatewayLedger::deliver(const Content &content, const GatewayDelivery &base, QList<GatewayDelivery> *accepted)
+{
+    GatewayDelivery delivery = base;
+    if (content.udh.isEmpty()) {
+        delivery.kind = content.kind;
+        delivery.text = content.text;
+        accepted->append(delivery);
+        return;
+    }
+    if (content.udh == kLogoUdh) {
+        delivery.kind = GatewayDelivery::Kind::Logo;
+        if (!HandsetDecoder::operatorLogo(content.data, &delivery.network, &delivery.image))
+            delivery.text = QStringLiteral("(logo data not understood)");
+        accepted->append(delivery);
+        return;
+    }
+    if (content.udh.size() != kPictureUdhPrefix.size() + 3 || !content.udh.startsWith(kPictureUdhPrefix)) {
+        delivery.text = QStringLiteral("(binary message not understood)");
+        accepted->append(delivery);
+        return;
+    }
+    const int reference = quint8(content.udh.at(9));
+    const int count = quint8(content.udh.at(10));
+    const int number = quint8(content.udh.at(11));
+    const QString key = base.user + QLatin1Char('|') + base.from + QLatin1Char('|')
+                        + base.recipients.join(QLatin1Char(',')) + QLatin1Char('|') + QString::number(reference);
+    PendingPicture &pending = m_pictures[key];
+    pending.count = count;
+    pending.parts.insert(number, content.data);
+    if (pending.parts.size() < count)
+        return;
+    QByteArray whole;
+    for (int part = 1; part <= count; ++part)
+        whole += pending.parts.value(part);
+    m_pictures.remove(key);
+    delivery.kind = GatewayDelivery::Kind::Picture;
+    if (!HandsetDecoder::pictureMessage(whole, &delivery.text, &delivery.image))
+        delivery.text = QStringLiteral("(picture data not understood)");
+    accepted->append(delivery);
+}
+
+void GatewayLedger::addAccount(const GatewayAccount &account)
+{
+    QMutexLocker lock(&m_mutex);
+    m_accounts.append(account);
+}
+
+double GatewayLedger::balance(const QString &user) const
+{
+    QMutexLocker lock(&m_mutex);
+    for (const GatewayAccount &account : m_accounts)
+        if (account.user == user)
+            return account.balance;
+    return 0;
+}
+
+void GatewayLedger::addVoucher(const QString &token, double credits)
+{
+    QMutexLocker lock(&m_mutex);
+    m_vouchers.insert(token, Voucher{credits, false});
+}
+
+void GatewayLedger::refuseRecipient(const QString &number, const QString &errorLine)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refusals.insert(number, errorLine);
+}
+
+void GatewayLedger::scriptFault(const QString &command, const GatewayFault &fault)
+{
+    QMutexLocker lock(&m_mutex);
+    m_faults.insert(command, fault);
+}
+
+void GatewayLedger::clearFaults()
+{
+    QMutexLocker lock(&m_mutex);
+    m_faults.clear();
+}
+
+QList<GatewayRequest> GatewayLedger::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+void GatewayLedger::clearRequests()
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests.clear();
+}
+
+QList<GatewayDelivery> GatewayLedger::deliveries() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_deliveries;
+}
+
+void GatewayLedger::setRequestObserver(std::function<void(const GatewayRequest &)> observer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_requestObserver = std::move(observer);
+}
+
+void GatewayLedger::setDeliveryObserver(std::function<void(const GatewayDelivery &)> observer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_deliveryObserver = std::move(observer);
+}

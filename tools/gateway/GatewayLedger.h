@@ -1,0 +1,82 @@
+#pragma once
+
+#include "tools/gateway/GatewayAccount.h"
+#include "tools/gateway/GatewayDelivery.h"
+#include "tools/gateway/GatewayFault.h"
+#include "tools/gateway/GatewayRequest.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+
+#include <functional>
+#include <optional>
+
+// The sandbox gateway's state and the meaning of its commands: accounts, sessions,
+// vouchers, refused recipients, scripted faults, the request record and the accepted
+// messages. Thread-safe; observers are called outside the lock.
+class GatewayLedger
+{
+public:
+    // What to send back for one request: a scripted fault, or a status and body.
+    struct Answer
+    {
+        std::optional<GatewayFault> fault;
+        int status = 200;
+        QByteArray body;
+    };
+
+    // Answers a request (a POST to /http/<command>), records it with its reply and reports
+    // any message it accepted.
+    Answer handle(GatewayRequest request);
+
+    void addAccount(const GatewayAccount &account);
+    double balance(const QString &user) const;
+    void addVoucher(const QString &token, double credits);
+    void refuseRecipient(const QString &number, const QString &errorLine);
+    void scriptFault(const QString &command, const GatewayFault &fault);
+    void clearFaults();
+
+    QList<GatewayRequest> requests() const;
+    void clearRequests();
+    QList<GatewayDelivery> deliveries() const;
+
+    void setRequestObserver(std::function<void(const GatewayRequest &)> observer);
+    void setDeliveryObserver(std::function<void(const GatewayDelivery &)> observer);
+
+private:
+    struct Voucher
+    {
+        double credits = 0;
+        bool used = false;
+    };
+    struct Content;
+    struct PendingPicture
+    {
+        int count = 0;
+        QMap<int, QByteArray> parts;
+    };
+
+    std::optional<GatewayFault> takeFault(const QString &command);
+    Answer answer(const GatewayRequest &request, QList<GatewayDelivery> *accepted);
+    QByteArray authenticate(const GatewayRequest &request);
+    QByteArray queryBalance(const GatewayRequest &request);
+    QByteArray payToken(const GatewayRequest &request);
+    QByteArray sendMessage(const GatewayRequest &request, QList<GatewayDelivery> *accepted);
+    GatewayAccount *account(const GatewayRequest &request, QByteArray *error);
+    QByteArray recipientLine(GatewayAccount *account, const QString &number, int credits);
+    void deliver(const Content &content, const GatewayDelivery &base, QList<GatewayDelivery> *accepted);
+
+    mutable QMutex m_mutex;
+    QList<GatewayAccount> m_accounts;
+    QHash<QString, QString> m_sessions;        // session id -> user
+    QHash<QString, Voucher> m_vouchers;
+    QHash<QString, QString> m_refusals;        // number -> error line
+    QHash<QString, GatewayFault> m_faults;     // command or "*" -> fault
+    QHash<QString, PendingPicture> m_pictures; // sender, recipients and reference -> parts
+    QList<GatewayRequest> m_requests;
+    QList<GatewayDelivery> m_deliveries;
+    std::function<void(const GatewayRequest &)> m_requestObserver;
+    std::function<void(const GatewayDelivery &)> m_deliveryObserver;
+};
