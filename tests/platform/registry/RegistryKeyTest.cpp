@@ -1,0 +1,159 @@
+#include "platform/registry/RegistryKey.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kKey = QStringLiteral("SOFTWARE\\Corvisk\\Tamsel\\Vantiro\\2.0\\Application");
+
+QString machineStore()
+{
+    return TestEnvironment::machineConfigDir() + QStringLiteral("/Corvisk/Tamsel.ini");
+}
+
+QString userStore()
+{
+    return TestEnvironment::userConfigDir() + QStringLiteral("/Corvisk/Tamsel.ini");
+}
+
+void writeStore(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Turns a directory into something no store can be written below.
+void blockDirectory(const QString &dir)
+{
+    QDir(dir).removeRecursively();
+    QFile file(dir);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+RegistryKey::Status query(const QString &name, QString *value, qsizetype buffer = 400)
+{
+    return RegistryKey::createMachineKey(kKey).queryString(name, value, buffer);
+}
+
+} // namespace
+
+TEST(RegistryKeyTest, ReadsAPlainStringFromTheMachineStore)
+{
+    writeStore(machineStore(), "[Vantiro]\n2.0\\Application\\Path=/opt/vantiro\n");
+    QString value;
+    EXPECT_EQ(query(QStringLiteral("Path"), &value), RegistryKey::Status::Ok);
+    EXPECT_EQ(value, QStringLiteral("/opt/vantiro"));
+}
+
+TEST(RegistryKeyTest, MachineStoreWinsOverPerUserStore)
+{
+    writeStore(machineStore(), "[Vantiro]\n2.0\\Application\\Path=/machine\n");
+    writeStore(userStore(), "[Vantiro]\n2.0\\Application\\Path=/user\n2.0\\Application\\Other=only-user\n");
+    QString path;
+    QString other;
+    EXPECT_EQ(query(QStringLiteral("Path"), &path), RegistryKey::Status::Ok);
+    EXPECT_EQ(path, QStringLiteral("/machine"));
+    EXPECT_EQ(query(QStringLiteral("Other"), &other), RegistryKey::Status::Ok);
+    EXPECT_EQ(other, QStringLiteral("only-user"));
+}
+
+TEST(RegistryKeyTest, ValuesOfAnotherTypeAreNotStrings)
+{
+    struct Case {
+        const char *line;
+        RegistryKey::Status expected;
+    };
+    const Case cases[] = {
+        {"Path=/opt/a b", RegistryKey::Status::Ok},
+        {"Path=\"/opt/a,b\"", RegistryKey::Status::Ok},
+        {"Path=/opt/a, /opt/b", RegistryKey::Status::WrongType},
+        {"Path=@ByteArray(/opt/x)", RegistryKey::Status::WrongType},
+        {"Path=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", RegistryKey::Status::WrongType},
+    };
+    for (const Case &c : cases) {
+        writeStore(machineStore(), QByteArray("[Vantiro]\n2.0\\Application\\") + c.line + "\n");
+        QString value = QStringLiteral("untouched");
+        EXPECT_EQ(query(QStringLiteral("Path"), &value), c.expected) << c.line;
+        if (c.expected != RegistryKey::Status::Ok) {
+            EXPECT_EQ(value, QStringLiteral("untouched")) << c.line;
+        }
+    }
+}
+
+TEST(RegistryKeyTest, ValueMustFitTheBufferWithItsTerminator)
+{
+    for (const int length : {9, 10, 11}) {
+        writeStore(machineStore(), "[Vantiro]\n2.0\\Application\\Path=" + QByteArray(length, 'p') + "\n");
+        QString value;
+        const auto status = query(QStringLiteral("Path"), &value, 10);
+        EXPECT_EQ(status, length < 10 ? RegistryKey::Status::Ok : RegistryKey::Status::MoreData) << length;
+    }
+}
+
+TEST(RegistryKeyTest, MissingValueOrKeyIsNotFound)
+{
+    writeStore(machineStore(), "[Vantiro]\n2.0\\Application\\Path=/opt/v\n");
+    QString value;
+    EXPECT_EQ(query(QStringLiteral("Other"), &value), RegistryKey::Status::NotFound);
+    const RegistryKey other = RegistryKey::createMachineKey(QStringLiteral("SOFTWARE\\Corvisk\\Tamsel\\Dunmere\\2.0\\Application"));
+    EXPECT_TRUE(other.isOpen()); // missing but creatable
+    EXPECT_EQ(other.queryString(QStringLiteral("Path"), &value, 400), RegistryKey::Status::NotFound);
+}
+
+TEST(RegistryKeyTest, PathsThatNameNoStoreGiveClosedKeys)
+{
+    for (const char *path : {"", "SOFTWARE", "SOFTWARE\\Corvisk", "HARDWARE\\Corvisk\\Tamsel", "SOFTWARE\\..\\Tamsel",
+                             "SOFTWARE\\Cor/visk\\Tamsel"}) {
+        EXPECT_FALSE(RegistryKey::createMachineKey(QString::fromLatin1(path)).isOpen()) << path;
+    }
+    EXPECT_FALSE(RegistryKey().createSubKey(QStringLiteral("Vantiro")).isOpen());
+}
+
+TEST(RegistryKeyTest, SubKeysChainToTheSameValue)
+{
+    writeStore(machineStore(), "[Vantiro]\n2.0\\Application\\Path=/opt/v\n");
+    const RegistryKey family = RegistryKey::createMachineKey(QStringLiteral("SOFTWARE\\Corvisk\\Tamsel"));
+    const RegistryKey section = family.createSubKey(QStringLiteral("Vantiro\\2.0")).createSubKey(QStringLiteral("Application"));
+    QString value;
+    EXPECT_EQ(section.queryString(QStringLiteral("Path"), &value, 400), RegistryKey::Status::Ok);
+    EXPECT_EQ(value, QStringLiteral("/opt/v"));
+}
+
+TEST(RegistryKeyTest, WritesGoToTheMachineStoreWhenWritable)
+{
+    const RegistryKey key = RegistryKey::createMachineKey(kKey);
+    ASSERT_EQ(key.setString(QStringLiteral("Path"), QStringLiteral("/opt/a,b")), RegistryKey::Status::Ok);
+    EXPECT_TRUE(QFile::exists(machineStore()));
+    EXPECT_FALSE(QFile::exists(userStore()));
+    QString value;
+    EXPECT_EQ(query(QStringLiteral("Path"), &value), RegistryKey::Status::Ok);
+    EXPECT_EQ(value, QStringLiteral("/opt/a,b"));
+}
+
+TEST(RegistryKeyTest, WritesFallBackToThePerUserStore)
+{
+    blockDirectory(TestEnvironment::machineConfigDir());
+    const RegistryKey key = RegistryKey::createMachineKey(kKey);
+    ASSERT_TRUE(key.isOpen());
+    ASSERT_EQ(key.setString(QStringLiteral("Path"), QStringLiteral("/home/opt")), RegistryKey::Status::Ok);
+    EXPECT_TRUE(QFile::exists(userStore()));
+    QString value;
+    EXPECT_EQ(query(QStringLiteral("Path"), &value), RegistryKey::Status::Ok);
+    EXPECT_EQ(value, QStringLiteral("/home/opt"));
+}
+
+TEST(RegistryKeyTest, KeyThatCannotBeCreatedStaysClosed)
+{
+    blockDirectory(TestEnvironment::machineConfigDir());
+    blockDirectory(TestEnvironment::userConfigDir());
+    const RegistryKey key = RegistryKey::createMachineKey(kKey);
+    EXPECT_FALSE(key.isOpen());
+    EXPECT_EQ(key.setString(QStringLiteral("Path"), QStringLiteral("/x")), RegistryKey::Status::NotFound);
+}
