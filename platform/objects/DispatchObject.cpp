@@ -35,6 +35,15 @@ bool isMethodId(const QMetaObject *meta, int id)
     return id >= firstOwnMethod() && id < meta->methodCount() && isCallable(meta->method(id));
 }
 
+int firstMethodNamed(const QMetaObject *meta, const QString &name)
+{
+    for (int i = firstOwnMethod(); i < meta->methodCount(); ++i) {
+        if (isCallable(meta->method(i)) && sameName(meta->method(i).name(), name))
+            return i;
+    }
+    return DispatchObject::UnknownMemberId;
+}
+
 // The variant of method (same name) that takes count parameters.
 std::optional<QMetaMethod> variantTaking(const QMetaObject *meta, const QMetaMethod &method, qsizetype count)
 {
@@ -147,16 +156,9 @@ HResult DispatchObject::checkReachable() const
 int DispatchObject::idOfName(const QString &name, HResult *status) const
 {
     HResult outcome = checkReachable();
-    int id = UnknownMemberId;
-    if (!ObjectStatus::failed(outcome)) {
-        const QMetaObject *meta = m_object->metaObject();
-        for (int i = firstOwnMethod(); i < meta->methodCount() && id == UnknownMemberId; ++i) {
-            if (isCallable(meta->method(i)) && sameName(meta->method(i).name(), name))
-                id = i;
-        }
-        if (id == UnknownMemberId)
-            outcome = ObjectStatus::UnknownName;
-    }
+    const int id = ObjectStatus::failed(outcome) ? UnknownMemberId : firstMethodNamed(m_object->metaObject(), name);
+    if (!ObjectStatus::failed(outcome) && id == UnknownMemberId)
+        outcome = ObjectStatus::UnknownName;
     if (status)
         *status = outcome;
     return id;
