@@ -1,0 +1,319 @@
+#include "plugin/CKL.h"
+
+#include "platform/objects/ObjectServices.h"
+#include "plugin/SmsPayload.h"
+#include "shared/AppRegistryKey.h"
+#include "shared/InstallPath.h"
+#include "shared/XmlConfigParser.h"
+
+namespace {
+
+const QString kComponentProgId = QStringLiteral("SMS_COMAPI.SMS");
+const QString kPluginCode = QStringLiteral("CKL");
+
+// The component's proxy modes.
+constexpr qint16 kDirect = 1;
+constexpr qint16 kHttpProxy = 4;
+
+// The component's message types.
+constexpr qint32 kGatewayText = 0;
+constexpr qint32 kGatewayLogo = 3;
+constexpr qint32 kGatewayPicture = 5;
+constexpr qint32 kGatewayType6 = 6;
+constexpr qint32 kPictureOption = 2;
+
+// The plug-in's message types.
+enum MessageType : qint16 {
+    PlainText = 40,
+    Type6Text = 42,
+    OperatorLogo = 43,
+    PictureMessage = 45,
+    Type6Picture = 49,
+    OperatorLogoMain = 50,
+    PictureMessageMain = 51,
+};
+
+const QString kType6Line = QStringLiteral("D-MsgType was set as ");
+
+bool beginsWith(const QString &result, const char *prefix)
+{
+    return result.left(2).compare(QLatin1String(prefix), Qt::CaseInsensitive) == 0;
+}
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
+} // namespace
+
+CCKL::CCKL(QObject *parent)
+    : QObject(parent)
+    , m_logger(Logger::Owner::Program)
+{
+}
+
+CCKL::~CCKL() = default;
+
+bool CCKL::InitProxy(bool IsProxy, const QString &ProxyName, const QString &ProxyPort,
+                     const QString &ProxyUser, const QString &ProxyPwd)
+{
+    m_proxyArmed = true;
+    m_useProxy = IsProxy;
+    if (IsProxy) {
+        m_proxyName = ProxyName;
+        m_proxyPort = ProxyPort;
+        m_proxyUser = ProxyUser;
+        m_proxyPassword = ProxyPwd;
+    }
+    log(QStringLiteral("CKL:InitProxy() was called:- IsProxy = ") + yesNo(IsProxy) +
+        QStringLiteral(", ProxyName = ") + ProxyName + QStringLiteral(" , ProxyPort = ") + ProxyPort);
+    return true;
+}
+
+QString CCKL::GetLastError()
+{
+    const QString result = m_errorNumber + QStringLiteral(" - ") + m_errorText;
+    log(QStringLiteral("CKL:GetLastError ()  was called. Return value was :'") + result);
+    return result;
+}
+
+bool CCKL::SendSMSMessage(const QString &RecipientsList, qint16 TotalRecips, const QString &Sender,
+                          qint16 NumOfConcats, qint16 MsgType, const QString &MessageData,
+                          qint32 timeDelay, qint16 IsUnicode, const QString &CountryCode,
+                          const QString &NetworkCode, const QString & /*UDH*/,
+                          const QString &PicMsgText)
+{
+    log(QStringLiteral("CKL:SendSMSMessage() was called; Parameters were : [RecipientsList] = ") +
+        RecipientsList + QStringLiteral(" , [TotalRecips] = ") + QString::number(TotalRecips) +
+        QStringLiteral(" , [Sender] = ") + Sender + QStringLiteral(" , [NumOfConcats] = ") +
+        QString::number(NumOfConcats) + QStringLiteral(" , [MsgType] = ") + QString::number(MsgType) +
+        QStringLiteral(" , [MessageData] = ") + MessageData + QStringLiteral(" , [timeDelay] = ") +
+        QString::number(timeDelay) + QStringLiteral(" , [IsUnicode] = ") + QString::number(IsUnicode) +
+        QStringLiteral(";"));
+    if (!m_proxyArmed) {
+        recordFailure({PluginErrors::ProxyNotSet,
+                       QStringLiteral("The proxy settings were not given before this message"),
+                       QStringLiteral("CKL:SendSMSMessage() can not continue:- PROXY IS NOT SET -- returning")});
+        return false;
+    }
+    if (!readAccount() || !createGateway() || !configureGatewayProxy())
+        return false;
+    const MessageDataResult data = prepareMessage(MsgType, MessageData, CountryCode, NetworkCode, PicMsgText);
+    if (!data)
+        return false;
+    setSendOptions(Sender, IsUnicode, timeDelay);
+    return submit(RecipientsList, MessageData, *data);
+}
+
+void CCKL::log(const QString &line)
+{
+    m_logText = line;
+    m_logger.WriteLine(m_logText, 0);
+}
+
+void CCKL::recordFailure(const PluginFailure &failure)
+{
+    m_errorNumber = QString::number(failure.number);
+    m_errorText = failure.description;
+    if (!failure.logLine.isEmpty())
+        log(failure.logLine);
+}
+
+void CCKL::recordGatewayFailure()
+{
+    QVariant number;
+    QVariant text;
+    m_gateway.getProperty(QStringLiteral("LastErrorNumber"), number);
+    m_gateway.getProperty(QStringLiteral("LastErrorText"), text);
+    m_errorNumber = QString::number(number.toInt());
+    m_errorText = text.toString();
+}
+
+void CCKL::readInstallPath()
+{
+    AppRegistryKey key;
+    if (key.OpenFamilyKey() &&
+        key.OpenProductKey(QString::fromUtf16(kProductName), QString::fromUtf16(kProductVersion)) &&
+        key.OpenSection(QStringLiteral("Application"))) {
+        m_installDir = key.ReadString(QStringLiteral("Path"));
+        m_configPath = InstallFile(m_installDir, QStringLiteral("Config.xml"));
+        log(QStringLiteral("CKL:SndSMSMessage->Config File Name Taken : ") + m_configPath);
+        key.CloseSection();
+    }
+    log(QStringLiteral("CKL:SndSMSMessage->Config Path taken, registry closed"));
+}
+
+bool CCKL::readAccount()
+{
+    readInstallPath();
+    XmlConfigParser parser(XmlConfigParser::Variant::Plugin);
+    if (!parser.Init()) {
+        recordFailure({PluginErrors::ConfigReader,
+                       QStringLiteral("The configuration reader could not be started"),
+                       QStringLiteral("CKL:SndSMSMessage->Can not load msxml.dll")});
+        return false;
+    }
+    if (!parser.Load(m_configPath) || parser.isUnreadable()) {
+        recordFailure({PluginErrors::ConfigLoad,
+                       QStringLiteral("The configuration file %1 cannot be read: %2")
+                           .arg(m_configPath, parser.errorString()),
+                       QStringLiteral("CKL:SndSMSMessage->Can not Load Config.xml File")});
+        return false;
+    }
+    XmlConfigParser::TagList pairs;
+    if (!parser.GetTagChildren(kPluginCode, pairs)) {
+        recordFailure({PluginErrors::NoAccount,
+                       QStringLiteral("No Clickatell account is configured in %1").arg(m_configPath),
+                       QStringLiteral("CKL:SndSMSMessage->Can not find the CKL Configurations Settings")});
+        return false;
+    }
+    for (const auto &[name, text] : pairs)
+        takeAccountValue(name, text);
+    return true;
+}
+
+void CCKL::takeAccountValue(const QString &name, const QString &text)
+{
+    if (name == QLatin1String("UserName")) {
+        m_accountUser = text;
+        log(QStringLiteral("CKL:SndSMSMessage->Taking CKL UserName : ") + text);
+    } else if (name == QLatin1String("Password")) {
+        m_accountPassword = text;
+        log(QStringLiteral("CKL:SndSMSMessage->Taking CKL Password : "));
+    } else if (name == QLatin1String("APIID")) {
+        m_accountApiId = text;
+        log(QStringLiteral("CKL:SndSMSMessage->Taking CKL APIID : ") + text);
+    } else {
+        log(QStringLiteral("CKL:SndSMSMessage->Invalid CKL Tag: ") + name);
+    }
+}
+
+bool CCKL::createGateway()
+{
+    log(QStringLiteral("CKL:  Starting Initialization of  Clickatell GPD  "));
+    m_gateway = DispatchObject();
+    QString reason;
+    const HResult status = ObjectServices(m_installDir).create(kComponentProgId, m_gateway, nullptr, &reason);
+    if (!ObjectStatus::failed(status)) {
+        log(QStringLiteral("CKL:Clickatell GPD Initialization Successful using ProgID 'SMS_COMAPI.SMS'"));
+        return true;
+    }
+    QString description = describeStatus(status);
+    if (!reason.isEmpty())
+        description += QStringLiteral(" (") + reason + QLatin1Char(')');
+    log(QStringLiteral("CKL:Error initializing Clickatell GPD using ProgID 'SMS_COMAPI.SMS'") + description);
+    m_errorNumber = QString::number(status);
+    m_errorText = description + QStringLiteral("(CKL: Error Loading DLL)");
+    log(QStringLiteral("CKL:Initialization of  Clickatell failed."));
+    m_proxyArmed = false;
+    return false;
+}
+
+bool CCKL::configureGatewayProxy()
+{
+    const QString result = callGateway(QStringLiteral("ConfigureProxy"),
+                                       {m_useProxy ? kHttpProxy : kDirect, m_proxyName, m_proxyPort});
+    if (!beginsWith(result, "OK")) {
+        log(QStringLiteral("CKL:ConfiguringProxy failed  -- Error = ") + result);
+        recordGatewayFailure();
+        m_proxyArmed = false;
+        return false;
+    }
+    log(QStringLiteral("CKL:ConfiguringProxy was successful"));
+    return true;
+}
+
+CCKL::MessageDataResult CCKL::prepareMessage(qint16 msgType, const QString &bits, const QString &country,
+                                             const QString &network, const QString &pictureText)
+{
+    switch (msgType) {
+    case PlainText:
+        setGatewayType(kGatewayText, QStringLiteral("CKL:GPD-MsgType was set as "));
+        return bits;
+    case Type6Text:
+        setGatewayType(kGatewayType6, kType6Line);
+        return bits;
+    case OperatorLogo:
+    case OperatorLogoMain:
+        return prepareLogo(bits, country, network);
+    case Type6Picture:
+        setGatewayType(kGatewayType6, kType6Line);
+        return preparePicture(bits, pictureText);
+    case PictureMessage:
+    case PictureMessageMain:
+        return preparePicture(bits, pictureText);
+    default:
+        m_proxyArmed = false;
+        recordFailure({PluginErrors::UnknownMessageType,
+                       QStringLiteral("The message type %1 is not known").arg(msgType), QString()});
+        return std::nullopt;
+    }
+}
+
+CCKL::MessageDataResult CCKL::prepareLogo(const QString &bits, const QString &country, const QString &network)
+{
+    const SmsPayload::Result logo = SmsPayload::logo(bits, country, network);
+    if (logo.failure) {
+        recordFailure(*logo.failure);
+        return std::nullopt;
+    }
+    setGatewayType(kGatewayLogo, QStringLiteral("CKL:GPD-MsgType was set as SMS_TYPE_NOKIA_OLOGO"));
+    return logo.data;
+}
+
+CCKL::MessageDataResult CCKL::preparePicture(const QString &bits, const QString &pictureText)
+{
+    const SmsPayload::Result picture = SmsPayload::picture(bits, pictureText);
+    if (picture.failure) {
+        recordFailure(*picture.failure);
+        return std::nullopt;
+    }
+    m_gateway.setProperty(QStringLiteral("SmsMsgType"), kGatewayPicture);
+    m_gateway.setProperty(QStringLiteral("SmsPicOption"), kPictureOption);
+    log(QStringLiteral("CKL:GPD-MsgType was set as SMS_TYPE_NOKIA_PICMSG"));
+    return picture.data;
+}
+
+void CCKL::setGatewayType(qint32 type, const QString &logLine)
+{
+    m_gateway.setProperty(QStringLiteral("SmsMsgType"), type);
+    log(logLine);
+}
+
+void CCKL::setSendOptions(const QString &sender, qint16 isUnicode, qint32 timeDelay)
+{
+    m_gateway.setProperty(QStringLiteral("SmsFROM"), sender);
+    log(QStringLiteral("CKL:GPD-SmsFROM was set as ") + sender);
+    m_gateway.setProperty(QStringLiteral("SmsUNICODE"), isUnicode != 0);
+    log(QStringLiteral("CKL:GPD-SmsUNICODE was set as ") + QString::number(isUnicode));
+    m_gateway.setProperty(QStringLiteral("SmsDELIVERY_TIME"), timeDelay);
+    log(QStringLiteral("CKL:GPD-SmsDELIVERY_TIME was set as ") + QString::number(timeDelay));
+}
+
+bool CCKL::submit(const QString &recipients, const QString &bits, const QString &data)
+{
+    log(QStringLiteral("CKL:GPD-SendSimpleSMS() was called , using GetBuffer(0) for All CString parameter "));
+    log(QStringLiteral("CKL:GPD: Message Binary: ") + bits + QStringLiteral(" \nThe Original Sent String: ") + data);
+    const QString result = callGateway(QStringLiteral("SendSimpleSMS"),
+                                       {m_accountApiId, m_accountUser, m_accountPassword, recipients, data});
+    if (beginsWith(result, "ID")) {
+        log(QStringLiteral("CKL:Result = ID* - Message was sent successfully"));
+        m_proxyArmed = false;
+        return true;
+    }
+    recordGatewayFailure();
+    log(QStringLiteral("CKL:RESULT = ") + result.left(2) + QStringLiteral("SendSimpleSMS failed -- Error = ") +
+        result + QStringLiteral("GPD Reported - Error NO = ") + m_errorNumber +
+        QStringLiteral(" Description = ") + m_errorText);
+    return false;
+}
+
+QString CCKL::callGateway(const QString &member, const QVariantList &args)
+{
+    QVariant result;
+    const HResult status = m_gateway.call(member, args, &result);
+    if (ObjectStatus::failed(status))
+        return describeStatus(status);
+    return result.toString();
+}
