@@ -20,7 +20,7 @@ constexpr int kDecoderMaxReduction = 8;
 constexpr int kBytesPerPixel = 4;
 
 // The smallest size, per axis, that still covers the largest drawing target.
-QSize keptSize(QSize full)
+QSize reducedSize(QSize full)
 {
     return full.boundedTo(PictureFile::LargestTarget);
 }
@@ -37,7 +37,7 @@ qint64 decodeBytes(QSize declared, bool scales)
     qint64 width = declared.width();
     qint64 height = declared.height();
     if (scales) {
-        const QSize kept = keptSize(declared);
+        const QSize kept = reducedSize(declared);
         width = std::max<qint64>(kept.width(), ceilDiv(width, kDecoderMaxReduction));
         height = std::max<qint64>(kept.height(), ceilDiv(height, kDecoderMaxReduction));
     }
@@ -68,8 +68,8 @@ LoadResult PictureFile::decode(QFile &file, const Stamp &stamp)
     if (declared.isValid()) {
         if (decodeBytes(declared, scales) > DecodeLimitBytes)
             return LoadResult::Status::LowOnResources;
-        if (scales && keptSize(declared) != declared)
-            reader.setScaledSize(keptSize(declared));
+        if (scales && reducedSize(declared) != declared)
+            reader.setScaledSize(reducedSize(declared));
     }
     QImage image = reader.read();
     if (image.isNull()) {
@@ -79,8 +79,8 @@ LoadResult PictureFile::decode(QFile &file, const Stamp &stamp)
     const QSize full = declared.isValid() ? declared : image.size();
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                             : QImage::Format_RGB32);
-    if (keptSize(image.size()) != image.size())
-        image = image.scaled(keptSize(image.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (reducedSize(image.size()) != image.size())
+        image = image.scaled(reducedSize(image.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     m_picture = std::move(image);
     m_pixelSize = full;
     m_stamp = stamp;

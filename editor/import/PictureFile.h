@@ -46,6 +46,9 @@ public:
     // inch, rounded); empty when there is no picture.
     QSize pixelSize() const { return m_pixelSize; }
     QSize himetricSize() const;
+    // The size the picture is kept at: its own size, reduced on each axis to at most
+    // LargestTarget.
+    QSize keptSize() const { return m_picture.size(); }
 
     // Loads path and converts its natural size to pixels of the surface: the width divided
     // by 2550 and the height by 2100 HIMETRIC per inch, rounded, so pictures come out about

@@ -52,13 +52,70 @@ inline int displayHeight(int px)
 // The pixel size of a picture that is shown display.width() x display.height().
 inline QSize pixelsForDisplay(QSize display)
 {
-    QSize px;
-    for (int w = 1; w <= 2 * display.width() && !px.width(); ++w)
-        px.setWidth(displayWidth(w) == display.width() ? w : 0);
-    for (int h = 1; h <= 2 * display.height() && !px.height(); ++h)
-        px.setHeight(displayHeight(h) == display.height() ? h : 0);
-    EXPECT_TRUE(px.width() > 0 && px.height() > 0) << "no picture is shown at that size";
-    return px;
+    int width = 0;
+    int height = 0;
+    for (int w = 1; w <= 2 * display.width() && !width; ++w)
+        width = displayWidth(w) == display.width() ? w : 0;
+    for (int h = 1; h <= 2 * display.height() && !height; ++h)
+        height = displayHeight(h) == display.height() ? h : 0;
+    EXPECT_TRUE(width > 0 && height > 0) << "no picture is shown at that size";
+    return QSize(width, height);
+}
+
+// A one-colour GIF (Qt reads GIF but does not write it). Its LZW data restarts the code
+// table after every two codes, so every code keeps the starting width of 3 bits.
+inline QByteArray solidGif(QSize size, QColor colour)
+{
+    QByteArray gif("GIF89a");
+    const auto le16 = [&gif](int v) { gif.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    le16(size.width());
+    le16(size.height());
+    gif.append(char(0x80)).append('\0').append('\0'); // two-colour global table
+    gif.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
+    gif.append(3, '\0');
+    gif.append(',');
+    le16(0);
+    le16(0);
+    le16(size.width());
+    le16(size.height());
+    gif.append('\0');
+    gif.append(char(2)); // minimum code size: clear 4, end 5
+
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        count += 3;
+        while (count >= 8) {
+            data.append(char(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    const qint64 pixels = qint64(size.width()) * size.height();
+    for (qint64 i = 0; i < pixels; ++i) {
+        if (i % 2 == 0)
+            put(4);
+        put(0);
+    }
+    put(5);
+    if (count > 0)
+        data.append(char(bits & 0xFF));
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    gif.append('\0').append(';');
+    return gif;
+}
+
+// Writes image as name; a .gif name gets the one-colour GIF of the image's top-left pixel.
+inline QString savePicture(const QImage &image, const QString &name)
+{
+    if (name.endsWith(QLatin1String(".gif")))
+        return writeBytes(solidGif(image.size(), image.pixelColor(0, 0)), name);
+    return save(image, name);
 }
 
 } // namespace PictureFixtures

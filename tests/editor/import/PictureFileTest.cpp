@@ -1,0 +1,242 @@
+#include "editor/import/DrawingRaster.h"
+#include "editor/import/PictureFile.h"
+#include "tests/editor/import/PictureFixtures.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace PictureFixtures;
+using Status = LoadResult::Status;
+
+namespace {
+
+constexpr quint32 kRed = 0x000000FF;
+constexpr quint32 kBlue = 0x00FF0000;
+const QRect kTarget(20, 20, 30, 10);
+
+quint32 drawnColour(const PictureFile &picture)
+{
+    DrawingRaster raster(QSize(64, 64));
+    picture.render(raster, kTarget);
+    return raster.pixel(kTarget.center().x(), kTarget.center().y());
+}
+
+// A GIF whose header declares width x height and whose data stops after the image
+// descriptor.
+QByteArray gifDeclaring(quint16 width, quint16 height)
+{
+    QByteArray gif("GIF89a");
+    const auto le16 = [&gif](quint16 v) { gif.append(char(v & 0xFF)).append(char(v >> 8)); };
+    le16(width);
+    le16(height);
+    gif.append("\x80\x00\x00", 3);              // a global table of two colours
+    gif.append("\x00\x00\x00\xff\xff\xff", 6);
+    gif.append(',');
+    le16(0);
+    le16(0);
+    le16(width);
+    le16(height);
+    gif.append("\x00\x02", 2);
+    return gif;
+}
+
+// A JPEG of noisy content, so that most of the file is scan data.
+QByteArray jpegBytes(QSize size)
+{
+    QImage image = solid(size, Qt::darkGreen);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) & 0xFF, (x * y) & 0xFF, (x ^ y) & 0xFF));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+TEST(PictureFileTest, NaturalSizeUsesTheStretchedDivisorsForEveryFormat)
+{
+    const struct { QSize pixels; QSize himetric; QSize display; } sizes[] = {
+        {{100, 100}, {2646, 2646}, {100, 121}},
+        {{300, 50}, {7938, 1323}, {299, 60}},
+        {{1, 1}, {26, 26}, {1, 1}},
+        {{16, 200}, {423, 5292}, {16, 242}},
+    };
+    const char *formats[] = {"bmp", "jpg", "gif", "ico"};
+    DrawingRaster raster;
+    for (const auto &s : sizes) {
+        for (const char *format : formats) {
+            if (QLatin1String(format) == QLatin1String("ico") && (s.pixels.width() > 256 || s.pixels.height() > 256))
+                continue;
+            const QString path = savePicture(solid(s.pixels, Qt::gray), QStringLiteral("p.") + format);
+            PictureFile picture;
+            const PictureFile::Displayed displayed = picture.naturalSize(raster, path);
+            ASSERT_TRUE(displayed.result.ok()) << format;
+            EXPECT_EQ(picture.pixelSize(), s.pixels) << format;
+            EXPECT_EQ(picture.himetricSize(), s.himetric) << format;
+            EXPECT_EQ(displayed.pixels, s.display) << format;
+        }
+    }
+}
+
+TEST(PictureFileTest, BadFilesGiveAClearResult)
+{
+    QByteArray jpeg = jpegBytes(QSize(64, 64));
+    const QString folder = TestEnvironment::makeTempDir();
+    const QString plainFile = writeBytes("not a folder", QStringLiteral("plain"));
+    const QString fifo = QDir(folder).filePath(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const struct { const char *what; QString path; Status status; } cases[] = {
+        {"an empty file", writeBytes(QByteArray(), QStringLiteral("empty.bmp")), Status::NotDecoded},
+        {"a JPEG cut inside its header", writeBytes(jpeg.left(100), QStringLiteral("cut.jpg")), Status::NotDecoded},
+        {"text named .bmp", writeBytes("hello, world\n", QStringLiteral("text.bmp")), Status::NotDecoded},
+        {"a GIF declaring 60000 x 60000", writeBytes(gifDeclaring(60000, 60000), QStringLiteral("huge.gif")), Status::LowOnResources},
+        {"a JPEG declaring 65000 x 65000",
+         writeBytes(jpeg.left(jpeg.indexOf("\xff\xc0") + 5) + QByteArray("\xfd\xe8\xfd\xe8") + jpeg.mid(jpeg.indexOf("\xff\xc0") + 9),
+                    QStringLiteral("huge.jpg")),
+         Status::LowOnResources},
+        {"a directory", folder, Status::Unreadable},
+        {"a missing file", QDir(folder).filePath(QStringLiteral("gone.bmp")), Status::Unreadable},
+        {"a path below a regular file", plainFile + QStringLiteral("/p.bmp"), Status::Unreadable},
+        {"a FIFO", fifo, Status::Unreadable},
+    };
+    for (const auto &c : cases) {
+        PictureFile picture;
+        EXPECT_EQ(picture.load(c.path).status(), c.status) << c.what;
+        EXPECT_FALSE(picture.hasPicture()) << c.what;
+    }
+}
+
+TEST(PictureFileTest, TruncatedJpegDecodesWhatItHas)
+{
+    const QByteArray jpeg = jpegBytes(QSize(64, 64));
+    ASSERT_GT(jpeg.size(), 2000);
+    PictureFile picture;
+    EXPECT_TRUE(picture.load(writeBytes(jpeg.left(jpeg.size() / 2), QStringLiteral("half.jpg"))).ok());
+    EXPECT_EQ(picture.pixelSize(), QSize(64, 64));
+}
+
+TEST(PictureFileTest, UnreadableFileGivesReportA)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads files whatever their mode";
+    const QString path = save(solid(QSize(4, 4), Qt::red), QStringLiteral("locked.bmp"));
+    ASSERT_EQ(chmod(path.toLocal8Bit().constData(), 0), 0);
+    PictureFile picture;
+    EXPECT_EQ(picture.load(path).status(), Status::Unreadable);
+}
+
+TEST(PictureFileTest, ReportsCarryTheSystemsTexts)
+{
+    const QString config = QStringLiteral(
+        "Vantiro has detected some user configuration error. Please contact your vendor for "
+        "further support Error #(%1 : User Configuration Error)");
+    const struct { Status status; const char *heading; QString text; int picture; } cases[] = {
+        {Status::Unreadable, "Read Image Error",
+         QStringLiteral("The image file specified is not a valid windows image file"), 101},
+        {Status::LowOnResources, "Read Image Error",
+         QStringLiteral("Vantiro has detected that your system is low on resources, please quit "
+                        "some programs and try again later"), 104},
+        {Status::StreamFailed, "Vantiro Configuration Error", config.arg(QStringLiteral("LPF@OP1")), 101},
+        {Status::NoStream, "Vantiro Configuration Error", config.arg(QStringLiteral("LPF@OP2")), 101},
+    };
+    for (const auto &c : cases) {
+        const LoadResult result(c.status);
+        ASSERT_TRUE(result.hasReport());
+        const LoadResult::Report report = result.report();
+        EXPECT_EQ(report.title, QStringLiteral("Vantiro Logo Converter"));
+        EXPECT_EQ(report.heading, QLatin1String(c.heading));
+        EXPECT_EQ(report.text, c.text);
+        EXPECT_EQ(report.buttons, 150);
+        EXPECT_EQ(report.picture, c.picture);
+    }
+    EXPECT_FALSE(LoadResult(Status::NotDecoded).hasReport());
+    EXPECT_FALSE(LoadResult(Status::Loaded).hasReport());
+}
+
+TEST(PictureFileTest, LaterLoadReplacesThePictureAndAFailedOneKeepsIt)
+{
+    PictureFile picture;
+    ASSERT_TRUE(picture.load(save(solid(QSize(8, 8), Qt::red), QStringLiteral("a.bmp"))).ok());
+    EXPECT_EQ(drawnColour(picture), kRed);
+    ASSERT_TRUE(picture.load(savePicture(solid(QSize(6, 6), Qt::blue), QStringLiteral("b.gif"))).ok());
+    EXPECT_EQ(drawnColour(picture), kBlue);
+    EXPECT_EQ(picture.pixelSize(), QSize(6, 6));
+    EXPECT_FALSE(picture.load(writeBytes("text", QStringLiteral("c.bmp"))).ok());
+    EXPECT_EQ(drawnColour(picture), kBlue);
+    EXPECT_EQ(picture.pixelSize(), QSize(6, 6));
+}
+
+TEST(PictureFileTest, UnchangedFileIsNotDecodedAgain)
+{
+    const QString path = save(solid(QSize(8, 8), Qt::red), QStringLiteral("p.bmp"));
+    const QDateTime stamp = QFileInfo(path).lastModified().addSecs(-100);
+    setModified(path, stamp);
+    PictureFile picture;
+    ASSERT_TRUE(picture.load(path).ok());
+
+    // Same size and time but other content: the kept picture still stands for the file.
+    ASSERT_TRUE(solid(QSize(8, 8), Qt::blue).save(path));
+    setModified(path, stamp);
+    DrawingRaster raster(QSize(64, 64));
+    ASSERT_TRUE(picture.renderFromFile(raster, kTarget, path).ok());
+    EXPECT_EQ(raster.pixel(30, 25), kRed);
+
+    // A new modification time makes the next read decode the file again.
+    setModified(path, stamp.addSecs(10));
+    ASSERT_TRUE(picture.renderFromFile(raster, kTarget, path).ok());
+    EXPECT_EQ(raster.pixel(30, 25), kBlue);
+}
+
+TEST(PictureFileTest, VanishedFileIsReportedAtEachRedraw)
+{
+    const QString path = save(solid(QSize(8, 8), Qt::red), QStringLiteral("p.jpg"));
+    PictureFile picture;
+    ASSERT_TRUE(picture.load(path).ok());
+    ASSERT_TRUE(QFile::remove(path));
+    for (int redraw = 0; redraw < 2; ++redraw) {
+        DrawingRaster raster(QSize(64, 64));
+        EXPECT_EQ(picture.renderFromFile(raster, kTarget, path).status(), Status::Unreadable);
+        EXPECT_EQ(raster.pixel(30, 25), 0u);
+    }
+    DrawingRaster raster;
+    EXPECT_EQ(picture.renderFromFile(raster, kTarget, QString()).status(), Status::NotDecoded);
+}
+
+TEST(PictureFileTest, LargePicturesAreKeptJustLargeEnoughForTheBiggestTarget)
+{
+    const struct { const char *name; QSize pixels; QSize kept; } cases[] = {
+        {"big.jpg", {2400, 1600}, {231, 181}},
+        {"wide.jpg", {2400, 100}, {231, 100}},
+        {"small.jpg", {120, 90}, {120, 90}},
+        {"big.gif", {800, 600}, {231, 181}},
+        {"big.bmp", {300, 100}, {231, 100}},
+    };
+    for (const auto &c : cases) {
+        const QString path = savePicture(solid(c.pixels, QColor(40, 80, 160)), QLatin1String(c.name));
+        PictureFile picture;
+        ASSERT_TRUE(picture.load(path).ok()) << c.name;
+        EXPECT_EQ(picture.pixelSize(), c.pixels) << c.name;
+        EXPECT_EQ(picture.keptSize(), c.kept) << c.name;
+        const quint32 colour = drawnColour(picture);
+        EXPECT_NEAR(int(colour & 0xFF), 40, 3) << c.name;
+        EXPECT_NEAR(int((colour >> 16) & 0xFF), 160, 3) << c.name;
+    }
+}
