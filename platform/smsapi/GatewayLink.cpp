@@ -9,9 +9,13 @@
 
 namespace {
 
-bool isProxyError(QNetworkReply::NetworkError error)
+// Through an HTTP proxy the only connection is the one to the proxy, so failing to open it
+// is the proxy's failure too.
+bool isProxyError(QNetworkReply::NetworkError error, const QNetworkProxy &proxy)
 {
-    return error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError;
+    const bool unreachable = error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError;
+    return (error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError)
+           || (unreachable && proxy.type() == QNetworkProxy::HttpProxy);
 }
 
 CGatewayLink::Result failure(qint32 number, const QString &text)
@@ -22,8 +26,8 @@ CGatewayLink::Result failure(qint32 number, const QString &text)
     return result;
 }
 
-CGatewayLink::Result outcome(QNetworkReply *reply, const QByteArray &body, bool timedOut, bool tooLarge,
-                             int timeoutMs, qint64 replyCap)
+CGatewayLink::Result outcome(QNetworkReply *reply, const QByteArray &body, const QNetworkProxy &proxy, bool timedOut,
+                             bool tooLarge, int timeoutMs, qint64 replyCap)
 {
     if (timedOut)
         return failure(SmsErrors::kTimedOut, QStringLiteral("The gateway did not answer within %1 ms").arg(timeoutMs));
@@ -39,8 +43,9 @@ CGatewayLink::Result outcome(QNetworkReply *reply, const QByteArray &body, bool 
         result.body = body;
         return result;
     }
-    if (isProxyError(error))
-        return failure(SmsErrors::kProxyFailed, QStringLiteral("The proxy failed: %1").arg(reply->errorString()));
+    if (isProxyError(error, proxy))
+        return failure(SmsErrors::kProxyFailed, QStringLiteral("The proxy %1:%2 failed: %3")
+                                                    .arg(proxy.hostName()).arg(proxy.port()).arg(reply->errorString()));
     if (error == QNetworkReply::SslHandshakeFailedError)
         return failure(SmsErrors::kTlsFailed, QStringLiteral("The secure connection to the gateway failed: %1").arg(reply->errorString()));
     return failure(SmsErrors::kConnectFailed, QStringLiteral("Could not reach the gateway: %1").arg(reply->errorString()));
@@ -95,7 +100,7 @@ CGatewayLink::Result CGatewayLink::post(const QUrl &url, const SmsForm &form, co
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!tooLarge && !timedOut)
         take();
-    const Result result = outcome(reply, body, timedOut, tooLarge, timeoutMs, replyCap);
+    const Result result = outcome(reply, body, proxy, timedOut, tooLarge, timeoutMs, replyCap);
     delete reply;
     return result;
 }

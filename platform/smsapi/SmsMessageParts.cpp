@@ -3,7 +3,8 @@
 #include "platform/smsapi/Sms.h"
 
 #include <QRandomGenerator>
-#include <QRegularExpression>
+
+#include <cctype>
 
 namespace {
 
@@ -20,8 +21,12 @@ bool fitsLatin1(const QString &text)
 
 bool isHexBytes(const QString &data)
 {
-    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
-    return hex.match(data).hasMatch();
+    if (data.isEmpty() || data.size() % 2 != 0)
+        return false;
+    for (QChar c : data)
+        if (!isxdigit(c.unicode() < 0x80 ? c.toLatin1() : 'x'))
+            return false;
+    return true;
 }
 
 QByteArray hexByte(int value)

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <cctype>
+
 struct GatewayLedger::Content
 {
     GatewayDelivery::Kind kind = GatewayDelivery::Kind::Text;
@@ -50,8 +52,12 @@ QString creditText(double credits)
 
 bool isHex(const QString &text)
 {
-    static const QRegularExpression hex(QStringLiteral("^([0-9A-Fa-f]{2})*$"));
-    return hex.match(text).hasMatch();
+    if (text.size() % 2 != 0)
+        return false;
+    for (QChar c : text)
+        if (!isxdigit(c.unicode() < 0x80 ? c.toLatin1() : 'x'))
+            return false;
+    return true;
 }
 
 // Characters one SMS holds, alone and as one part of a concatenated message.
