@@ -1,0 +1,55 @@
+#include "editor/window/CodeStringDlg.h"
+
+#include "messaging/widgets/PictureButton.h"
+#include "resources/Artwork.h"
+#include "resources/ArtworkIds.h"
+
+#include <QTextEdit>
+
+namespace {
+
+constexpr int kBinaryEdit = 1026;
+constexpr int kHexEdit = 1039;
+
+DialogLayout layoutFor(CCodeStringDlg::Form form)
+{
+    using namespace ControlStyle;
+    const bool binary = form == CCodeStringDlg::Form::Binary;
+    DialogLayout layout;
+    layout.title = binary ? QStringLiteral("Binary Bit String of Logo/Picture ")
+                          : QStringLiteral("Hexadecimal Code Of the Logo/Picture");
+    layout.width = 186;
+    layout.height = 90;
+    layout.controls = {
+        binary ? ControlSpec{kBinaryEdit, ControlKind::MultiLineEdit, {}, 39, 7, 110, 45, VScroll}
+               : ControlSpec{kHexEdit, ControlKind::MultiLineEdit, {}, 35, 7, 99, 40, VScroll},
+        ControlSpec{1, ControlKind::PictureButton, QStringLiteral("OK"), 39, 69, 50, 14, DefaultButton},
+        ControlSpec{2, ControlKind::PictureButton, QStringLiteral("Cancel"), 96, 69, 50, 14, None},
+    };
+    return layout;
+}
+
+void skin(CPictureButton *button)
+{
+    button->setStrip(Artwork::image(ArtworkIds::kBitmapButtonStrip184), 5, 1, 1, 1, 1);
+    button->setTextColour(Qt::white);
+}
+
+} // namespace
+
+CCodeStringDlg::CCodeStringDlg(Form form, const QString &text, QWidget *parent)
+    : QDialog(parent)
+    , m_editId(form == Form::Binary ? kBinaryEdit : kHexEdit)
+{
+    m_template.build(this, layoutFor(form));
+    m_template.control<QTextEdit>(m_editId)->setPlainText(text);
+    for (int id : {1, 2})
+        skin(m_template.control<CPictureButton>(id));
+    connect(m_template.control<CPictureButton>(1), &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_template.control<CPictureButton>(2), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString CCodeStringDlg::shownText() const
+{
+    return m_template.control<QTextEdit>(m_editId)->toPlainText();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "editor/import/ImageConverter.h"
+
+#include <QObject>
+
+class ConverterDialog;
+class PixelGrid;
+class ThresholdSlider;
+
+// The main window's side of the picture conversion: it runs the converter from the window's
+// commands and keeps the sliders, value boxes, indicators, stretch edits, link pictures and
+// clip buttons showing the converter's state. A picture that becomes unreadable after it was
+// opened is reported once, not at every redraw.
+class ConversionPanel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ConversionPanel(ConverterDialog &window);
+
+    ImageConverter &converter() { return m_converter; }
+    const ImageConverter &converter() const { return m_converter; }
+    // Slider 1032 or 1033; nullptr for any other id.
+    QWidget *slider(int id) const;
+
+    // Opens a picture file and makes the logo follow it; failures are reported.
+    void openImage(const QString &path);
+    // Forgets the picture and shows the no-image state.
+    void closeImage();
+    // Loading a logo file: the grids stop following the picture.
+    void endImage();
+    // The controls of the no-image state after a file was loaded.
+    void showNoImage();
+    // Rebuilds the grid of a kind the window switches to.
+    void convertForKind(PixelGrid &grid);
+    // The window's repaint of the source view and thumbnail.
+    void paint();
+
+    void toggleClipMode();
+    // A left click off the canvas: clips there in clip mode.
+    void clickAt(QPoint point);
+    // Pointer over the client area; true while the clip frame follows it.
+    bool pointerMoved(QPoint point);
+
+    void setProportional(bool on);
+    void toggleProportional();
+    // The arrow pictures: proportional off, the focus and a full selection in the edit.
+    void focusStretchEdit(int editId);
+
+private:
+    void buildSliders();
+    void connectStretch();
+    void onFullSlider(int position);
+    void onClipSlider(int position);
+    void onStretchEdited(ImageConverter::Axis axis, int value);
+    void syncControls();
+    void syncSlider(int sliderId, int labelId, int valueId, int offId, int onId, bool inUse, int position);
+    void syncStretch();
+    void report(const LoadResult &result);
+    void reportOnce(const LoadResult &result);
+    void redrawCanvas();
+
+    ConverterDialog &m_window;
+    ImageConverter m_converter;
+    ThresholdSlider *m_fullSlider = nullptr;
+    ThresholdSlider *m_clipSlider = nullptr;
+    bool m_failureShown = false;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+// The main program's application object. It keeps no state of its own: start-up sets the
+// program-wide dialog colours, runs the main window modally and ends when that window ends.
+class ConverterApp
+{
+public:
+    // Runs the main window until it closes. Returns the program's exit code: 0, or 1 when
+    // the window ended through "Save & Exit".
+    int initInstance();
+};

@@ -1,0 +1,903 @@
+#include "editor/window/ConverterDialog.h"
+
+#include "editor/model/BitString.h"
+#include "editor/model/CanvasGeometry.h"
+#include "editor/model/HexString.h"
+#include "editor/model/LogoFile.h"
+#include "editor/window/AboutDlg.h"
+#include "editor/window/AcceleratorTable.h"
+#include "editor/window/CanvasDisplay.h"
+#include "editor/window/ClientArea.h"
+#include "editor/window/CodeStringDlg.h"
+#include "editor/window/CommandIds.h"
+#include "editor/window/ConversionPanel.h"
+#include "editor/window/ConverterLayout.h"
+#include "editor/window/DesktopUrlOpener.h"
+#include "editor/window/ModalDialogRunner.h"
+#include "editor/window/QtFileDialogs.h"
+#include "messaging/widgets/PictureButton.h"
+#include "messaging/widgets/TabButton.h"
+#include "resources/Artwork.h"
+#include "resources/ArtworkIds.h"
+#include "shared/AppRegistryKey.h"
+#include "shared/InstallPath.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace CommandId;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Vantiro Logo Converter");
+constexpr int kYesNo = 152;
+constexpr int kQuestion = 103;
+constexpr int kOkOnly = 150;
+constexpr int kError = 101;
+constexpr int kToolbarHeight = 28;
+constexpr int kMaxDropName = 255;
+// The result the window ends with after "Save & Exit"; the program's exit code.
+constexpr int kSavedAndExited = 1;
+
+QString saveFilter(ImageKind kind)
+{
+    return kind == ImageKind::Logo ? QStringLiteral("Vantiro Logo files (*.vtl)|*.vtl||")
+                                   : QStringLiteral("Vantiro Picture files (*.vtp)|*.vtp||");
+}
+
+QString saveAndExitFilter(ImageKind kind)
+{
+    return kind == ImageKind::Logo ? QStringLiteral("Vantiro Logo Files (*.vtl)|*.vtl||")
+                                   : QStringLiteral("Vantiro Picture Files (*.vtp)|*.vtp||");
+}
+
+QString loadFilter(ImageKind kind)
+{
+    return kind == ImageKind::Logo ? QStringLiteral("Vantiro Logo files (*.vtl) | *.vtl||")
+                                   : QStringLiteral("Vantiro Picture Message Files (*.vtp)|*.vtp||");
+}
+
+QImage toolbarFrame(const QImage &strip, int frame)
+{
+    constexpr int kButtonWidth = 16;
+    return strip.copy(frame * kButtonWidth, 0, kButtonWidth, strip.height());
+}
+
+} // namespace
+
+ConverterDialog::ConverterDialog(QWidget *parent)
+    : ConverterDialog(Seams{nullptr, nullptr, nullptr}, parent)
+{
+}
+
+ConverterDialog::ConverterDialog(const Seams &seams, QWidget *parent)
+    : QDialog(parent)
+    , m_seams(seams)
+    , m_raster(DrawingRaster::MainWindowSize)
+    , m_display(std::make_unique<CanvasDisplay>(m_raster))
+{
+    if (!m_seams.fileDialogs) {
+        m_ownFileDialogs = std::make_unique<QtFileDialogs>();
+        m_seams.fileDialogs = m_ownFileDialogs.get();
+    }
+    if (!m_seams.urlOpener) {
+        m_ownUrlOpener = std::make_unique<DesktopUrlOpener>();
+        m_seams.urlOpener = m_ownUrlOpener.get();
+    }
+    if (!m_seams.dialogRunner) {
+        m_ownDialogRunner = std::make_unique<ModalDialogRunner>();
+        m_seams.dialogRunner = m_ownDialogRunner.get();
+    }
+    setWindowTitle(kTitle);
+    setWindowIcon(Artwork::icon(ArtworkIds::kIconConverter128));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setAcceptDrops(true);
+    m_raster.fill(QRect(QPoint(0, 0), m_raster.size()), CanvasDisplay::kBackground);
+
+    m_client = new ClientArea(m_raster, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    buildMenu();
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_client);
+
+    buildControls();
+    buildToolbars();
+    buildAccelerators();
+    m_conversion = std::make_unique<ConversionPanel>(*this);
+    bindCommands();
+    initialState();
+    paintWindow();
+}
+
+ConverterDialog::~ConverterDialog() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+void ConverterDialog::buildControls()
+{
+    m_template.build(m_client, converterLayout());
+    for (const ControlSpec &spec : converterLayout().controls) {
+        if (spec.kind != ControlKind::PictureButton)
+            continue;
+        auto *button = m_template.control<CPictureButton>(spec.id);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, id = spec.id] { m_commands.dispatch(id); });
+    }
+    for (int id : {PenBlack, PenWhite})
+        connect(m_template.control<QRadioButton>(id), &QRadioButton::clicked, this,
+                [this, id] { m_commands.dispatch(id); });
+    for (int id : {TabLogo, TabPicture}) {
+        auto *tab = m_template.control<CTabButton>(id);
+        const bool logo = id == TabLogo;
+        tab->initialise(QColor(62, 124, 132), Qt::white, Qt::white, logo ? CTabButton::Pressed : CTabButton::Released,
+                        logo ? QStringLiteral("Logo") : QStringLiteral("Picture"));
+        tab->setTextColours(Qt::white, QColor(62, 124, 132));
+        connect(tab, &CTabButton::notice, this, [this, id] { onTabClicked(id); });
+    }
+    auto *tabs = m_template.control<QTabBar>(TabControl);
+    tabs->addTab(QStringLiteral("Logo"));
+    tabs->addTab(QStringLiteral("Picture"));
+    connect(tabs, &QTabBar::currentChanged, this,
+            [this](int index) { switchFromMenu(index == 0 ? ImageKind::Logo : ImageKind::Picture); });
+    setButtonPictures();
+
+    connect(m_client, &ClientArea::leftPressed, this, &ConverterDialog::onLeftPressed);
+    connect(m_client, &ClientArea::pointerMoved, this, &ConverterDialog::onPointerMoved);
+    connect(m_client, &ClientArea::leftReleased, this, &ConverterDialog::onLeftReleased);
+    connect(m_client, &ClientArea::pointerLeft, this, &ConverterDialog::onPointerLeft);
+}
+
+void ConverterDialog::setButtonPictures()
+{
+    using namespace ArtworkIds;
+    for (const ControlSpec &spec : converterLayout().controls) {
+        if (spec.kind != ControlKind::PictureButton)
+            continue;
+        auto *button = m_template.control<CPictureButton>(spec.id);
+        if (spec.id == MoveUp || spec.id == MoveDown)
+            button->setStrip(Artwork::image(spec.id == MoveUp ? kBitmapMoveUpStrip231 : kBitmapMoveDownStrip232), 5,
+                             1, 1, 1, 1);
+        else
+            button->setStrip(Artwork::image(kBitmapButtonStrip184), 5, 1, 1, 1, 1);
+        button->setTextColour(Qt::white);
+    }
+    const QHash<int, int> pictures{
+        {FullIndicatorOff, kBitmapIndicatorIdle205}, {ClipIndicatorOff, kBitmapIndicatorIdle205},
+        {FullIndicatorOn, kBitmapIndicatorActive207}, {ClipIndicatorOn, kBitmapIndicatorActive207},
+        {ArrowHorizontal, kBitmapArrowHorizontal211}, {ArrowVertical, kBitmapArrowVertical212},
+        {LinkOff, kBitmapLinkOff215}, {LinkOn, kBitmapLinkOn216}, {LinkToggle, kBitmapLinkBracket217},
+        {kBitmapPenWhite195, kBitmapPenWhite195}, {kBitmapPenBlack228, kBitmapPenBlack228},
+        {kBitmapSeparator198, kBitmapSeparator198}, {kBitmapSeparator199, kBitmapSeparator199},
+        {kBitmapSeparator200, kBitmapSeparator200}};
+    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
+        m_template.control<QLabel>(it.key())->setPixmap(Artwork::pixmap(it.value()));
+    for (int id : {ArrowHorizontal, ArrowVertical, LinkOff, LinkOn, LinkToggle}) {
+        QWidget *picture = m_template.widget(id);
+        m_clickablePictures.insert(picture, id);
+        picture->installEventFilter(this);
+    }
+}
+
+QMenu *ConverterDialog::addMenu(QWidget *parent, const MenuItemSpec &spec)
+{
+    auto *menu = new QMenu(spec.text, parent);
+    for (const MenuItemSpec &item : spec.children) {
+        if (item.isPopup()) {
+            menu->addMenu(addMenu(menu, item));
+            continue;
+        }
+        QAction *action = menu->addAction(item.text);
+        if (item.pictureId)
+            action->setIcon(Artwork::pixmap(item.pictureId));
+        action->setData(item.id);
+        action->setCheckable(item.id == ImageLogo || item.id == ImagePicture);
+        m_menuActions.insert(item.id, action);
+        connect(action, &QAction::triggered, this, [this, id = item.id] { m_commands.dispatch(id); });
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateMenu(menu); });
+    return menu;
+}
+
+void ConverterDialog::buildMenu()
+{
+    m_menuBar = new QMenuBar(this);
+    for (const MenuItemSpec &popup : mainMenuTemplate())
+        m_menuBar->addMenu(addMenu(m_menuBar, popup));
+}
+
+QToolBar *ConverterDialog::addToolbar(const ToolbarSpec &spec, int y)
+{
+    auto *toolbar = new QToolBar(m_client);
+    toolbar->setGeometry(0, y, kClientWidth, kToolbarHeight);
+    toolbar->setMovable(false);
+    toolbar->setIconSize(QSize(16, 15));
+    const QImage strip = Artwork::image(spec.bitmapId);
+    for (const ToolbarButtonSpec &button : spec.buttons) {
+        if (button.isSeparator()) {
+            toolbar->addSeparator();
+            continue;
+        }
+        QAction *action = toolbar->addAction(QIcon(QPixmap::fromImage(toolbarFrame(strip, button.frame))),
+                                             button.text.isEmpty() ? button.tip : button.text);
+        action->setToolTip(button.tip);
+        action->setCheckable(button.checkable);
+        action->setData(button.id);
+        m_toolbarActions.insert(button.id, action);
+        connect(action, &QAction::triggered, this, [this, id = button.id] { m_commands.dispatch(id); });
+    }
+    return toolbar;
+}
+
+void ConverterDialog::buildToolbars()
+{
+    addToolbar(mainToolbarTemplate(), 0)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    addToolbar(drawingToolbarTemplate(), kClientHeight - kToolbarHeight)->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+void ConverterDialog::buildAccelerators()
+{
+    for (const AcceleratorSpec &accelerator : mainAcceleratorTable()) {
+        auto *action = new QAction(this);
+        action->setShortcut(accelerator.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, id = accelerator.id] {
+            if (isMenuCommandEnabled(id))
+                m_commands.dispatch(id);
+        });
+    }
+}
+
+void ConverterDialog::bindCommands()
+{
+    m_commands.setHandler({OpenImage, FileOpen, MainOpen}, [this] {
+        const QString path = m_seams.fileDialogs->openFileName(this, QStringLiteral("Image files|*.bmp;*.jpg;*.gif;*.ico||"));
+        if (!path.isEmpty())
+            openImage(path);
+    });
+    m_commands.setHandler({FileClose}, [this] { closeImage(); });
+    m_commands.setHandler({FileSave, SaveFile, MainSave}, [this] { save(); });
+    m_commands.setHandler({LoadFile, MainLoad}, [this] { load(); });
+    m_commands.setHandler({SaveAndExit}, [this] { saveAndExit(); });
+    m_commands.setHandler({Exit, FileExit}, [this] { exitWindow(); });
+    m_commands.setHandler({ImageLogo}, [this] { switchFromMenu(ImageKind::Logo); });
+    m_commands.setHandler({ImagePicture}, [this] { switchFromMenu(ImageKind::Picture); });
+    for (int id : {TabLogo, TabPicture})
+        m_commands.setHandler({id}, [this, id] {
+            m_template.control<CTabButton>(id)->toggle();
+            onTabClicked(id);
+        });
+    m_commands.setHandler({EditClear, ClearButton, DrawingClear, MainClear}, [this] { clearImage(); });
+    m_commands.setHandler({EditUndo, MainUndo, DrawingUndo}, [this] { undo(); });
+    m_commands.setHandler({EditRedo, MainRedo, DrawingRedo}, [this] { redo(); });
+    m_commands.setHandler({ToolsInvert, DrawingInvert}, [this] { invert(); });
+    m_commands.setHandler({ToolsBinaryString}, [this] { showBitString(); });
+    m_commands.setHandler({ToolsHexString}, [this] { showHexString(); });
+    m_commands.setHandler({DrawPen, DrawingPen}, [this] { selectTool(DrawingTool::Pen, "Line Selected"); });
+    m_commands.setHandler({DrawEraser, DrawingEraser}, [this] { selectTool(DrawingTool::Eraser, "Rubber Selected"); });
+    m_commands.setHandler({DrawLine}, [] {});
+    m_commands.setHandler({PenBlack}, [this] { selectPenColour(PenColour::Black, "Black Pen Selected"); });
+    m_commands.setHandler({PenWhite}, [this] { selectPenColour(PenColour::White, "White Pen Selected"); });
+    m_commands.setHandler({MoveRight}, [this] { move(MoveDirection::Right); });
+    m_commands.setHandler({MoveLeft}, [this] { move(MoveDirection::Left); });
+    m_commands.setHandler({MoveUp}, [this] { move(MoveDirection::Up); });
+    m_commands.setHandler({MoveDown}, [this] { move(MoveDirection::Down); });
+    m_commands.setHandler({Send}, [this] {
+        emit sendRequested(BitString::fromGrid(currentGrid()), m_kind);
+    });
+    m_commands.setHandler({SendTextSms}, [this] { emit sendTextRequested(); });
+    m_commands.setHandler({HelpContents}, [this] { showHelp(); });
+    m_commands.setHandler({HelpAbout}, [this] { showAbout(); });
+    bindImageCommands();
+}
+
+void ConverterDialog::bindImageCommands()
+{
+    ConversionPanel *panel = m_conversion.get();
+    m_commands.setHandler({ClipImage, DrawingClip, MainClip}, [panel] { panel->toggleClipMode(); });
+    m_commands.setHandler({LinkOff}, [panel] { panel->setProportional(true); });
+    m_commands.setHandler({LinkOn}, [panel] { panel->setProportional(false); });
+    m_commands.setHandler({LinkToggle}, [panel] { panel->toggleProportional(); });
+    m_commands.setHandler({ArrowHorizontal}, [panel] { panel->focusStretchEdit(StretchWidth); });
+    m_commands.setHandler({ArrowVertical}, [panel] { panel->focusStretchEdit(StretchHeight); });
+}
+
+void ConverterDialog::initialState()
+{
+    m_template.control<QRadioButton>(PenBlack)->setChecked(true);
+    setCommandEnabled({ClipImage, DrawingClip, MainClip, SaveFile, MainSave, SaveAndExit, ClearButton, DrawingClear,
+                       MainClear, Send, DrawingUndo, DrawingRedo},
+                      false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+bool ConverterDialog::runCommand(int id)
+{
+    return m_commands.dispatch(id);
+}
+
+bool ConverterDialog::isMenuCommandEnabled(int id) const
+{
+    if (!m_commands.hasHandler(id))
+        return false;
+    switch (id) {
+    case FileClose:
+        return !imagePath().isEmpty();
+    case EditUndo:
+        return m_toolbarActions.value(DrawingUndo)->isEnabled();
+    case EditRedo:
+        return m_toolbarActions.value(DrawingRedo)->isEnabled();
+    default:
+        return true;
+    }
+}
+
+bool ConverterDialog::isMenuCommandChecked(int id) const
+{
+    return (id == ImageLogo && m_kind == ImageKind::Logo) || (id == ImagePicture && m_kind == ImageKind::Picture);
+}
+
+const PixelGrid &ConverterDialog::grid(ImageKind kind) const
+{
+    return kind == ImageKind::Logo ? m_logo : m_picture;
+}
+
+PixelGrid &ConverterDialog::currentGrid()
+{
+    return m_kind == ImageKind::Logo ? m_logo : m_picture;
+}
+
+QString ConverterDialog::imagePath() const
+{
+    return m_conversion->converter().imagePath();
+}
+
+QString ConverterDialog::statusText() const
+{
+    return m_template.control<QLabel>(StatusText)->text();
+}
+
+QWidget *ConverterDialog::control(int id) const
+{
+    if (QWidget *slider = m_conversion ? m_conversion->slider(id) : nullptr)
+        return slider;
+    return m_template.widget(id);
+}
+
+bool ConverterDialog::isAcceptedDropName(const QString &name)
+{
+    const QString searched = name.left(kMaxDropName);
+    for (const char *pattern : {".bmp", ".jpg", ".gif", ".ico", ".tif"})
+        if (searched.contains(QLatin1String(pattern), Qt::CaseSensitive))
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enabling
+
+void ConverterDialog::setCommandEnabled(std::initializer_list<int> ids, bool enabled)
+{
+    for (int id : ids) {
+        if (QAction *action = m_toolbarActions.value(id))
+            action->setEnabled(enabled);
+        else if (QWidget *widget = control(id))
+            widget->setEnabled(enabled);
+    }
+}
+
+void ConverterDialog::setCommandChecked(std::initializer_list<int> ids, bool checked)
+{
+    for (int id : ids)
+        m_toolbarActions.value(id)->setChecked(checked);
+}
+
+void ConverterDialog::updateUndoButtons()
+{
+    setCommandEnabled({DrawingUndo}, m_history.canUndo());
+    setCommandEnabled({DrawingRedo}, m_history.canRedo());
+}
+
+void ConverterDialog::updateMenu(QMenu *menu)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->menu() || action->isSeparator())
+            continue;
+        const int id = action->data().toInt();
+        action->setEnabled(isMenuCommandEnabled(id));
+        if (action->isCheckable())
+            action->setChecked(isMenuCommandChecked(id));
+    }
+}
+
+void ConverterDialog::enableEditedImageCommands()
+{
+    setCommandEnabled({ClearButton, SaveAndExit, SaveFile, Send, MainSave}, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void ConverterDialog::paintWindow()
+{
+    if (m_closing)
+        return;
+    m_display->drawDecoration(Artwork::image(ArtworkIds::kBitmapDecoration144));
+    m_conversion->paint();
+    redrawImage();
+}
+
+void ConverterDialog::redrawImage()
+{
+    m_display->drawCanvas(currentGrid());
+    switchKind(m_kind);
+    m_display->drawPreview(currentGrid());
+    m_client->update();
+}
+
+void ConverterDialog::refresh()
+{
+    m_display->drawPreview(currentGrid());
+    m_display->drawSquares(currentGrid());
+    m_client->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kinds
+
+void ConverterDialog::switchFromMenu(ImageKind kind)
+{
+    auto *own = m_template.control<CTabButton>(kind == ImageKind::Logo ? TabLogo : TabPicture);
+    if (own->state() != CTabButton::Pressed) {
+        m_template.control<CTabButton>(TabLogo)->toggle();
+        m_template.control<CTabButton>(TabPicture)->toggle();
+    }
+    switchKind(kind);
+}
+
+void ConverterDialog::onTabClicked(int id)
+{
+    const bool logo = id == TabLogo;
+    const bool pressed = m_template.control<CTabButton>(id)->state() == CTabButton::Pressed;
+    m_template.control<CTabButton>(logo ? TabPicture : TabLogo)->toggle();
+    switchKind(logo == pressed ? ImageKind::Logo : ImageKind::Picture);
+}
+
+void ConverterDialog::switchKind(ImageKind kind)
+{
+    m_kind = kind;
+    auto *tabs = m_template.control<QTabBar>(TabControl);
+    const QSignalBlocker blocker(tabs);
+    tabs->setCurrentIndex(static_cast<int>(kind) - 1);
+    if (m_displayedKind == kind)
+        return;
+    setKindTexts(kind);
+    if (kind == ImageKind::Logo)
+        m_display->clearCanvasArea();
+    m_conversion->convertForKind(currentGrid());
+    m_bitString.clear();
+    m_hexString.clear();
+    m_displayedKind = kind;
+    m_history.clear();
+    updateUndoButtons();
+    m_display->drawCanvas(currentGrid());
+    m_display->drawPreview(currentGrid());
+    m_client->update();
+}
+
+void ConverterDialog::setKindTexts(ImageKind kind)
+{
+    const bool logo = kind == ImageKind::Logo;
+    m_template.widget(LoadFile)->setProperty("text", logo ? QStringLiteral("&Load Logo") : QStringLiteral("&Load Picture"));
+    m_template.widget(SaveFile)->setProperty("text", logo ? QStringLiteral("&Save Logo") : QStringLiteral("&Save Picture"));
+    m_template.widget(Send)->setProperty("text", logo ? QStringLiteral("Se&nd Logo Now") : QStringLiteral("Se&nd Picture Now"));
+    setStatus(logo ? QStringLiteral("Ready To Edit User Logo") : QStringLiteral("Ready To Edit User Picture"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+int ConverterDialog::showMessage(const QString &heading, const QString &text, int buttons, int picture)
+{
+    return m_msgBox.Show(kTitle, heading, text, buttons, picture);
+}
+
+bool ConverterDialog::promptSaveChanges()
+{
+    if (m_saved || !currentGrid().anyOn())
+        return true;
+    const int answer = showMessage(QStringLiteral("Save Changes..."),
+                                   QStringLiteral("Do you want to save changes in your Logo/Picutre Message"), kYesNo,
+                                   kQuestion);
+    return answer != 1 || save();
+}
+
+bool ConverterDialog::confirmReplace(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return showMessage(QStringLiteral("Replace File..."),
+                       QStringLiteral("The file %1 already exists. Do you want to replace it?")
+                           .arg(QFileInfo(path).fileName()),
+                       kYesNo, kQuestion)
+           == 1;
+}
+
+bool ConverterDialog::save()
+{
+    m_hexString.clear();
+    m_bitString = BitString::fromGrid(currentGrid());
+    const QString chosen = m_seams.fileDialogs->saveFileName(this, saveFilter(m_kind));
+    if (chosen.isEmpty())
+        return false;
+    const QString extension = LogoFile::extension(m_kind);
+    const bool hasExtension = chosen.endsWith(extension, Qt::CaseInsensitive);
+    const QString target = hasExtension ? chosen : chosen + extension;
+    if (!confirmReplace(target))
+        return false;
+    const LogoFile::SaveResult result = LogoFile::save(hasExtension ? chosen.chopped(extension.size()) : chosen,
+                                                       currentGrid());
+    if (!result.written) {
+        showMessage(result.report.heading, result.report.message, result.report.buttons, result.report.picture);
+        return false;
+    }
+    m_saved = true;
+    return true;
+}
+
+void ConverterDialog::saveAndExit()
+{
+    m_hexString.clear();
+    m_bitString = BitString::fromGrid(currentGrid());
+    const QString chosen = m_seams.fileDialogs->saveFileName(this, saveAndExitFilter(m_kind));
+    if (chosen.isEmpty())
+        return;
+    const LogoFile::SaveResult result = LogoFile::save(chosen, currentGrid());
+    if (!result.written) {
+        showMessage(result.report.heading, result.report.message, result.report.buttons, result.report.picture);
+        return;
+    }
+    m_closing = true;
+    done(kSavedAndExited);
+}
+
+void ConverterDialog::load()
+{
+    m_conversion->endImage();
+    const QString path = m_seams.fileDialogs->openFileName(this, loadFilter(m_kind));
+    if (path.isEmpty())
+        return;
+    const LogoFile::LoadResult result = LogoFile::load(path, currentGrid());
+    if (!result.loaded()) {
+        showMessage(result.report.heading, result.report.message, result.report.buttons, result.report.picture);
+        return;
+    }
+    m_saved = true;
+    setStatus(result.statusText);
+    m_conversion->showNoImage();
+    setCommandEnabled({ClearButton, DrawingClear, MainClear, Send}, true);
+    m_display->drawCanvas(currentGrid());
+    m_display->drawPreview(currentGrid());
+    m_client->update();
+}
+
+void ConverterDialog::openImage(const QString &path)
+{
+    m_conversion->openImage(path);
+}
+
+void ConverterDialog::closeImage()
+{
+    if (!promptSaveChanges())
+        return;
+    m_conversion->closeImage();
+    m_display->clearCanvasArea();
+    m_logo.fill(PixelGrid::OffColour);
+    m_picture.fill(PixelGrid::OffColour);
+    m_display->drawCanvas(currentGrid());
+    m_display->drawPreview(currentGrid());
+    m_client->update();
+}
+
+void ConverterDialog::exitWindow()
+{
+    m_closing = true;
+    if (!promptSaveChanges()) {
+        // The user chose to save and then cancelled: nothing is lost by staying open.
+        m_closing = false;
+        return;
+    }
+    m_history.clear();
+    done(QDialog::Accepted);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing commands
+
+void ConverterDialog::clearImage()
+{
+    m_history.takeSnapshot(currentGrid());
+    currentGrid().fill(PixelGrid::OffColour);
+    m_saved = false;
+    updateUndoButtons();
+    refresh();
+}
+
+void ConverterDialog::undo()
+{
+    m_history.undo(currentGrid());
+    updateUndoButtons();
+    refresh();
+}
+
+void ConverterDialog::redo()
+{
+    m_history.redo(currentGrid());
+    updateUndoButtons();
+    refresh();
+}
+
+void ConverterDialog::invert()
+{
+    m_history.takeSnapshot(currentGrid());
+    ToolOperations::invert(currentGrid());
+    updateUndoButtons();
+    refresh();
+}
+
+void ConverterDialog::move(MoveDirection direction)
+{
+    ToolOperations::move(currentGrid(), direction);
+    refresh();
+}
+
+void ConverterDialog::selectTool(DrawingTool tool, const char *status)
+{
+    m_tool = tool;
+    setStatus(QString::fromLatin1(status));
+}
+
+void ConverterDialog::selectPenColour(PenColour colour, const char *status)
+{
+    m_penColour = colour;
+    m_template.control<QRadioButton>(colour == PenColour::Black ? PenBlack : PenWhite)->setChecked(true);
+    setStatus(QString::fromLatin1(status));
+}
+
+void ConverterDialog::setStatus(const QString &text)
+{
+    m_template.control<QLabel>(StatusText)->setText(text);
+}
+
+void ConverterDialog::showBitString()
+{
+    m_bitString = BitString::fromGrid(currentGrid());
+    CCodeStringDlg dialog(CCodeStringDlg::Form::Binary, m_bitString, this);
+    m_bitString.clear();
+    m_seams.dialogRunner->run(dialog);
+}
+
+void ConverterDialog::showHexString()
+{
+    m_hexString = HexString::fromGrid(currentGrid());
+    CCodeStringDlg dialog(CCodeStringDlg::Form::Hexadecimal, m_hexString, this);
+    m_hexString.clear();
+    m_seams.dialogRunner->run(dialog);
+}
+
+void ConverterDialog::showAbout()
+{
+    CAboutDlg dialog(this);
+    m_seams.dialogRunner->run(dialog);
+}
+
+void ConverterDialog::showHelp()
+{
+    AppRegistryKey key;
+    if (!key.OpenFamilyKey())
+        return;
+    QString installDir;
+    if (key.OpenProductKey(QString::fromUtf16(kProductName), QString::fromUtf16(kProductVersion))
+        && key.OpenSection(QStringLiteral("Application")))
+        installDir = key.ReadString(QStringLiteral("Path"));
+    key.CloseSection();
+    const QString page = InstallFile(installDir, QStringLiteral("Help/index.html"));
+    if (installDir.isEmpty() || !QFileInfo(page).isFile() || !m_seams.urlOpener->open(QUrl::fromLocalFile(page)))
+        m_msgBox.Show(QStringLiteral("Vantiro Error Manager"), QStringLiteral("Vantiro Help Loading Failure"),
+                      QStringLiteral("Can not load Vantiro Help. Please contact your vendor for further support."),
+                      kOkOnly, kError);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void ConverterDialog::onLeftPressed(QPoint point)
+{
+    const CanvasStroke::Step step = m_stroke.press(point, currentGrid(), m_history, m_tool, m_penColour);
+    if (step.onCanvas) {
+        m_saved = false;
+        enableEditedImageCommands();
+        updateUndoButtons();
+    } else {
+        m_conversion->clickAt(point);
+    }
+    refresh();
+}
+
+void ConverterDialog::onPointerMoved(QPoint point)
+{
+    if (CanvasGeometry::cellAt(point, m_kind))
+        setCursorId(m_tool == DrawingTool::Eraser ? ArtworkIds::kCursorEraser143 : ArtworkIds::kCursorPen164);
+    else
+        setCursorId(m_conversion->pointerMoved(point) ? ArtworkIds::kCursorClip134 : 0);
+    const CanvasStroke::Step step = m_stroke.move(point, currentGrid(), m_tool, m_penColour);
+    if (step.changed.empty())
+        return;
+    for (const GridCell &cell : step.changed)
+        m_display->drawSquare(currentGrid(), cell);
+    m_display->drawPreview(currentGrid());
+    m_client->update();
+}
+
+void ConverterDialog::onLeftReleased()
+{
+    m_stroke.release();
+}
+
+void ConverterDialog::onPointerLeft()
+{
+    m_conversion->pointerMoved(QPoint(-1, -1));
+    setCursorId(0);
+}
+
+void ConverterDialog::setCursorId(int id)
+{
+    if (id == m_cursorId)
+        return;
+    m_cursorId = id;
+    if (id)
+        m_client->setCursor(Artwork::cursor(id));
+    else
+        m_client->unsetCursor();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window events
+
+void ConverterDialog::reject()
+{
+    if (m_closing)
+        QDialog::reject();
+}
+
+void ConverterDialog::accept()
+{
+}
+
+void ConverterDialog::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        QWidget *focus = focusWidget();
+        const int id = focus ? focus->objectName().mid(QStringLiteral("control").size()).toInt() : 0;
+        if (id > 0 && focus == m_template.widget(id))
+            m_commands.post(id);
+        event->accept();
+        return;
+    }
+    case Qt::Key_Escape:
+        reject();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void ConverterDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    exitWindow();
+}
+
+void ConverterDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        restoreLogo();
+    else
+        keepLogoAside();
+}
+
+void ConverterDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    restoreLogo();
+}
+
+void ConverterDialog::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    keepLogoAside();
+}
+
+void ConverterDialog::keepLogoAside()
+{
+    m_keepAside.keep(m_logo);
+    m_logoKeptAside = true;
+    m_display->drawCanvas(currentGrid());
+    m_display->drawPreview(currentGrid());
+    m_client->update();
+}
+
+void ConverterDialog::restoreLogo()
+{
+    // The copy only comes back while the logo still shows what was kept: a logo the program
+    // changed in the meantime (a file loaded while a dialog had the focus) is newer.
+    bool unchanged = m_logoKeptAside;
+    for (int row = 0; unchanged && row < m_logo.height(); ++row)
+        for (int col = 0; unchanged && col < m_logo.width(); ++col)
+            unchanged = (m_keepAside.flag(row, col) == 1) == m_logo.isOn(row, col);
+    if (unchanged)
+        m_keepAside.restore(m_logo);
+    m_logoKeptAside = false;
+    m_display->drawCanvas(currentGrid());
+    m_display->drawPreview(currentGrid());
+    m_client->update();
+}
+
+void ConverterDialog::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void ConverterDialog::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    const QString path = urls.first().toLocalFile();
+    if (!isAcceptedDropName(path))
+        return;
+    event->acceptProposedAction();
+    openImage(path);
+}
+
+bool ConverterDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const int id = m_clickablePictures.value(qobject_cast<QWidget *>(watched));
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (id && widget->isEnabled()) {
+            m_commands.dispatch(id);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "editor/import/DrawingRaster.h"
+#include "editor/model/CanvasStroke.h"
+#include "editor/model/ImageKind.h"
+#include "editor/model/LogoKeepAside.h"
+#include "editor/model/PixelGrid.h"
+#include "editor/model/ToolOperations.h"
+#include "editor/model/UndoHistory.h"
+#include "editor/window/CommandRouter.h"
+#include "editor/window/MenuTemplate.h"
+#include "editor/window/ToolbarTemplate.h"
+#include "messaging/widgets/DialogTemplate.h"
+#include "shared/msgbox/MsgBoxDlg.h"
+
+#include <QDialog>
+#include <QHash>
+
+#include <memory>
+#include <optional>
+
+class ClientArea;
+class CanvasDisplay;
+class ConversionPanel;
+class DialogRunner;
+class FileDialogs;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class UrlOpener;
+
+// Dialog 102, "Vantiro Logo Converter": the editor's main window. It holds both grids, the
+// opened picture, the tools and the undo history, draws everything into one raster of the
+// 680 x 570 client area, and routes every button, menu item, toolbar button and accelerator
+// through one command table. Escape and Enter never close it; Exit, the File menu's Exit
+// and the close box end it after the save-changes prompt.
+class ConverterDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Where the window asks for file names, opens the help pages and runs its own dialogs;
+    // null pointers mean the desktop's own. The seams are not owned and must outlive the
+    // window.
+    struct Seams
+    {
+        FileDialogs *fileDialogs;
+        UrlOpener *urlOpener;
+        DialogRunner *dialogRunner;
+    };
+
+    explicit ConverterDialog(QWidget *parent = nullptr);
+    explicit ConverterDialog(const Seams &seams, QWidget *parent = nullptr);
+    ~ConverterDialog() override;
+
+    // Runs a command as if its control, menu item, toolbar button or accelerator was used.
+    // Returns false when the id has no handler.
+    bool runCommand(int id);
+    // The menu update rule: a command without a handler is disabled; some follow the state.
+    bool isMenuCommandEnabled(int id) const;
+    bool isMenuCommandChecked(int id) const;
+
+    ImageKind currentKind() const { return m_kind; }
+    const PixelGrid &grid(ImageKind kind) const;
+    const UndoHistory &history() const { return m_history; }
+    bool isSaved() const { return m_saved; }
+    QString imagePath() const;
+    DrawingTool activeTool() const { return m_tool; }
+    PenColour penColour() const { return m_penColour; }
+    QString statusText() const;
+
+    ClientArea *clientArea() const { return m_client; }
+    const DrawingRaster &raster() const { return m_raster; }
+    QMenuBar *menuBar() const { return m_menuBar; }
+    QAction *toolbarAction(int id) const { return m_toolbarActions.value(id); }
+    QAction *menuAction(int id) const { return m_menuActions.value(id); }
+    // The control of dialog 102 with this id (the two sliders included).
+    QWidget *control(int id) const;
+    // The bitmap a cursor kind shows over the client area: 0 for the arrow, else 134, 143 or 164.
+    int cursorId() const { return m_cursorId; }
+
+    // True when a dropped file of this name is opened as a picture.
+    static bool isAcceptedDropName(const QString &name);
+    // Opens a picture file as Open Image does after its dialog.
+    void openImage(const QString &path);
+
+signals:
+    // Send: the bit string of the current grid and its kind, for the send dialog.
+    void sendRequested(const QString &bitString, ImageKind kind);
+    // Send Text SMS, for the text message dialog.
+    void sendTextRequested();
+
+public slots:
+    void reject() override;
+    void accept() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class ConversionPanel;
+
+    // Construction
+    void buildControls();
+    void buildMenu();
+    void buildToolbars();
+    void buildAccelerators();
+    void bindCommands();
+    void bindImageCommands();
+    void initialState();
+    void setButtonPictures();
+    QMenu *addMenu(QWidget *parent, const MenuItemSpec &spec);
+    QToolBar *addToolbar(const ToolbarSpec &spec, int y);
+
+    // Enabling
+    void setCommandEnabled(std::initializer_list<int> ids, bool enabled);
+    void setCommandChecked(std::initializer_list<int> ids, bool checked);
+    void updateUndoButtons();
+    void updateMenu(QMenu *menu);
+    void enableEditedImageCommands();
+
+    // Drawing
+    PixelGrid &currentGrid();
+    void paintWindow();
+    void redrawImage();
+    void refresh();
+
+    // Commands
+    void switchKind(ImageKind kind);
+    void switchFromMenu(ImageKind kind);
+    void onTabClicked(int id);
+    void setKindTexts(ImageKind kind);
+    bool promptSaveChanges();
+    bool save();
+    void load();
+    void saveAndExit();
+    void closeImage();
+    void exitWindow();
+    void clearImage();
+    void undo();
+    void redo();
+    void invert();
+    void move(MoveDirection direction);
+    void selectTool(DrawingTool tool, const char *status);
+    void selectPenColour(PenColour colour, const char *status);
+    void showBitString();
+    void showHexString();
+    void showHelp();
+    void showAbout();
+    void setStatus(const QString &text);
+    int showMessage(const QString &heading, const QString &text, int buttons, int picture);
+    bool confirmReplace(const QString &path);
+
+    // Mouse
+    void onLeftPressed(QPoint point);
+    void onPointerMoved(QPoint point);
+    void onLeftReleased();
+    void onPointerLeft();
+    void setCursorId(int id);
+
+    // Activation
+    void keepLogoAside();
+    void restoreLogo();
+
+    Seams m_seams;
+    std::unique_ptr<FileDialogs> m_ownFileDialogs;
+    std::unique_ptr<UrlOpener> m_ownUrlOpener;
+    std::unique_ptr<DialogRunner> m_ownDialogRunner;
+
+    DrawingRaster m_raster;
+    std::unique_ptr<CanvasDisplay> m_display;
+    ClientArea *m_client = nullptr;
+    CDialogTemplate m_template;
+    CommandRouter m_commands;
+    QMenuBar *m_menuBar = nullptr;
+    QHash<int, QAction *> m_menuActions;
+    QHash<int, QAction *> m_toolbarActions;
+    QHash<QWidget *, int> m_clickablePictures;
+    CMsgBoxDlg m_msgBox{this};
+
+    PixelGrid m_logo{ImageKind::Logo};
+    PixelGrid m_picture{ImageKind::Picture};
+    UndoHistory m_history;
+    LogoKeepAside m_keepAside;
+    bool m_logoKeptAside = false;
+    CanvasStroke m_stroke;
+    DrawingTool m_tool = DrawingTool::Pen;
+    PenColour m_penColour = PenColour::Black;
+    int m_cursorId = 0;
+
+    ImageKind m_kind = ImageKind::Logo;
+    std::optional<ImageKind> m_displayedKind;
+    bool m_saved = false;
+    bool m_closing = false;
+    QString m_bitString;
+    QString m_hexString;
+
+    std::unique_ptr<ConversionPanel> m_conversion;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "editor/window/UrlOpener.h"
+
+// Hands the address to the desktop (QDesktopServices).
+class DesktopUrlOpener : public UrlOpener
+{
+public:
+    bool open(const QUrl &url) override;
+};

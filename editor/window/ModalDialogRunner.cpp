@@ -1,0 +1,8 @@
+#include "editor/window/ModalDialogRunner.h"
+
+#include <QDialog>
+
+int ModalDialogRunner::run(QDialog &dialog)
+{
+    return dialog.exec();
+}

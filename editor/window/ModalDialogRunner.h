@@ -1,0 +1,10 @@
+#pragma once
+
+#include "editor/window/DialogRunner.h"
+
+// Shows the dialog modally until the user closes it.
+class ModalDialogRunner : public DialogRunner
+{
+public:
+    int run(QDialog &dialog) override;
+};

@@ -1,0 +1,11 @@
+#include "tests/support/RecordingDialogRunner.h"
+
+#include <QDialog>
+
+int RecordingDialogRunner::run(QDialog &dialog)
+{
+    m_titles << dialog.windowTitle();
+    if (m_inspector)
+        m_inspector(dialog);
+    return m_result;
+}

@@ -1,0 +1,7 @@
+#include "tests/support/RecordingUrlOpener.h"
+
+bool RecordingUrlOpener::open(const QUrl &url)
+{
+    m_opened << url;
+    return m_result;
+}
