@@ -17,8 +17,7 @@ bool AppRegistryKey::OpenProductKey(const QString &product, const QString &versi
 {
     m_product = product;
     m_version = version;
-    if (m_family.isOpen())
-        m_productKey = m_family.createSubKey(product + QLatin1Char('\\') + version);
+    m_productKey = m_family.isOpen() ? m_family.createSubKey(product + QLatin1Char('\\') + version) : RegistryKey();
     m_family.close();
     return m_productKey.isOpen();
 }

@@ -14,7 +14,7 @@ const QString kPluginCode = QStringLiteral("CKL");
 QDomElement appendElement(QDomElement parent, const QString &name)
 {
     QDomDocument document = parent.ownerDocument();
-    QDomElement element = document.createElementNS(parent.namespaceURI(), name);
+    QDomElement element = document.createElement(name);
     parent.appendChild(element);
     return element;
 }

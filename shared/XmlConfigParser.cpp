@@ -260,10 +260,12 @@ QDomElement XmlConfigParser::findInRoot(const QString &name)
     return FindNamed(name, m_root.childNodes()) ? m_current : QDomElement();
 }
 
+// New elements carry no namespace of their own: written below the root they take its
+// default namespace when the file is read again, and the file stays free of repeated
+// declarations.
 QDomElement XmlConfigParser::newElement(const QString &name)
 {
-    const QString ns = m_root.namespaceURI();
-    return ns.isEmpty() ? m_document.createElement(name) : m_document.createElementNS(ns, name);
+    return m_document.createElement(name);
 }
 
 bool XmlConfigParser::EnsureProxySection()

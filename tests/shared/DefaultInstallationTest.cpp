@@ -1,0 +1,134 @@
+#include "shared/DefaultInstallation.h"
+
+#include "shared/InstallPath.h"
+#include "shared/XmlConfigParser.h"
+#include "tests/shared/ConfigFixtures.h"
+#include "tests/shared/RegistryFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace ConfigFixtures;
+
+namespace {
+
+// Checks the configuration an installation starts with.
+void expectDefaultConfig(const QString &dir)
+{
+    const QString path = dir + QStringLiteral("/Config.xml");
+    const QDomElement root = parse(path).documentElement();
+    EXPECT_EQ(root.nodeName(), QStringLiteral("CONFIG"));
+    EXPECT_EQ(root.namespaceURI(), QStringLiteral("Vantiro Configuration Document"));
+    const QDomElement proxy = root.firstChildElement(QStringLiteral("proxy"));
+    EXPECT_EQ(proxy.attribute(QStringLiteral("Type")), QStringLiteral("No"));
+    QStringList proxyValues;
+    for (QDomElement child = proxy.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        proxyValues << child.nodeName() + QLatin1Char('=') + child.text();
+    EXPECT_EQ(proxyValues, (QStringList{"Name=NULL", "Port=NULL", "User=NULL", "Password=NULL"}));
+    const QDomElement ckl = root.firstChildElement(QStringLiteral("plugins")).firstChildElement(QStringLiteral("CKL"));
+    EXPECT_FALSE(ckl.isNull());
+    EXPECT_FALSE(ckl.hasChildNodes());
+
+    XmlConfigParser parser;
+    parser.Init();
+    ASSERT_TRUE(parser.Load(path));
+    QString name;
+    EXPECT_TRUE(parser.GetPluginName(QStringLiteral("CKL"), name));
+    EXPECT_EQ(name, QStringLiteral("Clickatell"));
+    EXPECT_EQ(parser.GetUserEntry(), QStringLiteral("Vantiro"));
+    EXPECT_TRUE(parser.SetUserEntry(QStringLiteral("Vantiro"))) << "the user element has its name attribute";
+    EXPECT_FALSE(parser.IsPluginConfigured(QStringLiteral("CKL")));
+
+    EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/Data")).isDir());
+    EXPECT_TRUE(QDir(dir + QStringLiteral("/Data")).isEmpty()) << "logging stays off";
+}
+
+void editUserEntry(const QString &dir, const QString &name)
+{
+    XmlConfigParser parser;
+    parser.Init();
+    parser.Load(dir + QStringLiteral("/Config.xml"));
+    ASSERT_TRUE(parser.SetUserEntry(name));
+    ASSERT_TRUE(parser.Close());
+}
+
+int runInstall(const QString &prefix)
+{
+    QProcess cmake;
+    cmake.setProcessChannelMode(QProcess::ForwardedChannels);
+    cmake.start(QStringLiteral(VANTIRO_CMAKE_COMMAND),
+                {QStringLiteral("--install"), QStringLiteral(VANTIRO_BUILD_DIR), QStringLiteral("--prefix"), prefix,
+                 QStringLiteral("--component"), QStringLiteral("vantiro_data")});
+    if (!cmake.waitForFinished(120000))
+        return -1;
+    return cmake.exitStatus() == QProcess::NormalExit ? cmake.exitCode() : -1;
+}
+
+} // namespace
+
+TEST(DefaultInstallationTest, LaysOutTheDataAndRegistersThePath)
+{
+    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix")) + QStringLiteral("/vantiro");
+    DefaultInstallation installation(dir, dir);
+    ASSERT_TRUE(installation.createFiles()) << qPrintable(installation.errorString());
+    ASSERT_TRUE(installation.registerPath()) << qPrintable(installation.errorString());
+    expectDefaultConfig(dir);
+    EXPECT_EQ(GetInstallPath(), dir);
+    EXPECT_TRUE(QFileInfo::exists(RegistryFixture::machineStore()));
+}
+
+TEST(DefaultInstallationTest, ExistingConfigurationIsKept)
+{
+    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
+    writeBytes(dir + QStringLiteral("/Config.xml"), "not even XML");
+    DefaultInstallation installation(dir, dir);
+    ASSERT_TRUE(installation.createFiles());
+    EXPECT_EQ(readBytes(dir + QStringLiteral("/Config.xml")), QByteArray("not even XML"));
+}
+
+TEST(DefaultInstallationTest, FailuresAreReported)
+{
+    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
+    QDir().mkpath(dir + QStringLiteral("/Config.xml"));
+    DefaultInstallation folderInTheWay(dir, dir);
+    EXPECT_FALSE(folderInTheWay.createFiles());
+    EXPECT_FALSE(folderInTheWay.errorString().isEmpty());
+
+    writeBytes(dir + QStringLiteral("/file"), "x");
+    DefaultInstallation belowAFile(dir + QStringLiteral("/file/vantiro"), dir);
+    EXPECT_FALSE(belowAFile.createFiles());
+
+    RegistryFixture::block(TestEnvironment::machineConfigDir());
+    RegistryFixture::block(TestEnvironment::userConfigDir());
+    EXPECT_FALSE(DefaultInstallation(dir, dir).registerPath());
+}
+
+TEST(DefaultInstallationTest, RegistersPerUserWhenTheMachineStoreIsClosed)
+{
+    RegistryFixture::block(TestEnvironment::machineConfigDir());
+    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
+    ASSERT_TRUE(DefaultInstallation(dir, dir).registerPath());
+    EXPECT_TRUE(QFileInfo::exists(TestEnvironment::userConfigDir() + QStringLiteral("/Corvisk/Tamsel.ini")));
+    EXPECT_EQ(GetInstallPath(), dir);
+}
+
+TEST(DefaultInstallationTest, CMakeInstallWritesTheTreeAndKeepsAnEditedConfiguration)
+{
+    const QString prefix = TestEnvironment::makeTempDir(QStringLiteral("installed"));
+    ASSERT_EQ(runInstall(prefix), 0);
+    expectDefaultConfig(prefix);
+    EXPECT_EQ(GetInstallPath(), prefix);
+
+    editUserEntry(prefix, QStringLiteral("Edited"));
+    ASSERT_EQ(runInstall(prefix), 0);
+    XmlConfigParser parser;
+    parser.Init();
+    parser.Load(prefix + QStringLiteral("/Config.xml"));
+    EXPECT_EQ(parser.GetUserEntry(), QStringLiteral("Edited"));
+
+    writeBytes(prefix + QStringLiteral("/blocker"), "x");
+    EXPECT_NE(runInstall(prefix + QStringLiteral("/blocker/below")), 0) << "a failed setup fails the install";
+}

@@ -1,0 +1,511 @@
+#include "shared/XmlConfigParser.h"
+
+#include "platform/protect/DataProtection.h"
+#include "platform/sync/NamedMutex.h"
+#include "tests/shared/ConfigFixtures.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace ConfigFixtures;
+using Variant = XmlConfigParser::Variant;
+
+namespace {
+
+std::unique_ptr<XmlConfigParser> load(const QString &path, Variant variant = Variant::MainProgram)
+{
+    auto parser = std::make_unique<XmlConfigParser>(variant);
+    EXPECT_TRUE(parser->Init());
+    EXPECT_TRUE(parser->Load(path)) << qPrintable(path);
+    return parser;
+}
+
+QDomElement rootOf(const QString &path)
+{
+    return parse(path).documentElement();
+}
+
+QStringList childNames(const QDomElement &element)
+{
+    QStringList names;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        names << child.nodeName();
+    return names;
+}
+
+bool configLockHeld()
+{
+    const QString path = NamedMutex(QStringLiteral("ConfigMutex")).lockFilePath();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+} // namespace
+
+TEST(XmlConfigParserTest, MissingFileIsCreatedWithANamespacedRoot)
+{
+    for (const Variant variant : {Variant::MainProgram, Variant::Wizard}) {
+        const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
+        auto parser = load(path, variant);
+        EXPECT_EQ(QFile::exists(path), variant == Variant::Wizard) << "the wizard creates the file at Load";
+        EXPECT_FALSE(parser->isUnreadable());
+        ASSERT_TRUE(parser->Close());
+        const QDomElement root = rootOf(path);
+        EXPECT_EQ(root.nodeName(), QStringLiteral("CONFIG"));
+        EXPECT_EQ(root.namespaceURI(), QStringLiteral("Vantiro Configuration Document"));
+    }
+}
+
+TEST(XmlConfigParserTest, WizardRemembersTheAbsolutePath)
+{
+    const QString dir = TestEnvironment::makeTempDir();
+    ASSERT_TRUE(QDir::setCurrent(dir));
+    auto parser = load(QStringLiteral("Config.xml"), Variant::Wizard);
+    EXPECT_EQ(parser->filePath(), dir + QStringLiteral("/Config.xml"));
+}
+
+TEST(XmlConfigParserTest, NothingWorksWithoutALoadedDocument)
+{
+    XmlConfigParser parser;
+    EXPECT_FALSE(parser.Load(copyFixture(QStringLiteral("full.xml")))) << "Load before Init";
+    QString text = QStringLiteral("keep");
+    XmlConfigParser::TagList tags;
+    const std::vector<std::pair<const char *, std::function<bool()>>> operations = {
+        {"FindNamed", [&] { return parser.FindNamed(QStringLiteral("CONFIG"), parser.document().childNodes()); }},
+        {"EnsureProxySection", [&] { return parser.EnsureProxySection(); }},
+        {"GetProxy", [&] { return parser.GetProxy(text, text, text, text, text); }},
+        {"SetProxy", [&] { return parser.SetProxy(text, text, text, text, text); }},
+        {"EnsurePluginTag", [&] { return parser.EnsurePluginTag(QStringLiteral("CKL")); }},
+        {"SetPluginValue", [&] { return parser.SetPluginValue(QStringLiteral("CKL"), QStringLiteral("UserName"), text); }},
+        {"GetTagChildren", [&] { return parser.GetTagChildren(QStringLiteral("CKL"), tags); }},
+        {"IsPluginConfigured", [&] { return parser.IsPluginConfigured(QStringLiteral("CKL")); }},
+        {"GetAccountCaption", [&] { return parser.GetAccountCaption(QStringLiteral("CKL"), text); }},
+        {"GetPluginName", [&] { return parser.GetPluginName(QStringLiteral("CKL"), text); }},
+        {"SetUserEntry", [&] { return parser.SetUserEntry(text); }},
+        {"Close", [&] { return parser.Close(); }},
+    };
+    for (const auto &[name, operation] : operations)
+        EXPECT_FALSE(operation()) << name;
+    parser.GetAccount(text, text, text);
+    EXPECT_EQ(text, QStringLiteral("keep"));
+    EXPECT_EQ(parser.GetUserEntry(), QString());
+}
+
+TEST(XmlConfigParserTest, EnsureProxySectionAppendsTheDefaultSection)
+{
+    const QString path = copyFixture(QStringLiteral("empty_apiid.xml"));
+    auto parser = load(path);
+    EXPECT_FALSE(parser->EnsureProxySection());
+    EXPECT_TRUE(parser->EnsureProxySection());
+    ASSERT_TRUE(parser->Close());
+
+    const QDomElement root = rootOf(path);
+    EXPECT_EQ(childNames(root), (QStringList{"plugins", "user", "proxy"}));
+    const QDomElement proxy = root.lastChildElement();
+    EXPECT_EQ(proxy.attribute(QStringLiteral("Type")), QStringLiteral("No"));
+    EXPECT_EQ(childNames(proxy), (QStringList{"Name", "Port", "User", "Password"}));
+    for (QDomElement child = proxy.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        EXPECT_EQ(child.text(), QStringLiteral("NULL"));
+    EXPECT_TRUE(load(path)->EnsureProxySection());
+}
+
+TEST(XmlConfigParserTest, ProxyWithoutTypeDoesNotCount)
+{
+    const QString path = copyFixture(QStringLiteral("proxy_without_type.xml"));
+    auto parser = load(path);
+    EXPECT_FALSE(parser->EnsureProxySection());
+    ASSERT_TRUE(parser->Close());
+    EXPECT_EQ(childNames(rootOf(path)), (QStringList{"proxy", "proxy"}));
+}
+
+TEST(XmlConfigParserTest, GetProxyReadsEverySectionInTurn)
+{
+    struct Case {
+        const char *fixture;
+        QStringList expected; // type, name, port, user, password
+    };
+    const Case cases[] = {
+        {"full.xml", {"Custom", "proxy.example", "8080", "pat", "plain-proxy-secret"}},
+        {"null_proxy.xml", {"IE", "", "", "", ""}},
+        {"two_proxies.xml", {"No", "second", "1", "u1", "p2"}},
+        {"no_children.xml", {"keep", "keep", "keep", "keep", "keep"}},
+    };
+    for (const Case &c : cases) {
+        QStringList got(5, QStringLiteral("keep"));
+        EXPECT_TRUE(load(copyFixture(QString::fromLatin1(c.fixture)))->GetProxy(got[0], got[1], got[2], got[3], got[4]));
+        EXPECT_EQ(got, c.expected) << c.fixture;
+    }
+}
+
+TEST(XmlConfigParserTest, SetProxyStoresProtectedPasswordAndNullForEmpty)
+{
+    const QString path = copyFixture(QStringLiteral("full.xml"));
+    auto parser = load(path, Variant::Wizard);
+    ASSERT_TRUE(parser->SetProxy(QStringLiteral("IE"), QStringLiteral("host"), QString(), QStringLiteral("me"),
+                                 QStringLiteral("Proxy-Pass-42")));
+    ASSERT_TRUE(parser->Close());
+
+    const QByteArray raw = readBytes(path);
+    EXPECT_FALSE(raw.contains("Proxy-Pass-42"));
+    const QDomElement proxy = rootOf(path).firstChildElement(QStringLiteral("proxy"));
+    EXPECT_EQ(proxy.attribute(QStringLiteral("Type")), QStringLiteral("IE"));
+    EXPECT_EQ(proxy.firstChildElement(QStringLiteral("Port")).text(), QStringLiteral("NULL"));
+    EXPECT_TRUE(DataProtection::isProtected(proxy.firstChildElement(QStringLiteral("Password")).text()));
+    EXPECT_EQ(proxy.firstChildElement(QStringLiteral("Extra")).text(), QStringLiteral("ignored"));
+
+    QStringList got(5);
+    load(path)->GetProxy(got[0], got[1], got[2], got[3], got[4]);
+    EXPECT_EQ(got, (QStringList{"IE", "host", "", "me", "Proxy-Pass-42"}));
+}
+
+TEST(XmlConfigParserTest, SetProxyCreatesNothing)
+{
+    const QString path = copyFixture(QStringLiteral("empty_apiid.xml"));
+    auto parser = load(path);
+    EXPECT_TRUE(parser->SetProxy(QStringLiteral("Custom"), QStringLiteral("h"), QStringLiteral("1"), {}, {}));
+    ASSERT_TRUE(parser->Close());
+    EXPECT_EQ(childNames(rootOf(path)), (QStringList{"plugins", "user"}));
+}
+
+TEST(XmlConfigParserTest, AccountIsSavedInOrderWithProtectedPassword)
+{
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
+    auto parser = load(path, Variant::Wizard);
+    EXPECT_TRUE(parser->EnsurePluginTag(QStringLiteral("CKL")));
+    EXPECT_TRUE(parser->EnsurePluginTag(QStringLiteral("CKL")));
+    for (const auto &[key, value] : {std::pair{"UserName", "abc"}, {"Password", "Account-Pass-7"}, {"APIID", "99"}})
+        EXPECT_TRUE(parser->SetPluginValue(QStringLiteral("CKL"), QString::fromLatin1(key), QString::fromLatin1(value)));
+    ASSERT_TRUE(parser->Close());
+
+    EXPECT_FALSE(readBytes(path).contains("Account-Pass-7"));
+    const QDomElement plugins = rootOf(path).firstChildElement(QStringLiteral("plugins"));
+    EXPECT_EQ(childNames(plugins), QStringList{"CKL"});
+    EXPECT_EQ(childNames(plugins.firstChildElement()), (QStringList{"UserName", "Password", "APIID"}));
+
+    QString user, password, apiId;
+    auto reader = load(path);
+    reader->GetAccount(user, password, apiId);
+    EXPECT_EQ((QStringList{user, password, apiId}), (QStringList{"abc", "Account-Pass-7", "99"}));
+    EXPECT_TRUE(reader->IsPluginConfigured(QStringLiteral("CKL")));
+}
+
+TEST(XmlConfigParserTest, SetPluginValueAppendsAMissingKeyLast)
+{
+    const QString path = copyFixture(QStringLiteral("account_only.xml"));
+    auto parser = load(path);
+    EXPECT_TRUE(parser->SetPluginValue(QStringLiteral("CKL"), QStringLiteral("UserName"), QStringLiteral("abc")));
+    EXPECT_TRUE(parser->SetPluginValue(QStringLiteral("CKL"), QStringLiteral("APIID"), QStringLiteral("5")));
+    ASSERT_TRUE(parser->Close());
+    const QDomElement ckl = rootOf(path).firstChildElement().firstChildElement();
+    EXPECT_EQ(childNames(ckl), (QStringList{"Password", "APIID", "UserName"}));
+    EXPECT_EQ(ckl.lastChildElement().text(), QStringLiteral("abc"));
+    EXPECT_EQ(ckl.firstChildElement(QStringLiteral("APIID")).text(), QStringLiteral("5"));
+}
+
+TEST(XmlConfigParserTest, SetPluginValueWithoutThePluginWritesNothing)
+{
+    const QString path = copyFixture(QStringLiteral("null_proxy.xml"));
+    auto parser = load(path);
+    EXPECT_TRUE(parser->SetPluginValue(QStringLiteral("CKL"), QStringLiteral("UserName"), QStringLiteral("abc")));
+    ASSERT_TRUE(parser->Close());
+    EXPECT_EQ(childNames(rootOf(path)), QStringList{"proxy"});
+
+    EXPECT_FALSE(load(copyFixture(QStringLiteral("no_children.xml")))
+                     ->SetPluginValue(QStringLiteral("CKL"), QStringLiteral("UserName"), QStringLiteral("abc")));
+}
+
+TEST(XmlConfigParserTest, FirstMatchInDocumentOrderWinsAtAnyDepth)
+{
+    const QString path = copyFixture(QStringLiteral("early_ckl.xml"));
+    auto parser = load(path);
+    QString user = QStringLiteral("keep"), password = QStringLiteral("keep"), apiId = QStringLiteral("keep");
+    parser->GetAccount(user, password, apiId);
+    EXPECT_EQ((QStringList{user, password, apiId}), (QStringList{"early", "keep", "keep"}));
+    QString caption;
+    EXPECT_TRUE(parser->GetAccountCaption(QStringLiteral("CKL"), caption));
+    EXPECT_EQ(caption, QStringLiteral("early @ Clickatell"));
+    EXPECT_TRUE(parser->SetPluginValue(QStringLiteral("CKL"), QStringLiteral("UserName"), QStringLiteral("changed")));
+    ASSERT_TRUE(parser->Close());
+    const QDomElement root = rootOf(path);
+    EXPECT_EQ(root.firstChildElement().text(), QStringLiteral("changed"));
+    EXPECT_EQ(root.firstChildElement(QStringLiteral("plugins")).text().left(4), QStringLiteral("late"));
+}
+
+TEST(XmlConfigParserTest, GetTagChildrenListsChildrenInReverseOrder)
+{
+    XmlConfigParser::TagList tags{{QStringLiteral("earlier"), QStringLiteral("entry")}};
+    EXPECT_TRUE(load(copyFixture(QStringLiteral("full.xml")))->GetTagChildren(QStringLiteral("CKL"), tags));
+    const XmlConfigParser::TagList expected{{"APIID", "3456"},
+                                            {"Password", "plain-account-secret"},
+                                            {"UserName", "abc"},
+                                            {"earlier", "entry"}};
+    EXPECT_EQ(tags, expected);
+
+    XmlConfigParser::TagList none;
+    EXPECT_FALSE(load(copyFixture(QStringLiteral("empty_ckl.xml")))->GetTagChildren(QStringLiteral("CKL"), none));
+    EXPECT_FALSE(load(copyFixture(QStringLiteral("null_proxy.xml")))->GetTagChildren(QStringLiteral("CKL"), none));
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(XmlConfigParserTest, PluginIsConfiguredOnlyWithEveryValueSet)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"full.xml", true},       {"empty_apiid.xml", false}, {"empty_ckl.xml", false},
+        {"null_proxy.xml", false}, {"early_ckl.xml", true},
+    };
+    for (const auto &[fixture, expected] : cases)
+        EXPECT_EQ(load(copyFixture(QString::fromLatin1(fixture)))->IsPluginConfigured(QStringLiteral("CKL")), expected) << fixture;
+}
+
+TEST(XmlConfigParserTest, AccountCaptionJoinsUserAndDisplayName)
+{
+    const struct {
+        const char *fixture;
+        bool found;
+        const char *caption;
+    } cases[] = {
+        {"full.xml", true, "abc @ Clickatell"},
+        {"empty_apiid.xml", true, "abc @ "},
+        {"account_only.xml", false, "keep"},
+        {"no_children.xml", false, "keep"},
+    };
+    for (const auto &c : cases) {
+        QString caption = QStringLiteral("keep");
+        EXPECT_EQ(load(copyFixture(QString::fromLatin1(c.fixture)))->GetAccountCaption(QStringLiteral("CKL"), caption), c.found)
+            << c.fixture;
+        EXPECT_EQ(caption, QString::fromLatin1(c.caption)) << c.fixture;
+    }
+}
+
+TEST(XmlConfigParserTest, PluginNameComesFromTheEntryWithTheCode)
+{
+    auto parser = load(copyFixture(QStringLiteral("full.xml")));
+    QString name = QStringLiteral("keep");
+    EXPECT_TRUE(parser->GetPluginName(QStringLiteral("XYZ"), name));
+    EXPECT_EQ(name, QStringLiteral("Other"));
+    EXPECT_FALSE(parser->GetPluginName(QStringLiteral("ckl"), name)) << "codes match case-sensitively";
+    EXPECT_EQ(name, QStringLiteral("Other"));
+}
+
+TEST(XmlConfigParserTest, UserEntryChangesOnlyAnExistingAttribute)
+{
+    const struct {
+        const char *fixture;
+        const char *before;
+        bool set;
+    } cases[] = {
+        {"full.xml", "Alice", true},
+        {"null_proxy.xml", "Vantiro", false},
+        {"empty_ckl.xml", "Vantiro", false},
+    };
+    for (const auto &c : cases) {
+        const QString path = copyFixture(QString::fromLatin1(c.fixture));
+        auto parser = load(path);
+        EXPECT_EQ(parser->GetUserEntry(), QString::fromLatin1(c.before)) << c.fixture;
+        EXPECT_EQ(parser->SetUserEntry(QStringLiteral("Zoë")), c.set) << c.fixture;
+        ASSERT_TRUE(parser->Close());
+        EXPECT_EQ(load(path)->GetUserEntry(), c.set ? QStringLiteral("Zoë") : QString::fromLatin1(c.before)) << c.fixture;
+        EXPECT_EQ(readBytes(path).count("<user"), c.set || QByteArray(c.fixture) == "empty_ckl.xml" ? 1 : 0) << c.fixture;
+    }
+}
+
+TEST(XmlConfigParserTest, UnknownContentIsWrittenBack)
+{
+    const QString path = copyFixture(QStringLiteral("full.xml"));
+    ASSERT_TRUE(load(path)->Close());
+    const QByteArray raw = readBytes(path);
+    EXPECT_TRUE(raw.contains("<!-- kept as written -->"));
+    const QDomElement unknown = rootOf(path).firstChildElement(QStringLiteral("unknown"));
+    EXPECT_EQ(unknown.attribute(QStringLiteral("a")), QStringLiteral("1"));
+    EXPECT_EQ(unknown.text(), QStringLiteral("kept as is"));
+    EXPECT_EQ(rootOf(path).firstChildElement(QStringLiteral("pluginlist")).attribute(QStringLiteral("number")),
+              QStringLiteral("1"));
+}
+
+TEST(XmlConfigParserTest, DeclaredEncodingIsKept)
+{
+    const QString path = copyFixture(QStringLiteral("latin1.xml"));
+    auto parser = load(path);
+    EXPECT_EQ(parser->GetUserEntry(), QStringLiteral("José"));
+    ASSERT_TRUE(parser->SetUserEntry(QStringLiteral("Renée")));
+    ASSERT_TRUE(parser->Close());
+    EXPECT_TRUE(readBytes(path).contains("Ren\xe9" "e"));
+    EXPECT_EQ(load(path)->GetUserEntry(), QStringLiteral("Renée"));
+}
+
+TEST(XmlConfigParserTest, UnusableFilesAreReportedAndNeverOverwritten)
+{
+    QByteArray deep;
+    for (int i = 0; i < 2000; ++i)
+        deep += "<a>";
+    const std::vector<std::pair<const char *, std::function<void(const QString &)>>> cases = {
+        {"truncated", [](const QString &p) { writeBytes(p, readBytes(QStringLiteral(FIXTURE_DIR "/truncated.xml"))); }},
+        {"binary", [](const QString &p) { writeBytes(p, readBytes(QStringLiteral(FIXTURE_DIR "/binary.bin"))); }},
+        {"whitespace only", [](const QString &p) { writeBytes(p, readBytes(QStringLiteral(FIXTURE_DIR "/whitespace.xml"))); }},
+        {"deeply nested", [&deep](const QString &p) { writeBytes(p, "<CONFIG>" + deep); }},
+        {"huge", [](const QString &p) {
+             writeBytes(p, "<CONFIG/>");
+             QFile(p).resize(XmlConfigParser::kMaxFileSize + 1);
+         }},
+        {"directory", [](const QString &p) { QDir().mkpath(p); }},
+        {"fifo", [](const QString &p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }},
+    };
+    for (const auto &[name, make] : cases) {
+        const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
+        make(path);
+        const QByteArray before = QFileInfo(path).isFile() ? readBytes(path) : QByteArray();
+        auto parser = load(path);
+        EXPECT_TRUE(parser->isUnreadable()) << name;
+        EXPECT_FALSE(parser->errorString().isEmpty()) << name;
+        EXPECT_EQ(parser->GetUserEntry(), QStringLiteral("Vantiro")) << name;
+        EXPECT_FALSE(parser->EnsureProxySection()) << name;
+        EXPECT_FALSE(parser->Close()) << name;
+        EXPECT_TRUE(parser->isUnreadable()) << name << ": still reported after Close";
+        if (QFileInfo(path).isFile()) {
+            EXPECT_EQ(readBytes(path), before) << name;
+        }
+    }
+}
+
+TEST(XmlConfigParserTest, EmptyFileIsUsed)
+{
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
+    writeBytes(path, QByteArray());
+    auto parser = load(path);
+    EXPECT_FALSE(parser->isUnreadable());
+    EXPECT_FALSE(parser->EnsureProxySection());
+    ASSERT_TRUE(parser->Close());
+    EXPECT_EQ(childNames(rootOf(path)), QStringList{"proxy"});
+}
+
+TEST(XmlConfigParserTest, WizardLoadFailsWhereTheFileCannotBeMade)
+{
+    const QString dir = TestEnvironment::makeTempDir();
+    writeBytes(dir + QStringLiteral("/plain"), "x");
+    QDir().mkpath(dir + QStringLiteral("/folder/Config.xml"));
+    for (const QString &path : {dir + QStringLiteral("/missing/Config.xml"), dir + QStringLiteral("/plain/Config.xml"),
+                                dir + QStringLiteral("/folder/Config.xml")}) {
+        XmlConfigParser parser(Variant::Wizard);
+        parser.Init();
+        EXPECT_FALSE(parser.Load(path)) << qPrintable(path);
+        EXPECT_FALSE(parser.errorString().isEmpty());
+        EXPECT_FALSE(configLockHeld()) << "a failed Load keeps no lock";
+    }
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/missing")));
+}
+
+TEST(XmlConfigParserTest, FailedWriteIsReportedAndKeepsTheOldFile)
+{
+    const QString missingDir = TestEnvironment::makeTempDir() + QStringLiteral("/missing/Config.xml");
+    auto parser = load(missingDir);
+    EXPECT_FALSE(parser->Close());
+    EXPECT_FALSE(parser->errorString().isEmpty());
+
+    // A value XML cannot carry would make the file unreadable: it is refused at Close.
+    const QString path = copyFixture(QStringLiteral("full.xml"));
+    const QByteArray before = readBytes(path);
+    parser = load(path);
+    ASSERT_TRUE(parser->SetUserEntry(QStringLiteral("bad\x01name")));
+    EXPECT_FALSE(parser->Close());
+    EXPECT_EQ(readBytes(path), before);
+}
+
+TEST(XmlConfigParserTest, ReadOnlyFileIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    const QString path = copyFixture(QStringLiteral("full.xml"));
+    const QByteArray before = readBytes(path);
+    QFile::setPermissions(path, QFile::ReadOwner);
+    auto parser = load(path);
+    ASSERT_TRUE(parser->SetUserEntry(QStringLiteral("x")));
+    EXPECT_FALSE(parser->Close());
+    EXPECT_EQ(readBytes(path), before);
+    XmlConfigParser wizard(Variant::Wizard);
+    wizard.Init();
+    EXPECT_FALSE(wizard.Load(path));
+}
+
+TEST(XmlConfigParserTest, PluginCopyNeverWritesOrLocks)
+{
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
+    auto parser = load(path, Variant::Plugin);
+    EXPECT_FALSE(configLockHeld());
+    EXPECT_FALSE(parser->EnsureProxySection());
+    EXPECT_TRUE(parser->Close());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(XmlConfigParserTest, CycleHoldsTheConfigLockUntilItEnds)
+{
+    const QString path = copyFixture(QStringLiteral("full.xml"));
+    auto parser = load(path);
+    EXPECT_TRUE(configLockHeld());
+    parser->Close();
+    EXPECT_FALSE(configLockHeld());
+    const QByteArray written = readBytes(path);
+
+    parser = load(path, Variant::Wizard);
+    EXPECT_TRUE(configLockHeld());
+    parser->SetUserEntry(QStringLiteral("discarded"));
+    parser.reset();
+    EXPECT_FALSE(configLockHeld()) << "destroyed without Close";
+    EXPECT_EQ(readBytes(path), written) << "nothing written without Close";
+}
+
+TEST(XmlConfigParserTest, ConcurrentCyclesLoseNoChanges)
+{
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
+    writeBytes(path, "<CONFIG xmlns=\"Vantiro Configuration Document\"><user name=\"0\"/></CONFIG>");
+    constexpr int kCycles = 25;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int p = 0; p < 3; ++p) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(QStringLiteral(SHARED_TEST_HELPER),
+                                {QStringLiteral("count"), path, QString::number(kCycles)});
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&path, t] {
+            for (int i = 0; i < kCycles; ++i) {
+                XmlConfigParser parser(t % 2 ? Variant::Wizard : Variant::MainProgram);
+                parser.Init();
+                parser.Load(path);
+                parser.SetUserEntry(QString::number(parser.GetUserEntry().toInt() + 1));
+                parser.Close();
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (auto &process : processes) {
+        ASSERT_TRUE(process->waitForFinished(60000));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().constData();
+    }
+    EXPECT_EQ(load(path)->GetUserEntry(), QString::number(6 * kCycles));
+}
+
+TEST(XmlConfigParserTest, InvalidElementNamesAreRefused)
+{
+    const QString path = copyFixture(QStringLiteral("full.xml"));
+    auto parser = load(path);
+    EXPECT_FALSE(parser->EnsurePluginTag(QStringLiteral("bad name")));
+    EXPECT_FALSE(parser->SetPluginValue(QStringLiteral("CKL"), QStringLiteral("<key>"), QStringLiteral("v")));
+    EXPECT_TRUE(parser->Close());
+    EXPECT_FALSE(parse(path).isNull());
+}
