@@ -1,5 +1,7 @@
 #include "platform/objects/ClassRegistry.h"
 
+#include "platform/objects/LibraryLock.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -74,6 +76,7 @@ void ClassRegistry::readLibrary(const QString &path)
 {
     // QPluginLoader reads the metadata from the file itself; nothing is loaded until
     // instance() or load() is called.
+    const LibraryLock lock;
     const QPluginLoader loader(path);
     const QJsonArray classes = loader.metaData().value(QLatin1String("MetaData")).toObject()
                                    .value(QLatin1String("Classes")).toArray();

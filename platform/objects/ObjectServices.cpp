@@ -1,10 +1,10 @@
 #include "platform/objects/ObjectServices.h"
 
+#include "platform/objects/LibraryLock.h"
 #include "platform/objects/ObjectFactory.h"
 
 #include <QCoreApplication>
 #include <QPluginLoader>
-#include <QRecursiveMutex>
 #include <QThread>
 
 #include <new>
@@ -12,14 +12,6 @@
 namespace {
 
 thread_local int t_useCount = 0;
-
-// Loading a library and running its factory happen one at a time in the process; a
-// factory may itself create objects, hence recursive.
-QRecursiveMutex &creationMutex()
-{
-    static QRecursiveMutex mutex;
-    return mutex;
-}
 
 void setError(QString *error, const QString &text)
 {
@@ -58,7 +50,7 @@ HResult ObjectServices::create(const QString &progIdOrClassId, DispatchObject &o
 HResult ObjectServices::instantiate(const ClassEntry &entry, DispatchObject &object,
                                     QWidget *parentForControls, QString *error) const
 {
-    const QMutexLocker lock(&creationMutex());
+    const LibraryLock lock;
     QPluginLoader loader(entry.libraryPath);
     QObject *root = loader.instance();
     if (!root) {
