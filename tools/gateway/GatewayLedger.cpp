@@ -87,7 +87,7 @@ QByteArray readText(const GatewayRequest &request, QString *text, int *parts)
     const int allowed = concat.isNull() ? 1 : concat.toInt(&ok);
     if (!ok || allowed < 1)
         return kBadParameters;
-    return *parts > qMin(allowed, kMaxConcat) ? kTooManyParts : QByteArray();
+    return *parts > allowed || allowed > kMaxConcat ? kTooManyParts : QByteArray();
 }
 
 } // namespace

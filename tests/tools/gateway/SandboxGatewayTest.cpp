@@ -1,0 +1,238 @@
+// The sandbox gateway spoken to over raw loopback HTTP.
+
+#include "tools/gateway/GatewayConsole.h"
+#include "tools/gateway/SandboxGateway.h"
+#include "tools/gateway/SandboxSetup.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RawReply
+{
+    int status = 0;
+    QByteArray body;
+};
+
+RawReply exchange(quint16 port, const QByteArray &request)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write(request);
+    QByteArray received;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+        received += socket.readAll();
+    received += socket.readAll();
+    const qsizetype headEnd = received.indexOf("\r\n\r\n");
+    RawReply reply;
+    reply.status = received.mid(9, 3).toInt();
+    reply.body = headEnd < 0 ? QByteArray() : received.mid(headEnd + 4);
+    return reply;
+}
+
+RawReply post(const SandboxGateway &gateway, const QByteArray &command, const QByteArray &body)
+{
+    return exchange(gateway.port(), "POST /http/" + command + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+                                        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+}
+
+class SandboxGatewayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gateway.listen());
+        m_gateway.addAccount({QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("42"), 3});
+    }
+    QByteArray send(const QByteArray &fields)
+    {
+        return post(m_gateway, "sendmsg", "api_id=42&user=ann&password=pw&" + fields).body;
+    }
+
+    SandboxGateway m_gateway;
+};
+
+} // namespace
+
+TEST_F(SandboxGatewayTest, SessionsServeBalanceAndVouchers)
+{
+    m_gateway.addVoucher(QStringLiteral("1111-2222"), 10);
+    const QByteArray login = post(m_gateway, "auth", "api_id=42&user=ann&password=pw").body;
+    ASSERT_TRUE(login.startsWith("OK: ")) << login.toStdString();
+    const QByteArray session = "session_id=" + login.mid(4);
+
+    EXPECT_EQ(post(m_gateway, "getbalance", session).body, "Credit: 3");
+    EXPECT_EQ(post(m_gateway, "token_pay", session + "&token=1111-2222").body, "OK: 10 credits added");
+    EXPECT_EQ(post(m_gateway, "token_pay", session + "&token=1111-2222").body, "ERR: 902, Voucher already used");
+    EXPECT_EQ(post(m_gateway, "token_pay", session + "&token=9999").body, "ERR: 901, Invalid voucher token");
+    EXPECT_EQ(post(m_gateway, "getbalance", session).body, "Credit: 13");
+    EXPECT_EQ(post(m_gateway, "getbalance", "session_id=feedbeef").body, "ERR: 003, Session ID expired");
+    EXPECT_EQ(post(m_gateway, "getbalance", "").body, "ERR: 005, Missing session ID");
+    EXPECT_EQ(post(m_gateway, "auth", "api_id=42&user=ann&password=PW").body, "ERR: 001, Authentication failed");
+    EXPECT_EQ(post(m_gateway, "auth", "user=ann&password=pw").body, "ERR: 001, Authentication failed");
+}
+
+TEST_F(SandboxGatewayTest, SendReplyHasOneLinePerRecipientAndChargesOnlyAccepted)
+{
+    m_gateway.refuseRecipient(QStringLiteral("447700900009"), QStringLiteral("ERR: 114, Cannot route message"));
+    const QList<QByteArray> lines = send("to=447700900001,12,447700900009,447700900002,447700900003&text=Hi").split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith("ID: ") && lines[0].endsWith(" To: 447700900001"));
+    EXPECT_EQ(lines[1], "ERR: 105, Invalid Destination Address To: 12");
+    EXPECT_EQ(lines[2], "ERR: 114, Cannot route message To: 447700900009");
+    EXPECT_TRUE(lines[3].startsWith("ID: "));
+    EXPECT_TRUE(lines[4].startsWith("ID: "));
+    EXPECT_EQ(m_gateway.balance(QStringLiteral("ann")), 0);
+
+    EXPECT_EQ(send("to=447700900001&text=Hi"), "ERR: 301, No Credit Left");
+    ASSERT_EQ(m_gateway.deliveries().size(), 1);
+    EXPECT_EQ(m_gateway.deliveries()[0].recipients.size(), 3);
+}
+
+TEST_F(SandboxGatewayTest, SendmsgChecksItsFields)
+{
+    const struct
+    {
+        QByteArray fields;
+        QByteArray reply;
+    } cases[] = {
+        {"to=447700900001", "ERR: 101, Invalid or missing parameters"},
+        {"text=Hi", "ERR: 101, Invalid or missing parameters"},
+        {"to=447700900001&text=" + QByteArray(161, 'a'), "ERR: 113, Maximum message parts exceeded"},
+        {"to=447700900001&text=" + QByteArray(161, 'a') + "&concat=4", "ERR: 113, Maximum message parts exceeded"},
+        {"to=447700900001&text=00480&unicode=1", "ERR: 116, Invalid Unicode Data"},
+        {"to=447700900001&udh=0605041582000&data=00", "ERR: 101, Invalid or missing parameters"},
+        {"to=447700900001&udh=06050415820000&data=zz", "ERR: 101, Invalid or missing parameters"},
+        {"to=447700900001&udh=06050415820000&data=" + QByteArray(2 * 134, '0'), "ERR: 113, Maximum message parts exceeded"},
+        {"to=447700900001&text=Hi&deliv_time=soon", "ERR: 120, Invalid delivery time"},
+        {"to=447700900001&text=Hi&msg_type=SMS_NOKIA_OLOGO", "ERR: 101, Invalid or missing parameters"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fields.left(80).toStdString());
+        EXPECT_EQ(send(c.fields), c.reply);
+    }
+    EXPECT_EQ(m_gateway.balance(QStringLiteral("ann")), 3);
+    EXPECT_TRUE(send("to=447700900001&text=" + QByteArray(161, 'a') + "&concat=2").startsWith("ID: "));
+    EXPECT_EQ(m_gateway.balance(QStringLiteral("ann")), 1);
+}
+
+TEST_F(SandboxGatewayTest, PicturePartsAreReassembledInAnyOrder)
+{
+    QByteArray picture = "30000003414243020100" + QByteArray("00481c01") + QByteArray(504, '0');
+    picture.replace(20 + 8, 2, "80"); // the first pixel lit
+    const QByteArray udh = "0B0504158A000000037703";
+    EXPECT_TRUE(send("to=447700900001&udh=" + udh + "03&data=" + picture.mid(512)).startsWith("ID: "));
+    EXPECT_TRUE(send("to=447700900001&udh=" + udh + "01&data=" + picture.left(256)).startsWith("ID: "));
+    EXPECT_TRUE(m_gateway.deliveries().isEmpty());
+    EXPECT_TRUE(send("to=447700900001&udh=" + udh + "02&data=" + picture.mid(256, 256)).startsWith("ID: "));
+
+    ASSERT_EQ(m_gateway.deliveries().size(), 1);
+    const GatewayDelivery delivery = m_gateway.deliveries()[0];
+    EXPECT_EQ(delivery.kind, GatewayDelivery::Kind::Picture);
+    EXPECT_EQ(delivery.text, QStringLiteral("ABC"));
+    ASSERT_EQ(delivery.image.size(), 28);
+    EXPECT_EQ(delivery.image[0], QLatin1Char('#') + QString(71, QLatin1Char('.')));
+}
+
+TEST_F(SandboxGatewayTest, ScriptedFaultsReplaceAnswersForTheirCommandAndCount)
+{
+    m_gateway.scriptFault(QStringLiteral("*"), GatewayFault::httpStatus(503));
+    m_gateway.scriptFault(QStringLiteral("auth"), GatewayFault::reply("ERR: 007, IP Lockdown violation", 1));
+
+    EXPECT_EQ(post(m_gateway, "auth", "api_id=42&user=ann&password=pw").body, "ERR: 007, IP Lockdown violation");
+    EXPECT_EQ(post(m_gateway, "auth", "api_id=42&user=ann&password=pw").status, 503);
+    EXPECT_EQ(post(m_gateway, "sendmsg", "api_id=42&user=ann&password=pw&to=447700900001&text=x").status, 503);
+    m_gateway.clearFaults();
+    EXPECT_TRUE(post(m_gateway, "auth", "api_id=42&user=ann&password=pw").body.startsWith("OK: "));
+    EXPECT_EQ(m_gateway.balance(QStringLiteral("ann")), 3);
+    EXPECT_EQ(m_gateway.requests().size(), 4);
+    EXPECT_EQ(m_gateway.requests()[0].reply, "ERR: 007, IP Lockdown violation");
+}
+
+TEST_F(SandboxGatewayTest, MalformedRequestsGetHttpErrors)
+{
+    const QByteArray body = "api_id=42";
+    const struct
+    {
+        QByteArray request;
+        int status;
+    } cases[] = {
+        {"POST /http/auth HTTP/1.1\r\nX-Pad: " + QByteArray(9000, 'a') + "\r\n\r\n", 431},
+        {"POST /http/auth HTTP/1.1\r\nContent-Length: 70000\r\n\r\n", 413},
+        {"POST /http/auth HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
+        {"POST /http/auth HTTP/1.1\r\n\r\n", 411},
+        {"POST /http/auth HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
+        {"HELLO\r\n\r\n", 400},
+        {"POST /http/auth HTTP/1.1\r\nno colon here\r\n\r\n", 400},
+        {"GET /http/auth HTTP/1.1\r\n\r\n", 405},
+        {"POST /http/nothing HTTP/1.1\r\nContent-Length: 9\r\n\r\n" + body, 404},
+        {"POST /other/auth HTTP/1.1\r\nContent-Length: 9\r\n\r\n" + body, 404},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.request.left(60).toStdString());
+        EXPECT_EQ(exchange(m_gateway.port(), c.request).status, c.status);
+    }
+}
+
+TEST_F(SandboxGatewayTest, ConsoleShowsRequestsWithoutPasswordsAndDrawsLogos)
+{
+    const QByteArray logo = "14F010" + QByteArray("00480e01") + QByteArray(252, 'f');
+    EXPECT_TRUE(send("from=Vantiro&to=447700900001&udh=06050415820000&data=" + logo).startsWith("ID: "));
+
+    const QString line = GatewayConsole::requestLine(m_gateway.requests().value(0));
+    EXPECT_TRUE(line.startsWith(QLatin1String("POST /http/sendmsg [api_id=42, user=ann, password=***, "))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QLatin1String("=pw")));
+
+    const QStringList text = GatewayConsole::deliveryText(m_gateway.deliveries().value(0)).split(QLatin1Char('\n'));
+    ASSERT_EQ(text.size(), 15);
+    EXPECT_EQ(text[0], QStringLiteral("Accepted operator logo from account ann, sender Vantiro, to 447700900001, network 410 01"));
+    EXPECT_EQ(text[14], QStringLiteral("  ") + QString(72, QLatin1Char('#')));
+}
+
+TEST(SandboxSetupTest, SetupFileFillsTheGatewayAndNamesTheFirstBadLine)
+{
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/sandbox.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("# sandbox\n"
+               "account bob secret 77 12.5\n"
+               "voucher 1-2-3-4 5\n"
+               "refuse 447700900005 ERR: 114, Cannot route message\n"
+               "fault getbalance=status:502\n"
+               "\n"
+               "account carol only-three-words\n");
+    file.close();
+    SandboxGateway gateway;
+    QString error;
+
+    EXPECT_FALSE(SandboxSetup::loadFile(path, gateway, &error));
+    EXPECT_EQ(error, path + QStringLiteral(":7: not an account, voucher, refuse or fault entry"));
+    EXPECT_EQ(gateway.balance(QStringLiteral("bob")), 12.5);
+    EXPECT_EQ(gateway.balance(QStringLiteral("carol")), 0);
+
+    EXPECT_FALSE(SandboxSetup::loadFile(path + QStringLiteral(".missing"), gateway, &error));
+    EXPECT_TRUE(error.startsWith(path + QStringLiteral(".missing: ")));
+}
+
+TEST(SandboxSetupTest, FaultSpecsAreCheckedBeforeTheyApply)
+{
+    const char *bad[] = {"auth", "login=silent", "auth=status:99", "auth=status:abc", "auth=oversized:0", "auth=explode"};
+    SandboxGateway gateway;
+    for (const char *spec : bad) {
+        SCOPED_TRACE(spec);
+        QString error;
+        EXPECT_FALSE(SandboxSetup::applyFault(QString::fromLatin1(spec), gateway, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    QString error;
+    EXPECT_TRUE(SandboxSetup::applyFault(QStringLiteral("*=reply:ERR: 007, IP Lockdown violation"), gateway, &error));
+    ASSERT_TRUE(gateway.listen());
+    EXPECT_EQ(post(gateway, "auth", "").body, "ERR: 007, IP Lockdown violation");
+}
