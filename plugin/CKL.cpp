@@ -108,8 +108,7 @@ bool CCKL::SendSMSMessage(const QString &RecipientsList, qint16 TotalRecips, con
 
 void CCKL::log(const QString &line)
 {
-    m_logText = line;
-    m_logger.WriteLine(m_logText, 0);
+    m_logger.WriteLine(line, 0);
 }
 
 void CCKL::recordFailure(const PluginFailure &failure)

@@ -71,7 +71,6 @@ private:
     QString m_accountUser;
     QString m_accountPassword;
     QString m_accountApiId;
-    QString m_logText;
     bool m_proxyArmed = false;
     DispatchObject m_gateway;
     QString m_errorNumber;

@@ -2,6 +2,7 @@
 
 #include "editor/model/BitString.h"
 #include "editor/model/HexString.h"
+#include "platform/protect/DataProtection.h"
 #include "tests/plugin/PluginInstallation.h"
 #include "tests/support/gateway/FakeGateway.h"
 #include "tests/support/gateway/ForwardProxy.h"
@@ -448,4 +449,26 @@ TEST_F(CKLTest, SendOptionsReachTheComponent)
     const QStringList lines = m_install.logMessages();
     EXPECT_TRUE(lines.contains(QStringLiteral("CKL:GPD-SmsUNICODE was set as 1")));
     EXPECT_TRUE(lines.contains(QStringLiteral("CKL:GPD-SmsDELIVERY_TIME was set as 30")));
+}
+
+TEST_F(CKLTest, GatewayThatNeverAnswersFailsWithinTheTimeLimit)
+{
+    qputenv("SMS_COMAPI_TIMEOUT_MS", "300");
+    m_gateway.scriptFault(QStringLiteral("sendmsg"), GatewayFault::noAnswer(1));
+    EXPECT_FALSE(armAndSend(Message()));
+    qunsetenv("SMS_COMAPI_TIMEOUT_MS");
+    EXPECT_TRUE(m_plugin->GetLastError().startsWith(QStringLiteral("1002 - "))) << m_plugin->GetLastError().toStdString();
+    EXPECT_TRUE(stillArmed());
+}
+
+TEST_F(CKLTest, ProtectedPasswordIsSentInTheClearToTheGatewayOnly)
+{
+    QString stored;
+    ASSERT_TRUE(DataProtection::protect(QString::fromLatin1(FakeGateway::kPassword), &stored));
+    m_install.writeAccount(QString::fromLatin1(FakeGateway::kUser), stored, QString::fromLatin1(FakeGateway::kApiId));
+    ASSERT_TRUE(armAndSend(Message()));
+    ASSERT_EQ(sendRequests().size(), 1);
+    EXPECT_EQ(sendRequests()[0].field(QStringLiteral("password")), QString::fromLatin1(FakeGateway::kPassword));
+    EXPECT_FALSE(m_install.logBytes().contains(FakeGateway::kPassword));
+    EXPECT_FALSE(m_install.logBytes().contains(stored.toLatin1()));
 }
