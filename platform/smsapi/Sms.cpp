@@ -122,7 +122,7 @@ QString CSms::sendParts(const QList<SmsForm> &parts, const SmsForm &common, qsiz
     return accepted.join(QLatin1Char('\n'));
 }
 
-QString CSms::ConfigureProxy(qint16 mode, const QString &host, const QString &port)
+QString CSms::ConfigureProxy(qint32 mode, const QString &host, const QString &port)
 {
     clearError();
     if (mode == 1) {

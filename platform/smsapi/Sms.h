@@ -63,7 +63,7 @@ public:
     // Mode 1: direct connection; mode 4: HTTP proxy at host:port (a host name or address,
     // and a port 1..65535 in decimal). "OK" on success; "ERR: <code>, <text>" for any other
     // mode or a mode-4 call without a usable host and port, keeping the earlier setting.
-    Q_INVOKABLE QString ConfigureProxy(qint16 mode, const QString &host, const QString &port);
+    Q_INVOKABLE QString ConfigureProxy(qint32 mode, const QString &host, const QString &port);
 
     QString AuthApiId() const { return m_authApiId; }
     void setAuthApiId(const QString &value) { m_authApiId = value; }

@@ -404,7 +404,7 @@ TEST(SmsTest, ConfigureProxyRefusesUnusableArguments)
 {
     const struct
     {
-        qint16 mode;
+        qint32 mode;
         const char *host;
         const char *port;
     } cases[] = {
