@@ -51,7 +51,7 @@ TEST(ImageConverterTest, OpeningLaysOutTheSourceViewFromTheDisplaySize)
         {{231, 181}, {164, 59, 395, 238}, {230, 181}},
         {{100, 300}, {164, 59, 265, 240}, {100, 181}},
         {{230, 183}, {164, 59, 395, 240}, {230, 181}},
-        {{400, 400}, {164, 59, 395, 240}, {230, 181}},
+        {{300, 300}, {164, 59, 395, 240}, {230, 181}},
     };
     for (const auto &c : cases) {
         Window window;

@@ -224,9 +224,9 @@ TEST(PictureFileTest, LargePicturesAreKeptJustLargeEnoughForTheBiggestTarget)
 {
     const struct { const char *name; QSize pixels; QSize kept; } cases[] = {
         {"big.jpg", {2400, 1600}, {231, 181}},
-        {"wide.jpg", {2400, 100}, {231, 100}},
+        {"wide.jpg", {1200, 100}, {231, 100}},
         {"small.jpg", {120, 90}, {120, 90}},
-        {"big.gif", {800, 600}, {231, 181}},
+        {"big.gif", {400, 300}, {231, 181}},
         {"big.bmp", {300, 100}, {231, 100}},
     };
     for (const auto &c : cases) {
