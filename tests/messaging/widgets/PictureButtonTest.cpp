@@ -1,0 +1,264 @@
+// CPictureButton: fitting a frame to the button, which frame each state shows, the text's
+// colour and shift, transparency, and strips that cannot be used.
+
+#include "messaging/widgets/PictureButton.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each pixel tells where it came from: red = column * 8, green = row * 12, blue = region.
+QImage codedFrame(int width, int height, const QMargins &m)
+{
+    QImage frame(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int col = x < m.left() ? 0 : (x >= width - m.right() ? 2 : 1);
+            const int row = y < m.top() ? 0 : (y >= height - m.bottom() ? 2 : 1);
+            frame.setPixel(x, y, qRgb(x * 8, y * 12, (row * 3 + col) * 25));
+        }
+    }
+    return frame;
+}
+
+int region(QRgb pixel)
+{
+    return qBlue(pixel) / 25;
+}
+
+// A frame like those of the button strip: a flat fill and a one-pixel border.
+QImage borderedFrame(int width, int height, QRgb fill, QRgb border)
+{
+    QImage frame(width, height, QImage::Format_RGB32);
+    frame.fill(border);
+    QPainter(&frame).fillRect(1, 1, width - 2, height - 2, QColor(fill));
+    return frame;
+}
+
+const QRgb kFills[5] = {qRgb(37, 73, 73), qRgb(62, 124, 132), qRgb(0, 74, 74),
+                        qRgb(0, 174, 174), qRgb(200, 0, 0)};
+const QRgb kBorder = qRgb(90, 150, 150);
+
+QImage fiveFrameStrip(int frameWidth = 93, int frameHeight = 19)
+{
+    QImage strip(frameWidth * 5, frameHeight, QImage::Format_RGB32);
+    QPainter painter(&strip);
+    for (int frame = 0; frame < 5; ++frame)
+        painter.drawImage(frame * frameWidth, 0, borderedFrame(frameWidth, frameHeight, kFills[frame], kBorder));
+    return strip;
+}
+
+QImage grabbed(QWidget &widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int countColour(const QImage &image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) | 0xFF000000) == (colour | 0xFF000000);
+    return count;
+}
+
+// The leftmost column holding a pixel that is neither fill nor border, i.e. text.
+int firstTextColumn(const QImage &image, QRgb fill)
+{
+    for (int x = 1; x < image.width() - 1; ++x)
+        for (int y = 1; y < image.height() - 1; ++y)
+            if ((image.pixel(x, y) | 0xFF000000) != (fill | 0xFF000000))
+                return x;
+    return -1;
+}
+
+// A shown, active top-level holding one skinned button, so the button can take the focus.
+struct ButtonHost {
+    QWidget window;
+    CPictureButton *button = new CPictureButton(QStringLiteral("&Send"), &window);
+    CPictureButton *other = new CPictureButton(QStringLiteral("Other"), &window);
+    bool active = false;
+
+    ButtonHost()
+    {
+        window.resize(200, 80);
+        button->setGeometry(10, 10, 75, 20);
+        other->setGeometry(10, 40, 75, 20);
+        button->setStrip(fiveFrameStrip(), 5, 1, 1, 1, 1);
+        button->setTextColour(Qt::white);
+        window.show();
+        window.activateWindow();
+        active = QTest::qWaitForWindowActive(&window);
+        other->setFocus();
+    }
+};
+
+} // namespace
+
+TEST(PictureButtonTest, FittingKeepsCornersAndStretchesEdgesAndMiddle)
+{
+    struct Case {
+        QSize frame;
+        QMargins margins; // left, top, right, bottom
+        QSize button;
+    };
+    const Case cases[] = {
+        {{30, 20}, {8, 8, 17, 8}, {100, 40}}, // the default margins 8, 8, 8, 17
+        {{30, 20}, {8, 8, 17, 8}, {27, 17}},  // smaller than the frame: the middle shrinks
+        {{31, 19}, {1, 1, 1, 1}, {75, 23}},
+        {{10, 6}, {0, 0, 0, 0}, {40, 30}},    // no margins: all middle
+    };
+    for (const Case &c : cases) {
+        const QMargins &m = c.margins;
+        const QImage frame = codedFrame(c.frame.width(), c.frame.height(), m);
+        const QImage fitted = CPictureButton::fitFrame(frame, c.button, m);
+        ASSERT_EQ(fitted.size(), c.button);
+        const int w = c.button.width(), h = c.button.height();
+        const int fw = frame.width(), fh = frame.height();
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const int col = x < m.left() ? 0 : (x >= w - m.right() ? 2 : 1);
+                const int row = y < m.top() ? 0 : (y >= h - m.bottom() ? 2 : 1);
+                const QRgb pixel = fitted.pixel(x, y);
+                ASSERT_EQ(region(pixel), row * 3 + col) << x << "," << y;
+                // Corners and the unstretched direction of edges are copied pixel for pixel.
+                const int sourceX = col == 0 ? x : fw - (w - x);
+                const int sourceY = row == 0 ? y : fh - (h - y);
+                if (col != 1) {
+                    ASSERT_EQ(qRed(pixel), qRed(frame.pixel(sourceX, 0))) << x << "," << y;
+                }
+                if (row != 1) {
+                    ASSERT_EQ(qGreen(pixel), qGreen(frame.pixel(0, sourceY))) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(PictureButtonTest, OnePixelMarginsKeepAOnePixelBorder)
+{
+    // A 50 x 14 dialog-unit button is 75 x 23 pixels.
+    const QImage fitted = CPictureButton::fitFrame(borderedFrame(93, 19, kFills[0], kBorder),
+                                                   QSize(75, 23), QMargins(1, 1, 1, 1));
+    for (int y = 0; y < 23; ++y) {
+        for (int x = 0; x < 75; ++x) {
+            const bool edge = x == 0 || y == 0 || x == 74 || y == 22;
+            ASSERT_EQ(fitted.pixel(x, y) | 0xFF000000, (edge ? kBorder : kFills[0]) | 0xFF000000)
+                << x << "," << y;
+        }
+    }
+}
+
+TEST(PictureButtonTest, StripFramesBecomeNormalPressedFocusedDisabled)
+{
+    CPictureButton button;
+    button.resize(75, 20);
+    ASSERT_TRUE(button.setStrip(fiveFrameStrip(), 5, 1, 1, 1, 1));
+    EXPECT_TRUE(button.imagesReady());
+    const std::pair<CPictureButton::Image, QRgb> expected[] = {
+        {CPictureButton::Normal, kFills[0]},
+        {CPictureButton::Pressed, kFills[1]},
+        {CPictureButton::Focused, kFills[3]},
+        {CPictureButton::Disabled, kFills[2]},
+    };
+    for (const auto &[image, fill] : expected) {
+        EXPECT_EQ(button.image(image).size(), QSize(75, 20));
+        EXPECT_EQ(button.image(image).pixel(37, 10), fill | 0xFF000000) << image;
+    }
+    // Resizing the button fits the frames again.
+    button.show();
+    button.resize(120, 30);
+    EXPECT_EQ(button.image(CPictureButton::Normal).size(), QSize(120, 30));
+}
+
+TEST(PictureButtonTest, UnusableStripsLeaveTheImagesNotReady)
+{
+    struct Case {
+        QImage strip;
+        int frames;
+    };
+    const Case cases[] = {{QImage(), 5}, {fiveFrameStrip(), 0}, {fiveFrameStrip(), -1}, {QImage(3, 19, QImage::Format_RGB32), 5}};
+    for (const Case &c : cases) {
+        CPictureButton button(QStringLiteral("OK"));
+        button.resize(75, 20);
+        ASSERT_TRUE(button.setStrip(fiveFrameStrip(), 5));
+        EXPECT_FALSE(button.setStrip(c.strip, c.frames)) << c.frames;
+        EXPECT_FALSE(button.imagesReady());
+        EXPECT_TRUE(button.image(CPictureButton::Normal).isNull());
+        // Painted without images: text on the button face.
+        const QImage shown = grabbed(button);
+        EXPECT_EQ(shown.pixel(2, 2), button.palette().color(QPalette::Button).rgb());
+    }
+}
+
+TEST(PictureButtonTest, NormalButtonShowsFrameZeroAndItsTextColour)
+{
+    ButtonHost host;
+    const QImage shown = grabbed(*host.button);
+    EXPECT_EQ(shown.pixel(3, 3), kFills[0] | 0xFF000000);
+    EXPECT_GT(countColour(shown, qRgb(255, 255, 255)), 5); // white text
+}
+
+TEST(PictureButtonTest, DisabledButtonShowsFrameTwoAndGreyText)
+{
+    ButtonHost host;
+    host.button->setEnabled(false);
+    const QImage shown = grabbed(*host.button);
+    EXPECT_EQ(shown.pixel(3, 3), kFills[2] | 0xFF000000);
+    EXPECT_EQ(countColour(shown, qRgb(255, 255, 255)), 0);
+    const QRgb grey = host.button->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb();
+    EXPECT_GT(countColour(shown, grey), 5);
+}
+
+TEST(PictureButtonTest, FocusShowsFrameThreeWithoutAFocusRectangle)
+{
+    ButtonHost host;
+    ASSERT_TRUE(host.active);
+    host.button->setFocus();
+    ASSERT_TRUE(host.button->hasFocus());
+    const QImage shown = grabbed(*host.button);
+    // The whole fill, right up to the border, is the focused frame's.
+    const QRect inside = shown.rect().adjusted(1, 1, -1, -1);
+    for (const QPoint &p : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight(),
+                            QPoint(3, inside.center().y()), QPoint(inside.right() - 2, inside.center().y())})
+        EXPECT_EQ(shown.pixel(p), kFills[3] | 0xFF000000) << p.x() << "," << p.y();
+}
+
+TEST(PictureButtonTest, PressingShowsThePressedFrameAndShiftsTheText)
+{
+    ButtonHost host;
+    ASSERT_TRUE(host.active);
+    host.button->setFocus();
+    const int focusedText = firstTextColumn(grabbed(*host.button), kFills[3]);
+    QTest::mousePress(host.button, Qt::LeftButton);
+    ASSERT_TRUE(host.button->isDown());
+    const QImage pressed = grabbed(*host.button);
+    EXPECT_EQ(pressed.pixel(3, 3), kFills[1] | 0xFF000000);
+    // The text area loses 5 pixels on the left; centred in it, the text moves right.
+    const int pressedText = firstTextColumn(pressed, kFills[1]);
+    EXPECT_GE(pressedText - focusedText, 2);
+    EXPECT_LE(pressedText - focusedText, 3);
+
+    // Released outside the button: the focused frame again, and no click.
+    int clicks = 0;
+    QObject::connect(host.button, &QPushButton::clicked, [&] { ++clicks; });
+    QTest::mouseRelease(host.button, Qt::LeftButton, {}, QPoint(-30, -30));
+    EXPECT_FALSE(host.button->isDown());
+    EXPECT_EQ(grabbed(*host.button).pixel(3, 3), kFills[3] | 0xFF000000);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST(PictureButtonTest, MagentaPixelsAreNotPainted)
+{
+    QImage strip = fiveFrameStrip();
+    QPainter(&strip).fillRect(10, 5, 20, 8, QColor(255, 0, 255)); // inside the normal frame
+    CPictureButton button;
+    button.resize(93, 19);
+    ASSERT_TRUE(button.setStrip(strip, 5, 1, 1, 1, 1));
+    const QImage shown = grabbed(button);
+    EXPECT_EQ(shown.pixel(15, 8), button.palette().color(QPalette::Button).rgb());
+    EXPECT_EQ(shown.pixel(5, 8), kFills[0] | 0xFF000000);
+}
