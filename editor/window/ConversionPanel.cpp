@@ -38,6 +38,8 @@ ConversionPanel::ConversionPanel(ConverterDialog &window)
 {
     buildSliders();
     connectStretch();
+    for (int id : {FullValue, ClipValue})
+        m_window.m_template.control<QTextEdit>(id)->document()->setDocumentMargin(0);
     syncControls();
 }
 
@@ -75,7 +77,6 @@ void ConversionPanel::connectStretch()
         auto *spin = m_window.m_template.control<QSpinBox>(pair.spin);
         spin->setRange(ImageConverter::StretchMin, kStretchMax);
         spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-        spin->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; background: transparent; border: none; }"));
         connect(edit, &QLineEdit::editingFinished, this,
                 [this, edit, axis = pair.axis] { onStretchEdited(axis, edit->text().toInt()); });
         connect(spin, &QSpinBox::valueChanged, this, [this, axis = pair.axis](int value) { onStretchEdited(axis, value); });
@@ -139,6 +140,8 @@ void ConversionPanel::clickAt(QPoint point)
 {
     if (!m_converter.clipMode() || !m_converter.imageOpen())
         return;
+    // The clip takes the picture's pixels, not those of the frame that follows the pointer.
+    pointerMoved(QPoint(-1, -1));
     if (!m_converter.clipAt(point, m_window.currentGrid()))
         return;
     m_window.m_saved = false;

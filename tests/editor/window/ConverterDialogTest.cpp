@@ -1,0 +1,667 @@
+#include "editor/model/BitString.h"
+#include "editor/model/CanvasGeometry.h"
+#include "editor/window/ClientArea.h"
+#include "editor/window/CodeStringDlg.h"
+#include "editor/window/CommandIds.h"
+#include "messaging/widgets/TabButton.h"
+#include "platform/registry/RegistryKey.h"
+#include "tests/editor/window/WindowHarness.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace CommandId;
+
+namespace {
+
+constexpr quint32 kBackground = 0x00847C3E;
+constexpr quint32 kBlack = 0x00000000;
+constexpr quint32 kWhite = 0x00FFFFFF;
+constexpr quint32 kOff = PixelGrid::OffColour;
+
+int countOn(const PixelGrid &grid)
+{
+    int on = 0;
+    for (int row = 0; row < grid.height(); ++row)
+        for (int col = 0; col < grid.width(); ++col)
+            on += grid.isOn(row, col);
+    return on;
+}
+
+QString writeBytes(const QByteArray &bytes, const QString &name)
+{
+    const QString path = TestEnvironment::makeTempDir(QStringLiteral("files")) + QLatin1Char('/') + name;
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+QString text(QWidget *widget)
+{
+    return widget->property("text").toString();
+}
+
+} // namespace
+
+TEST(ConverterDialog, StartsWithAnEmptyLogoOnCanvasAndPreview)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Vantiro Logo Converter"));
+    EXPECT_EQ(w.clientArea()->size(), QSize(680, 570));
+    EXPECT_EQ(w.currentKind(), ImageKind::Logo);
+    for (QPoint cell : {QPoint(0, 0), QPoint(71, 13), QPoint(30, 7)})
+        EXPECT_EQ(h.pixel(WindowHarness::square(cell.y(), cell.x())), kWhite);
+    EXPECT_EQ(h.pixel(QPoint(167, 400)), kBackground); // a vertical grid line
+    EXPECT_EQ(h.pixel(QPoint(200, 387)), kBackground); // a horizontal grid line
+    EXPECT_EQ(h.pixel(QPoint(200, 470)), kBackground); // below the logo's canvas
+    for (QPoint p : {QPoint(40, 200), QPoint(111, 213), QPoint(111, 227), QPoint(40, 227)})
+        EXPECT_EQ(h.pixel(p), kOff) << p.x() << "," << p.y();
+    EXPECT_EQ(text(w.control(SaveFile)), QStringLiteral("&Save Logo"));
+    EXPECT_EQ(text(w.control(Send)), QStringLiteral("Se&nd Logo Now"));
+    EXPECT_EQ(w.statusText(), QStringLiteral("Ready To Edit User Logo"));
+}
+
+TEST(ConverterDialog, StartStateEnablesOnlyWhatHasSomethingToWorkOn)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    for (int id : {SaveFile, Send, ClearButton, FullSlider, ClipSlider})
+        EXPECT_FALSE(w.control(id)->isEnabled()) << id;
+    for (int id : {OpenImage, LoadFile, Exit, SendTextSms})
+        EXPECT_TRUE(w.control(id)->isEnabled()) << id;
+    for (int id : {DrawingClip, MainClip, MainSave, DrawingClear, MainClear, DrawingUndo, DrawingRedo})
+        EXPECT_FALSE(w.toolbarAction(id)->isEnabled()) << id;
+    for (int id : {MainUndo, MainRedo, MainOpen, MainLoad})
+        EXPECT_TRUE(w.toolbarAction(id)->isEnabled()) << id;
+    for (int id : {ClipImage, SaveAndExit, ClearButton, TabControl, StatusText})
+        EXPECT_TRUE(w.control(id)->isHidden()) << id;
+}
+
+TEST(ConverterDialog, MenuUpdateRuleDisablesItemsWithoutHandlersAndFollowsState)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    const struct {
+        int id;
+        bool enabled;
+    } cases[] = {
+        {FileOpen, true},         {FileClose, false},       {FileSave, true},         {FileSaveAs, false},
+        {FileExit, true},         {EditUndo, false},        {EditRedo, false},        {EditClear, true},
+        {EditSelectAll, false},   {ToolsBinaryString, true}, {ToolsHexString, true},  {ToolsInvert, true},
+        {ImageLogo, true},        {ImagePicture, true},     {ImageStartupLogo, false}, {DrawEraser, true},
+        {DrawPen, true},          {DrawLine, true},         {DrawRectSolid, false},   {DrawRectHollow, false},
+        {DrawEllipseSolid, false}, {DrawEllipseHollow, false}, {DrawBucketFill, false}, {HelpContents, true},
+        {HelpAbout, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(w.isMenuCommandEnabled(c.id), c.enabled) << c.id;
+    EXPECT_TRUE(w.isMenuCommandChecked(ImageLogo));
+    EXPECT_FALSE(w.isMenuCommandChecked(ImagePicture));
+
+    h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(40, 20, 20)));
+    EXPECT_TRUE(w.isMenuCommandEnabled(FileClose));
+    h.click(WindowHarness::square(3, 3));
+    EXPECT_TRUE(w.isMenuCommandEnabled(EditUndo));
+}
+
+TEST(ConverterDialog, OpensAPictureThroughTheDialogAndShowsItOnCanvasAndPreview)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(80, 20, 40)));
+    ASSERT_EQ(h.files.calls().size(), 1);
+    EXPECT_EQ(h.files.calls().first().filter, QStringLiteral("Image files|*.bmp;*.jpg;*.gif;*.ico||"));
+    EXPECT_TRUE(h.responder.calls().isEmpty());
+
+    const PixelGrid &logo = w.grid(ImageKind::Logo);
+    EXPECT_TRUE(logo.isOn(7, 0));
+    EXPECT_TRUE(logo.isOn(7, 30));
+    EXPECT_FALSE(logo.isOn(7, 45));
+    EXPECT_FALSE(logo.isOn(7, 71));
+    EXPECT_EQ(h.pixel(WindowHarness::square(7, 0)), kBlack);
+    EXPECT_EQ(h.pixel(WindowHarness::square(7, 71)), kWhite);
+    EXPECT_EQ(h.pixel(WindowHarness::preview(7, 0)), kBlack);
+    EXPECT_EQ(h.pixel(WindowHarness::preview(7, 71)), kOff);
+    EXPECT_EQ(h.pixel(WindowHarness::preview(20, 0)), kOff); // below the logo
+    EXPECT_TRUE(w.control(FullSlider)->isEnabled());
+    EXPECT_TRUE(w.control(SaveFile)->isEnabled());
+    EXPECT_TRUE(w.control(Send)->isEnabled());
+    EXPECT_TRUE(w.toolbarAction(MainClip)->isEnabled());
+    EXPECT_FALSE(w.control(FullIndicatorOff)->isVisibleTo(&w));
+    EXPECT_TRUE(w.control(FullIndicatorOn)->isVisibleTo(&w));
+}
+
+TEST(ConverterDialog, PenPaintsThePressedCellAndADragPaintsOnlyTheCellsReported)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.press(WindowHarness::square(2, 10));
+    h.moveTo(WindowHarness::square(2, 11));
+    h.moveTo(WindowHarness::square(2, 15)); // a fast move skips cells 12 to 14
+    h.release(WindowHarness::square(2, 15));
+    const PixelGrid &logo = w.grid(ImageKind::Logo);
+    EXPECT_TRUE(logo.isOn(2, 10));
+    EXPECT_TRUE(logo.isOn(2, 11));
+    EXPECT_FALSE(logo.isOn(2, 13));
+    EXPECT_TRUE(logo.isOn(2, 15));
+    EXPECT_EQ(countOn(logo), 3);
+    EXPECT_EQ(h.pixel(WindowHarness::square(2, 15)), kBlack);
+    EXPECT_EQ(h.pixel(WindowHarness::square(2, 13)), kWhite);
+    EXPECT_EQ(h.pixel(WindowHarness::preview(2, 15)), kBlack);
+    EXPECT_EQ(w.history().undoCount(), 1);
+    EXPECT_FALSE(w.isSaved());
+    EXPECT_TRUE(w.control(SaveFile)->isEnabled());
+    EXPECT_EQ(w.cursorId(), 164);
+}
+
+TEST(ConverterDialog, LeavingTheCanvasEndsTheDrag)
+{
+    WindowHarness h;
+    h.press(WindowHarness::square(5, 5));
+    h.moveTo(QPoint(100, 100));
+    h.moveTo(WindowHarness::square(5, 8));
+    EXPECT_FALSE(h.window().grid(ImageKind::Logo).isOn(5, 8));
+    EXPECT_EQ(h.window().cursorId(), 164);
+}
+
+TEST(ConverterDialog, EraserAndWhitePenClearCellsThatReadOffAfterTheRedraw)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    w.runCommand(ToolsInvert); // everything on
+    w.runCommand(DrawingEraser);
+    EXPECT_EQ(w.statusText(), QStringLiteral("Rubber Selected"));
+    h.click(WindowHarness::square(5, 5));
+    h.click(WindowHarness::square(0, 0));
+    h.moveTo(WindowHarness::square(0, 0), false);
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1008 - 9 - 4);
+    EXPECT_EQ(h.pixel(WindowHarness::square(6, 6)), kWhite);
+    EXPECT_EQ(h.pixel(WindowHarness::preview(6, 6)), kOff);
+    EXPECT_EQ(w.grid(ImageKind::Logo).at(6, 6), kOff); // normalised by the preview
+    EXPECT_EQ(w.cursorId(), 143);
+
+    w.runCommand(DrawingPen);
+    w.runCommand(PenWhite);
+    EXPECT_EQ(w.statusText(), QStringLiteral("White Pen Selected"));
+    h.click(WindowHarness::square(10, 40));
+    EXPECT_EQ(w.grid(ImageKind::Logo).at(10, 40), kOff);
+    EXPECT_EQ(BitString::fromGrid(w.grid(ImageKind::Logo)).at(32 + 10 * 72 + 40), QLatin1Char('0'));
+}
+
+TEST(ConverterDialog, UndoAndRedoFollowThePressesAndEnableBothToolbarsAndTheMenu)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.click(WindowHarness::square(1, 1));
+    h.click(WindowHarness::square(1, 2));
+    EXPECT_TRUE(w.toolbarAction(DrawingUndo)->isEnabled());
+    EXPECT_FALSE(w.toolbarAction(DrawingRedo)->isEnabled());
+
+    w.runCommand(MainUndo);
+    w.runCommand(EditUndo);
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0);
+    EXPECT_EQ(h.pixel(WindowHarness::square(1, 1)), kWhite);
+    EXPECT_FALSE(w.toolbarAction(DrawingUndo)->isEnabled());
+    EXPECT_FALSE(w.isMenuCommandEnabled(EditUndo));
+    EXPECT_TRUE(w.isMenuCommandEnabled(EditRedo));
+    EXPECT_TRUE(w.toolbarAction(MainUndo)->isEnabled());
+
+    w.runCommand(MainUndo); // nothing left to undo
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0);
+
+    w.runCommand(DrawingRedo);
+    w.runCommand(EditRedo);
+    EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(1, 2));
+    EXPECT_EQ(h.pixel(WindowHarness::square(1, 2)), kBlack);
+    EXPECT_FALSE(w.toolbarAction(DrawingRedo)->isEnabled());
+
+    w.runCommand(EditUndo);
+    h.click(WindowHarness::square(4, 4)); // a new edit forgets the redo
+    EXPECT_FALSE(w.toolbarAction(DrawingRedo)->isEnabled());
+}
+
+TEST(ConverterDialog, AcceleratorsSwitchKindsAndTheSwitchRebuildsTheGrid)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    QApplication::setActiveWindow(&w);
+    h.click(WindowHarness::square(3, 3));
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(w.currentKind(), ImageKind::Picture);
+    EXPECT_TRUE(w.isMenuCommandChecked(ImagePicture));
+    EXPECT_EQ(qobject_cast<CTabButton *>(w.control(TabPicture))->state(), CTabButton::Pressed);
+    EXPECT_EQ(qobject_cast<CTabButton *>(w.control(TabLogo))->state(), CTabButton::Released);
+    EXPECT_EQ(text(w.control(LoadFile)), QStringLiteral("&Load Picture"));
+    EXPECT_EQ(w.statusText(), QStringLiteral("Ready To Edit User Picture"));
+    EXPECT_EQ(h.pixel(WindowHarness::square(27, 71)), kWhite);
+    EXPECT_EQ(w.history().undoCount(), 0);
+    EXPECT_FALSE(w.toolbarAction(DrawingUndo)->isEnabled());
+
+    h.click(WindowHarness::square(20, 5));
+    EXPECT_TRUE(w.grid(ImageKind::Picture).isOn(20, 5));
+    EXPECT_EQ(h.pixel(WindowHarness::preview(20, 5)), kBlack);
+
+    QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(w.currentKind(), ImageKind::Logo);
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0); // rebuilt: no picture file open
+    EXPECT_EQ(h.pixel(WindowHarness::square(20, 5)), kBackground);
+    EXPECT_EQ(h.pixel(WindowHarness::preview(20, 5)), kOff);
+}
+
+TEST(ConverterDialog, TabButtonsSwitchKindAndStayOpposite)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    auto *logo = qobject_cast<CTabButton *>(w.control(TabLogo));
+    auto *picture = qobject_cast<CTabButton *>(w.control(TabPicture));
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_EQ(w.currentKind(), ImageKind::Picture);
+    EXPECT_EQ(logo->state(), CTabButton::Released);
+    QTest::mouseClick(picture, Qt::LeftButton); // released again: back to the logo
+    EXPECT_EQ(w.currentKind(), ImageKind::Logo);
+    EXPECT_EQ(logo->state(), CTabButton::Pressed);
+    EXPECT_EQ(picture->state(), CTabButton::Released);
+}
+
+TEST(ConverterDialog, SwitchingToPictureWithAnImageOpenConvertsItAfresh)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(80, 40, 40)));
+    h.click(WindowHarness::square(0, 70));
+    w.runCommand(ImagePicture);
+    const PixelGrid &picture = w.grid(ImageKind::Picture);
+    EXPECT_TRUE(picture.isOn(25, 10));
+    EXPECT_FALSE(picture.isOn(25, 60));
+    EXPECT_EQ(h.pixel(WindowHarness::square(25, 10)), kBlack);
+    EXPECT_EQ(w.history().undoCount(), 0);
+}
+
+TEST(ConverterDialog, SavesAndLoadsTheImageThroughTheFileDialogs)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.click(WindowHarness::square(0, 0));
+    h.click(WindowHarness::square(13, 71));
+    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("save"));
+    h.files.queue(dir + QStringLiteral("/x"));
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(h.files.calls().size(), 1);
+    EXPECT_TRUE(h.files.calls().first().save);
+    EXPECT_EQ(h.files.calls().first().filter, QStringLiteral("Vantiro Logo files (*.vtl)|*.vtl||"));
+    QFile saved(dir + QStringLiteral("/x.vtl"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_EQ(bytes, BitString::fromGrid(w.grid(ImageKind::Logo)).toLatin1());
+    EXPECT_TRUE(w.isSaved());
+
+    w.runCommand(EditClear);
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0);
+    EXPECT_FALSE(w.isSaved());
+    h.files.queue(dir + QStringLiteral("/x.vtl"));
+    w.runCommand(LoadFile);
+    EXPECT_EQ(h.files.calls().last().filter, QStringLiteral("Vantiro Logo files (*.vtl) | *.vtl||"));
+    EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(0, 0));
+    EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(13, 71));
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 2);
+    EXPECT_EQ(h.pixel(WindowHarness::square(13, 71)), kBlack);
+    EXPECT_EQ(w.statusText(), QStringLiteral("Logo Loaded from file"));
+    EXPECT_TRUE(w.isSaved());
+    EXPECT_TRUE(w.control(Send)->isEnabled());
+
+    EXPECT_TRUE(w.toolbarAction(DrawingUndo)->isEnabled()); // a load keeps the history
+}
+
+TEST(ConverterDialog, SaveAppendsTheExtensionOnlyWhenTheNameLacksIt)
+{
+    const struct {
+        const char *chosen;
+        const char *written;
+    } cases[] = {{"a", "a.vtl"}, {"a.vtl", "a.vtl"}, {"b.txt", "b.txt.vtl"}};
+    for (const auto &c : cases) {
+        WindowHarness h;
+        const QString dir = TestEnvironment::makeTempDir(QStringLiteral("ext"));
+        h.files.queue(dir + QLatin1Char('/') + QLatin1String(c.chosen));
+        h.window().runCommand(SaveFile);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QLatin1String(c.written)}) << c.chosen;
+    }
+}
+
+TEST(ConverterDialog, SaveAsksBeforeReplacingAFileAndReportsAFileThatCannotBeWritten)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.click(WindowHarness::square(1, 1));
+    const QString existing = writeBytes("old", QStringLiteral("keep.vtl"));
+    h.responder.setAnswers({2});
+    h.files.queue(existing);
+    w.runCommand(SaveFile);
+    ASSERT_EQ(h.responder.calls().size(), 1);
+    EXPECT_EQ(h.responder.calls().first().request.buttons, 152);
+    QFile kept(existing);
+    kept.open(QIODevice::ReadOnly);
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+    EXPECT_FALSE(w.isSaved());
+
+    // A folder where the file should go: reported, nothing saved.
+    const QString folder = TestEnvironment::makeTempDir(QStringLiteral("dir")) + QStringLiteral("/taken.vtl");
+    QDir().mkpath(folder);
+    h.responder.setAnswers({1});
+    h.files.queue(folder);
+    w.runCommand(SaveFile);
+    ASSERT_EQ(h.responder.calls().size(), 3);
+    EXPECT_EQ(h.responder.calls().last().request.buttons, 150);
+    EXPECT_EQ(h.responder.calls().last().request.picture, 101);
+    EXPECT_FALSE(w.isSaved());
+}
+
+TEST(ConverterDialog, LoadingAFileOfTheWrongLengthReportsItAndKeepsTheGrid)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.click(WindowHarness::square(2, 2));
+    h.files.queue(writeBytes(QByteArray(1041, '1'), QStringLiteral("long.vtl")));
+    w.runCommand(MainLoad);
+    ASSERT_EQ(h.responder.calls().size(), 1);
+    const MsgBoxRequest &report = h.responder.calls().first().request;
+    EXPECT_EQ(report.title, QStringLiteral("Vantiro Logo Converter"));
+    EXPECT_EQ(report.heading, QStringLiteral("Read Image Error"));
+    EXPECT_EQ(report.message, QStringLiteral("The image file specified is not a valid windows image file"));
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1);
+    EXPECT_FALSE(w.isSaved());
+}
+
+TEST(ConverterDialog, LoadingAPictureFileInPictureKindTakesEveryPixelThatIsNotZeroAsOn)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    w.runCommand(ImagePicture);
+    h.files.queue(writeBytes(QByteArray(32, '0') + QByteArray(2016, '2'), QStringLiteral("all.vtp")));
+    w.runCommand(LoadFile);
+    EXPECT_EQ(h.files.calls().last().filter, QStringLiteral("Vantiro Picture Message Files (*.vtp)|*.vtp||"));
+    EXPECT_EQ(countOn(w.grid(ImageKind::Picture)), 2016);
+    EXPECT_EQ(w.statusText(), QStringLiteral("Picture Loaded from file"));
+}
+
+TEST(ConverterDialog, CloseImageAsksAndYesThenCancelKeepsEverything)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    const QString path = WindowHarness::writeFixture(WindowHarness::halfBlack(40, 20, 20));
+    h.openThroughDialog(path);
+    const PixelGrid before = w.grid(ImageKind::Logo);
+    h.responder.setAnswers({1});
+    h.files.queue(QString()); // the save dialog is cancelled
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(h.responder.calls().size(), 1);
+    const MsgBoxRequest &prompt = h.responder.calls().first().request;
+    EXPECT_EQ(prompt.heading, QStringLiteral("Save Changes..."));
+    EXPECT_EQ(prompt.message, QStringLiteral("Do you want to save changes in your Logo/Picutre Message"));
+    EXPECT_EQ(prompt.buttons, 152);
+    EXPECT_EQ(prompt.picture, 103);
+    EXPECT_EQ(w.imagePath(), path);
+    EXPECT_EQ(w.grid(ImageKind::Logo), before);
+
+    h.responder.setAnswers({2});
+    w.runCommand(FileClose);
+    EXPECT_TRUE(w.imagePath().isEmpty());
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0);
+    EXPECT_EQ(h.pixel(WindowHarness::square(7, 0)), kWhite);
+    EXPECT_FALSE(w.control(FullSlider)->isEnabled());
+    EXPECT_FALSE(w.toolbarAction(MainClip)->isEnabled());
+    EXPECT_TRUE(w.control(FullIndicatorOff)->isVisibleTo(&w));
+    EXPECT_FALSE(w.isMenuCommandEnabled(FileClose));
+}
+
+TEST(ConverterDialog, ExitAsksUnlessNothingIsLostAndStaysOpenWhenTheSaveIsCancelled)
+{
+    {
+        WindowHarness h;
+        h.window().runCommand(Exit); // an empty logo: nothing to ask about
+        EXPECT_TRUE(h.responder.calls().isEmpty());
+        EXPECT_FALSE(h.window().isVisible());
+    }
+    {
+        WindowHarness h;
+        h.click(WindowHarness::square(1, 1));
+        h.responder.setAnswers({1});
+        h.files.queue(QString());
+        h.window().runCommand(FileExit);
+        EXPECT_EQ(h.responder.calls().size(), 1);
+        EXPECT_TRUE(h.window().isVisible());
+        h.responder.setAnswers({2});
+        h.window().close(); // the close box runs the same exit
+        EXPECT_EQ(h.responder.calls().size(), 2);
+        EXPECT_FALSE(h.window().isVisible());
+    }
+}
+
+TEST(ConverterDialog, EscapeAndEnterNeverCloseTheWindow)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QTest::keyClick(&w, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(h.responder.calls().isEmpty());
+}
+
+TEST(ConverterDialog, EnterPostsTheCommandOfTheFocusedControl)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    QApplication::setActiveWindow(&w);
+    w.control(OpenImage)->setFocus();
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_TRUE(h.files.calls().isEmpty()); // posted, not run at once
+    QCoreApplication::processEvents();
+    ASSERT_EQ(h.files.calls().size(), 1);
+    EXPECT_EQ(h.files.calls().first().filter, QStringLiteral("Image files|*.bmp;*.jpg;*.gif;*.ico||"));
+}
+
+TEST(ConverterDialog, FullImageSliderSetsTheThreshold)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    QImage grey(72, 14, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    h.openThroughDialog(WindowHarness::writeFixture(grey));
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1008); // grey 128 gives 127: on at 128
+    auto *slider = qobject_cast<QSlider *>(w.control(FullSlider));
+    auto *value = qobject_cast<QTextEdit *>(w.control(FullValue));
+    slider->setValue(100);
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0);
+    EXPECT_EQ(value->toPlainText(), QStringLiteral("100"));
+    EXPECT_EQ(h.pixel(WindowHarness::square(7, 7)), kWhite);
+    slider->setValue(200);
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1008);
+    EXPECT_EQ(h.pixel(WindowHarness::square(7, 7)), kBlack);
+}
+
+TEST(ConverterDialog, ClipModeTakesTheGridFromTheClickedPoint)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(200, 100, 100)));
+    w.runCommand(DrawingClip);
+    EXPECT_TRUE(w.toolbarAction(DrawingClip)->isChecked());
+    EXPECT_TRUE(w.toolbarAction(MainClip)->isChecked());
+    EXPECT_TRUE(w.control(ClipSlider)->isEnabled());
+    EXPECT_FALSE(w.control(FullSlider)->isEnabled());
+
+    h.moveTo(QPoint(180, 80), false);
+    EXPECT_EQ(w.cursorId(), 134);
+    h.click(QPoint(180, 80)); // over the black half
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1008);
+    EXPECT_FALSE(w.isSaved());
+    h.click(QPoint(280, 80)); // over the white half
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0);
+    EXPECT_EQ(h.pixel(WindowHarness::square(5, 5)), kWhite);
+
+    w.runCommand(MainClip);
+    EXPECT_FALSE(w.toolbarAction(DrawingClip)->isChecked());
+    EXPECT_TRUE(w.control(FullSlider)->isEnabled());
+    EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(7, 0)); // converted from the whole picture again
+}
+
+TEST(ConverterDialog, DroppedNamesAreMatchedCaseSensitivelyAnywhereInTheName)
+{
+    const struct {
+        const char *name;
+        bool accepted;
+    } cases[] = {{"a.bmp", true},     {"photo.JPG", false}, {"a.bmp.txt", true}, {"scan.tif", true},
+                 {"x.gif", true},     {"icon.ico", true},   {"notes.txt", false}, {"picture.jpeg", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ConverterDialog::isAcceptedDropName(QString::fromLatin1(c.name)), c.accepted) << c.name;
+    EXPECT_FALSE(ConverterDialog::isAcceptedDropName(QString(300, QLatin1Char('a')) + QStringLiteral(".bmp")));
+}
+
+TEST(ConverterDialog, DroppingAFileOpensItOnlyWhenItsNameIsAccepted)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    auto drop = [&w](const QString &path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &enter);
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &drop);
+    };
+    const QImage image = WindowHarness::halfBlack(40, 20, 20);
+    const QString ignored = WindowHarness::writeFixture(image, QStringLiteral("photo.BMP"));
+    drop(ignored);
+    EXPECT_TRUE(w.imagePath().isEmpty());
+    const QString accepted = WindowHarness::writeFixture(image, QStringLiteral("photo.bmp"));
+    drop(accepted);
+    EXPECT_EQ(w.imagePath(), accepted);
+    EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(7, 0));
+    const QString undecodable = writeBytes("not a picture", QStringLiteral("a.bmp.txt"));
+    drop(undecodable);
+    EXPECT_EQ(w.imagePath(), accepted); // the decoder refused it silently
+    EXPECT_TRUE(h.responder.calls().isEmpty());
+}
+
+TEST(ConverterDialog, StringDialogsShowTheCurrentGrid)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.click(WindowHarness::square(0, 0));
+    QString shown;
+    h.dialogs.setInspector([&shown](QDialog &dialog) { shown = static_cast<CCodeStringDlg &>(dialog).shownText(); });
+    w.runCommand(ToolsBinaryString);
+    EXPECT_EQ(h.dialogs.titles().last(), QStringLiteral("Binary Bit String of Logo/Picture "));
+    EXPECT_EQ(shown.size(), 1040);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("000000000100100000001110000000011")));
+    w.runCommand(ToolsHexString);
+    EXPECT_EQ(h.dialogs.titles().last(), QStringLiteral("Hexadecimal Code Of the Logo/Picture"));
+    EXPECT_EQ(shown.size(), 260);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("00480e018")));
+}
+
+TEST(ConverterDialog, HelpOpensTheInstalledPageOrSaysItCannot)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    QApplication::setActiveWindow(&w);
+    w.runCommand(HelpContents); // no installation registered
+    ASSERT_EQ(h.responder.calls().size(), 1);
+    const MsgBoxRequest &failure = h.responder.calls().first().request;
+    EXPECT_EQ(failure.title, QStringLiteral("Vantiro Error Manager"));
+    EXPECT_EQ(failure.heading, QStringLiteral("Vantiro Help Loading Failure"));
+    EXPECT_EQ(failure.message, QStringLiteral("Can not load Vantiro Help. Please contact your vendor for further support."));
+    EXPECT_TRUE(h.urls.opened().isEmpty());
+
+    const QString install = TestEnvironment::makeTempDir(QStringLiteral("install"));
+    QDir(install).mkpath(QStringLiteral("Help"));
+    QFile page(install + QStringLiteral("/Help/index.html"));
+    page.open(QIODevice::WriteOnly);
+    page.write("<html></html>");
+    page.close();
+    RegistryKey::createMachineKey(QStringLiteral("SOFTWARE\\Corvisk\\Tamsel\\Vantiro\\2.0\\Application"))
+        .setString(QStringLiteral("Path"), install);
+    QTest::keyClick(&w, Qt::Key_F1);
+    ASSERT_EQ(h.urls.opened().size(), 1);
+    EXPECT_EQ(h.urls.opened().first(), QUrl::fromLocalFile(install + QStringLiteral("/Help/index.html")));
+    EXPECT_EQ(h.responder.calls().size(), 1);
+
+    h.urls.setResult(false); // no viewer could be started
+    w.runCommand(HelpContents);
+    EXPECT_EQ(h.responder.calls().size(), 2);
+}
+
+TEST(ConverterDialog, AboutBoxAndSendButtonsGoThroughTheirSeams)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    w.runCommand(HelpAbout);
+    EXPECT_EQ(h.dialogs.titles(), QList<QString>{QStringLiteral("About Vantiro")});
+
+    QString bits;
+    ImageKind kind = ImageKind::Logo;
+    QObject::connect(&w, &ConverterDialog::sendRequested, [&](const QString &b, ImageKind k) {
+        bits = b;
+        kind = k;
+    });
+    int textRequests = 0;
+    QObject::connect(&w, &ConverterDialog::sendTextRequested, [&] { ++textRequests; });
+    w.runCommand(ImagePicture);
+    h.click(WindowHarness::square(27, 71));
+    QTest::mouseClick(qobject_cast<QPushButton *>(w.control(Send)), Qt::LeftButton);
+    EXPECT_EQ(kind, ImageKind::Picture);
+    ASSERT_EQ(bits.size(), 2048);
+    EXPECT_EQ(bits.back(), QLatin1Char('1'));
+    QTest::mouseClick(qobject_cast<QPushButton *>(w.control(SendTextSms)), Qt::LeftButton);
+    EXPECT_EQ(textRequests, 1);
+}
+
+TEST(ConverterDialog, MovesAndInvertChangeTheCurrentGrid)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.click(WindowHarness::square(5, 5));
+    QTest::mouseClick(qobject_cast<QPushButton *>(w.control(MoveRight)), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton *>(w.control(MoveDown)), Qt::LeftButton);
+    EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(6, 6));
+    EXPECT_EQ(h.pixel(WindowHarness::square(6, 6)), kBlack);
+    EXPECT_EQ(w.history().undoCount(), 1); // moves take no snapshot
+    w.runCommand(DrawingInvert);
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1007);
+    EXPECT_EQ(w.history().undoCount(), 2);
+}
+
+TEST(ConverterDialog, TheLogoKeptAsideComesBackUnlessTheProgramChangedItMeanwhile)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.click(WindowHarness::square(3, 3));
+    const PixelGrid drawn = w.grid(ImageKind::Logo);
+    w.hide();
+    w.show();
+    EXPECT_EQ(w.grid(ImageKind::Logo), drawn);
+
+    w.hide();
+    h.files.queue(writeBytes(QByteArray(32, '0') + QByteArray(1008, '1'), QStringLiteral("full.vtl")));
+    w.runCommand(LoadFile);
+    w.show();
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1008);
+    EXPECT_EQ(h.pixel(WindowHarness::square(3, 4)), kBlack);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "editor/window/ConverterDialog.h"
+#include "tests/support/RecordingDialogRunner.h"
+#include "tests/support/RecordingResponder.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "tests/support/ScriptedFileDialogs.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+// The real main window with every seam replaced: scripted file dialogs, recorded help pages
+// and dialogs, and a recording message box responder. Mouse helpers act at client pixels.
+class WindowHarness
+{
+public:
+    WindowHarness();
+    ~WindowHarness();
+
+    ConverterDialog &window() { return *m_window; }
+    ScriptedFileDialogs files;
+    RecordingUrlOpener urls;
+    RecordingDialogRunner dialogs;
+    RecordingResponder responder;
+
+    void press(QPoint client);
+    // A move with the left button held (held = true) or with no button.
+    void moveTo(QPoint client, bool held = true);
+    void release(QPoint client);
+    void click(QPoint client);
+
+    // The raster colour (0x00BBGGRR) at a client pixel.
+    quint32 pixel(QPoint client) const;
+    // Client pixel of a cell's canvas square and of its preview pixel.
+    static QPoint square(int row, int col) { return {163 + 5 * col, 383 + 5 * row}; }
+    static QPoint preview(int row, int col) { return {40 + col, 200 + row}; }
+
+    // Opens a picture through the Open Image dialog.
+    void openThroughDialog(const QString &path);
+
+    // Writes image as a BMP in a fresh folder and returns its path.
+    static QString writeFixture(const QImage &image, const QString &name = QStringLiteral("fixture.bmp"));
+    // width x height, black left of splitX and white from there on.
+    static QImage halfBlack(int width, int height, int splitX);
+
+private:
+    void sendMouse(QEvent::Type type, QPoint client, Qt::MouseButton button, Qt::MouseButtons buttons);
+
+    std::unique_ptr<ConverterDialog> m_window;
+};
