@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <cerrno>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,15 @@
 namespace {
 
 const QString kMutexName = QStringLiteral("LogMutex");
+
+// Threads of one process write one line at a time, reading the local time inside the lock:
+// the C library's time zone state is not safe to refresh from several threads at once, and
+// the stamps of one process then follow the order of the file.
+std::mutex &processLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 bool writeAll(int fd, const QByteArray &bytes)
 {
@@ -57,6 +67,7 @@ bool Logger::WriteLine(const QString &message, int code)
 {
     if (m_filePath.isEmpty())
         return true;
+    const std::lock_guard<std::mutex> guard(processLock());
     const QByteArray line = FormatLine(QDateTime::currentDateTime(), message, code);
     const NamedMutexLocker locker(kMutexName);
     appendToFile(line);
