@@ -80,7 +80,8 @@ public:
     bool SetProxy(const QString &type, const QString &name, const QString &port, const QString &user,
                   const QString &password);
 
-    // Makes sure a plugins section with an element named code exists. True when loaded.
+    // Makes sure a plugins section with an element named code exists. True when loaded and
+    // code is a valid element name.
     bool EnsurePluginTag(const QString &code);
     // Sets the key element below the (first, anywhere) element named code, appending it when
     // missing. False when nothing is loaded, the root has no children, key is not a valid
