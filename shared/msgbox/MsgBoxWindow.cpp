@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QTextEdit>
 #include <QTextLayout>
 
@@ -94,8 +95,16 @@ void CMsgBoxWindow::setUpMessage(const QString &message)
     setTextColours(m_message, Qt::transparent, Qt::white);
     m_message->viewport()->setAutoFillBackground(false);
     m_message->setPlainText(message);
-    const QString pad(kPadBlanks, QLatin1Char(' '));
-    m_message->setPlainText(pad.repeated(padCount(messageLines())) + message);
+    const int pads = padCount(messageLines());
+    m_message->setPlainText(QString(kPadBlanks, QLatin1Char(' ')).repeated(pads) + message);
+    // Each pad is meant to fill about one line of the field, but this text layout lets a run
+    // of blanks hang past the line's end, so all pads share one line; the others are given
+    // as room above the text.
+    if (pads > 1) {
+        QTextFrameFormat format = m_message->document()->rootFrame()->frameFormat();
+        format.setTopMargin(format.topMargin() + (pads - 1) * QFontMetrics(m_message->font()).lineSpacing());
+        m_message->document()->rootFrame()->setFrameFormat(format);
+    }
 }
 
 int CMsgBoxWindow::messageLines() const

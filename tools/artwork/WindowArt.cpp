@@ -165,12 +165,14 @@ QImage WindowArt::link(bool closed)
 {
     ArtCanvas canvas(16, 32);
     QPainter &p = canvas.painter();
-    const qreal gap = closed ? 0 : 4;
+    // Closed: two links hooked into each other. Open: the links apart, a gap between them.
+    const QRectF upper = closed ? QRectF(4, 2, 8, 16) : QRectF(4, 1.5, 8, 12);
+    const QRectF lower = closed ? QRectF(4, 14, 8, 16) : QRectF(4, 18.5, 8, 12);
     p.setBrush(Qt::NoBrush);
     for (const QPen &pen : {QPen(kInk, 4.5), QPen(kPaper, 2.5)}) {
         p.setPen(pen);
-        p.drawRoundedRect(QRectF(4, 3 - gap / 2, 8, 15), 4, 4);
-        p.drawRoundedRect(QRectF(4, 14 + gap / 2, 8, 15), 4, 4);
+        p.drawRoundedRect(upper, 4, 4);
+        p.drawRoundedRect(lower, 4, 4);
     }
     return canvas.onGround(kTeal);
 }

@@ -52,7 +52,7 @@ TEST(MsgBoxScreenshotTest, WritesOneBoxPerPictureCode)
     for (int picture : {99, 100, 101, 102, 103, 104, 105}) {
         const MsgBoxRequest request{QStringLiteral("Vantiro Logo Converter"),
                                     QStringLiteral("Picture %1").arg(picture),
-                                    QStringLiteral("Two lines of message text\nstanding on the panel."),
+                                    QStringLiteral("The logo has been saved."),
                                     picture == 103 ? 152 : 150, picture, MsgBoxLayout::Program};
         EXPECT_TRUE(shoot(request, QStringLiteral("msgbox_picture_%1.png").arg(picture))) << picture;
     }
