@@ -51,7 +51,12 @@ void CanvasDisplay::drawSquares(const PixelGrid &grid)
 
 void CanvasDisplay::drawSquare(const PixelGrid &grid, GridCell cell)
 {
-    m_raster.fill(CanvasGeometry::cellSquare(cell), grid.isOn(cell.row, cell.col) ? kBlack : kWhite);
+    // Pixel writes: a painter per square would cost more than the square itself.
+    const QRect square = CanvasGeometry::cellSquare(cell);
+    const quint32 colour = grid.isOn(cell.row, cell.col) ? kBlack : kWhite;
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x)
+            m_raster.setPixel(x, y, colour);
 }
 
 void CanvasDisplay::drawPreview(PixelGrid &grid)

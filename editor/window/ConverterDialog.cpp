@@ -166,6 +166,7 @@ void ConverterDialog::buildControls()
 void ConverterDialog::setButtonPictures()
 {
     using namespace ArtworkIds;
+    const QImage strip = Artwork::image(kBitmapButtonStrip184); // decoded once, shared by every button
     for (const ControlSpec &spec : converterLayout().controls) {
         if (spec.kind != ControlKind::PictureButton)
             continue;
@@ -174,7 +175,7 @@ void ConverterDialog::setButtonPictures()
             button->setStrip(Artwork::image(spec.id == MoveUp ? kBitmapMoveUpStrip231 : kBitmapMoveDownStrip232), 5,
                              1, 1, 1, 1);
         else
-            button->setStrip(Artwork::image(kBitmapButtonStrip184), 5, 1, 1, 1, 1);
+            button->setStrip(strip, 5, 1, 1, 1, 1);
         button->setTextColour(Qt::white);
     }
     const QHash<int, int> pictures{
