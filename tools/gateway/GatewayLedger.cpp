@@ -2,7 +2,6 @@
 
 #include "tools/gateway/HandsetDecoder.h"
 
-#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -99,7 +98,7 @@ GatewayLedger::Answer GatewayLedger::handle(GatewayRequest request)
     std::function<void(const GatewayRequest &)> requestObserver;
     std::function<void(const GatewayDelivery &)> deliveryObserver;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         result.fault = takeFault(request.command);
         if (!result.fault)
             result = answer(request, &accepted);
@@ -330,13 +329,13 @@ void GatewayLedger::deliver(const Content &content, const GatewayDelivery &base,
 
 void GatewayLedger::addAccount(const GatewayAccount &account)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_accounts.append(account);
 }
 
 double GatewayLedger::balance(const QString &user) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     for (const GatewayAccount &account : m_accounts)
         if (account.user == user)
             return account.balance;
@@ -345,54 +344,54 @@ double GatewayLedger::balance(const QString &user) const
 
 void GatewayLedger::addVoucher(const QString &token, double credits)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_vouchers.insert(token, Voucher{credits, false});
 }
 
 void GatewayLedger::refuseRecipient(const QString &number, const QString &errorLine)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_refusals.insert(number, errorLine);
 }
 
 void GatewayLedger::scriptFault(const QString &command, const GatewayFault &fault)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_faults.insert(command, fault);
 }
 
 void GatewayLedger::clearFaults()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_faults.clear();
 }
 
 QList<GatewayRequest> GatewayLedger::requests() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_requests;
 }
 
 void GatewayLedger::clearRequests()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_requests.clear();
 }
 
 QList<GatewayDelivery> GatewayLedger::deliveries() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_deliveries;
 }
 
 void GatewayLedger::setRequestObserver(std::function<void(const GatewayRequest &)> observer)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_requestObserver = std::move(observer);
 }
 
 void GatewayLedger::setDeliveryObserver(std::function<void(const GatewayDelivery &)> observer)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_deliveryObserver = std::move(observer);
 }

@@ -8,9 +8,9 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 
 // The sandbox gateway's state and the meaning of its commands: accounts, sessions,
@@ -68,7 +68,7 @@ private:
     QByteArray recipientLine(GatewayAccount *account, const QString &number, int credits);
     void deliver(const Content &content, const GatewayDelivery &base, QList<GatewayDelivery> *accepted);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QList<GatewayAccount> m_accounts;
     QHash<QString, QString> m_sessions;        // session id -> user
     QHash<QString, Voucher> m_vouchers;

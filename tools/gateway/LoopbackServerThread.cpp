@@ -1,46 +1,82 @@
 #include "tools/gateway/LoopbackServerThread.h"
 
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+// How often the server thread looks for a request to stop.
+constexpr int kStopPollMs = 10;
+}
 
 LoopbackServerThread::LoopbackServerThread(Handler handler)
     : m_handler(std::move(handler))
 {
-    m_thread.setObjectName(QStringLiteral("LoopbackServer"));
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    m_thread.start();
-    QMetaObject::invokeMethod(m_context, [this] {
-        m_server = new QTcpServer(m_context);
-        QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] { accept(); });
-    }, Qt::BlockingQueuedConnection);
 }
 
 LoopbackServerThread::~LoopbackServerThread()
 {
-    QMetaObject::invokeMethod(m_context, [this] { delete m_context; }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
+    stop();
 }
 
 bool LoopbackServerThread::listen(quint16 port, QString *error)
 {
-    bool listening = false;
-    QMetaObject::invokeMethod(m_context, [&] {
-        listening = m_server->listen(QHostAddress::LocalHost, port);
-        if (listening)
-            m_port = m_server->serverPort();
-        else if (error)
-            *error = m_server->errorString();
-    }, Qt::BlockingQueuedConnection);
-    return listening;
+    if (m_thread) {
+        if (error)
+            *error = QStringLiteral("already listening");
+        return false;
+    }
+    m_thread.reset(QThread::create([this, port] { serve(port); }));
+    m_thread->setObjectName(QStringLiteral("LoopbackServer"));
+    m_thread->start();
+    std::unique_lock lock(m_mutex);
+    m_started.wait(lock, [this] { return m_ready; });
+    if (m_port != 0)
+        return true;
+    if (error)
+        *error = m_error;
+    lock.unlock();
+    stop();
+    return false;
 }
 
-void LoopbackServerThread::accept()
+void LoopbackServerThread::serve(quint16 port)
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        m_handler(socket);
+    QTcpServer server;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            m_handler(socket);
+        }
+    });
+    const bool listening = server.listen(QHostAddress::LocalHost, port);
+    {
+        std::lock_guard lock(m_mutex);
+        m_error = listening ? QString() : server.errorString();
+        m_port = listening ? server.serverPort() : 0;
+        m_ready = true;
     }
+    m_started.notify_all();
+    if (!listening)
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+        if (m_stopping)
+            loop.quit();
+    });
+    poll.start(kStopPollMs);
+    loop.exec();
+}
+
+void LoopbackServerThread::stop()
+{
+    if (!m_thread)
+        return;
+    m_stopping = true;
+    m_thread->wait();
+    m_thread.reset();
 }

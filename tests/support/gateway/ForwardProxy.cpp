@@ -3,12 +3,11 @@
 #include "tests/support/gateway/ProxyConnection.h"
 #include "tools/gateway/LoopbackServerThread.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 
 struct ForwardProxy::Record
 {
-    QMutex mutex;
+    std::mutex mutex;
     QList<QByteArray> targets;
 };
 
@@ -18,7 +17,7 @@ ForwardProxy::ForwardProxy()
     std::shared_ptr<Record> record = m_record;
     m_server = std::make_unique<LoopbackServerThread>([record](QTcpSocket *client) {
         new ProxyConnection(client, [record](const QByteArray &target) {
-            QMutexLocker lock(&record->mutex);
+            std::lock_guard lock(record->mutex);
             record->targets.append(target);
         });
     });
@@ -38,6 +37,6 @@ quint16 ForwardProxy::port() const
 
 QList<QByteArray> ForwardProxy::targets() const
 {
-    QMutexLocker lock(&m_record->mutex);
+    std::lock_guard lock(m_record->mutex);
     return m_record->targets;
 }
