@@ -77,6 +77,14 @@ void ConversionPanel::connectStretch()
         auto *spin = m_window.m_template.control<QSpinBox>(pair.spin);
         spin->setRange(ImageConverter::StretchMin, kStretchMax);
         spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+        // Only the arrows show: the number stands in the edit beside them.
+        spin->setStyleSheet(QStringLiteral(
+            "QSpinBox { border: 0; background: transparent; color: transparent; }"
+            "QSpinBox::up-button, QSpinBox::down-button { width: 12px; border: 1px solid white; background: #254949; }"
+            "QSpinBox::up-arrow { width: 0; height: 0; border-left: 4px solid transparent;"
+            " border-right: 4px solid transparent; border-bottom: 4px solid white; }"
+            "QSpinBox::down-arrow { width: 0; height: 0; border-left: 4px solid transparent;"
+            " border-right: 4px solid transparent; border-top: 4px solid white; }"));
         connect(edit, &QLineEdit::editingFinished, this,
                 [this, edit, axis = pair.axis] { onStretchEdited(axis, edit->text().toInt()); });
         connect(spin, &QSpinBox::valueChanged, this, [this, axis = pair.axis](int value) { onStretchEdited(axis, value); });

@@ -378,7 +378,7 @@ TEST(ConverterDialog, LoadingAFileOfTheWrongLengthReportsItAndKeepsTheGrid)
     h.files.queue(writeBytes(QByteArray(1041, '1'), QStringLiteral("long.vtl")));
     w.runCommand(MainLoad);
     ASSERT_EQ(h.responder.calls().size(), 1);
-    const MsgBoxRequest &report = h.responder.calls().first().request;
+    const MsgBoxRequest report = h.responder.calls().first().request;
     EXPECT_EQ(report.title, QStringLiteral("Vantiro Logo Converter"));
     EXPECT_EQ(report.heading, QStringLiteral("Read Image Error"));
     EXPECT_EQ(report.message, QStringLiteral("The image file specified is not a valid windows image file"));
@@ -410,7 +410,7 @@ TEST(ConverterDialog, CloseImageAsksAndYesThenCancelKeepsEverything)
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(h.responder.calls().size(), 1);
-    const MsgBoxRequest &prompt = h.responder.calls().first().request;
+    const MsgBoxRequest prompt = h.responder.calls().first().request;
     EXPECT_EQ(prompt.heading, QStringLiteral("Save Changes..."));
     EXPECT_EQ(prompt.message, QStringLiteral("Do you want to save changes in your Logo/Picutre Message"));
     EXPECT_EQ(prompt.buttons, 152);
@@ -584,7 +584,7 @@ TEST(ConverterDialog, HelpOpensTheInstalledPageOrSaysItCannot)
     QApplication::setActiveWindow(&w);
     w.runCommand(HelpContents); // no installation registered
     ASSERT_EQ(h.responder.calls().size(), 1);
-    const MsgBoxRequest &failure = h.responder.calls().first().request;
+    const MsgBoxRequest failure = h.responder.calls().first().request;
     EXPECT_EQ(failure.title, QStringLiteral("Vantiro Error Manager"));
     EXPECT_EQ(failure.heading, QStringLiteral("Vantiro Help Loading Failure"));
     EXPECT_EQ(failure.message, QStringLiteral("Can not load Vantiro Help. Please contact your vendor for further support."));
