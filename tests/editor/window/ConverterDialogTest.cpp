@@ -665,3 +665,32 @@ TEST(ConverterDialog, TheLogoKeptAsideComesBackUnlessTheProgramChangedItMeanwhil
     EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1008);
     EXPECT_EQ(h.pixel(WindowHarness::square(3, 4)), kBlack);
 }
+
+TEST(ConverterDialog, APictureThatVanishesAfterOpeningIsReportedOnce)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    const QString path = WindowHarness::writeFixture(WindowHarness::halfBlack(80, 40, 40));
+    h.openThroughDialog(path);
+    ASSERT_TRUE(QFile::remove(path));
+    w.runCommand(ImagePicture); // each of these reads the file again
+    w.runCommand(ImageLogo);
+    w.runCommand(MainClip);
+    w.runCommand(MainClip);
+    ASSERT_EQ(h.responder.calls().size(), 1);
+    EXPECT_EQ(h.responder.calls().first().request.heading, QStringLiteral("Read Image Error"));
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(ConverterDialog, ClosingAnImageWithNothingDrawnNeedsNoPrompt)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    QImage white(60, 30, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    h.openThroughDialog(WindowHarness::writeFixture(white));
+    ASSERT_EQ(countOn(w.grid(ImageKind::Logo)), 0); // white stays off even at the highest automatic threshold
+    w.runCommand(FileClose);
+    EXPECT_TRUE(h.responder.calls().isEmpty());
+    EXPECT_TRUE(w.imagePath().isEmpty());
+}
