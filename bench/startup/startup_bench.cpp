@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRuns = 11;
+constexpr int kRuns = 21;
 
 // Notices the first paint a widget receives.
 class FirstPaint : public QObject

@@ -49,6 +49,8 @@ constexpr int kToolbarHeight = 28;
 constexpr int kMaxDropName = 255;
 // The result the window ends with after "Save & Exit"; the program's exit code.
 constexpr int kSavedAndExited = 1;
+// The bitmap beside a menu item, kept on its action.
+constexpr char kPictureProperty[] = "pictureId";
 
 QString saveFilter(ImageKind kind)
 {
@@ -204,9 +206,8 @@ QMenu *ConverterDialog::addMenu(QWidget *parent, const MenuItemSpec &spec)
             continue;
         }
         QAction *action = menu->addAction(item.text);
-        if (item.pictureId)
-            action->setIcon(Artwork::pixmap(item.pictureId));
         action->setData(item.id);
+        action->setProperty(kPictureProperty, item.pictureId);
         action->setCheckable(item.id == ImageLogo || item.id == ImagePicture);
         m_menuActions.insert(item.id, action);
         connect(action, &QAction::triggered, this, [this, id = item.id] { m_commands.dispatch(id); });
@@ -423,6 +424,9 @@ void ConverterDialog::updateMenu(QMenu *menu)
         if (action->menu() || action->isSeparator())
             continue;
         const int id = action->data().toInt();
+        const int picture = action->property(kPictureProperty).toInt();
+        if (picture && action->icon().isNull())
+            action->setIcon(Artwork::pixmap(picture)); // decoded when its menu first opens
         action->setEnabled(isMenuCommandEnabled(id));
         if (action->isCheckable())
             action->setChecked(isMenuCommandChecked(id));
