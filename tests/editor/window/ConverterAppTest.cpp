@@ -1,0 +1,36 @@
+#include "editor/window/ConverterApp.h"
+#include "editor/window/ConverterDialog.h"
+#include "tests/support/RecordingResponder.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Closes the main window through its close box as soon as it runs modally.
+void closeWhenShown()
+{
+    QTimer::singleShot(10, [] {
+        auto *window = qobject_cast<ConverterDialog *>(QApplication::activeModalWidget());
+        if (!window) {
+            closeWhenShown();
+            return;
+        }
+        window->close();
+    });
+}
+
+} // namespace
+
+TEST(ConverterApp, RunsTheMainWindowWithTheProgramColoursUntilItIsClosed)
+{
+    RecordingResponder responder;
+    closeWhenShown();
+    ConverterApp app;
+    EXPECT_EQ(app.initInstance(), 0);
+    EXPECT_TRUE(responder.calls().isEmpty()); // nothing drawn: no save prompt
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(62, 124, 132));
+    EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), QColor(Qt::white));
+}
