@@ -116,17 +116,6 @@ void ConversionPanel::closeImage()
     syncControls();
 }
 
-void ConversionPanel::endImage()
-{
-    closeImage();
-}
-
-void ConversionPanel::showNoImage()
-{
-    syncControls();
-    m_window.setCommandEnabled({FullSlider, ClipSlider}, false);
-}
-
 void ConversionPanel::convertForKind(PixelGrid &grid)
 {
     reportOnce(m_converter.convertForKind(grid));

@@ -25,12 +25,8 @@ public:
 
     // Opens a picture file and makes the logo follow it; failures are reported.
     void openImage(const QString &path);
-    // Forgets the picture and shows the no-image state.
+    // Forgets the picture and shows the no-image state: the grids no longer follow it.
     void closeImage();
-    // Loading a logo file: the grids stop following the picture.
-    void endImage();
-    // The controls of the no-image state after a file was loaded.
-    void showNoImage();
     // Rebuilds the grid of a kind the window switches to.
     void convertForKind(PixelGrid &grid);
     // The window's repaint of the source view and thumbnail.

@@ -586,7 +586,7 @@ void ConverterDialog::saveAndExit()
 
 void ConverterDialog::load()
 {
-    m_conversion->endImage();
+    m_conversion->closeImage(); // from now on the grids no longer follow a picture
     const QString path = m_seams.fileDialogs->openFileName(this, loadFilter(m_kind));
     if (path.isEmpty())
         return;
@@ -597,7 +597,6 @@ void ConverterDialog::load()
     }
     m_saved = true;
     setStatus(result.statusText);
-    m_conversion->showNoImage();
     setCommandEnabled({ClearButton, DrawingClear, MainClear, Send}, true);
     m_display->drawCanvas(currentGrid());
     m_display->drawPreview(currentGrid());
