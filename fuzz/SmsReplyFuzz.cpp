@@ -1,0 +1,67 @@
+// The SMS component's reading of gateway replies: lines, tags, values and error lines of any
+// body. Also the form the component posts: any names and values it encodes reach the
+// gateway's form reader unchanged.
+
+#include "fuzz/FuzzSandbox.h"
+
+#include "platform/smsapi/GatewayLink.h"
+#include "platform/smsapi/GatewayReply.h"
+#include "tools/gateway/GatewayConnection.h"
+
+namespace {
+
+void readReply(const QByteArray &body)
+{
+    for (const QString &line : CGatewayReply::lines(body)) {
+        FuzzSandbox::check(!line.isEmpty() && line == line.trimmed(), "a reply line is empty or untrimmed");
+        FuzzSandbox::check(!line.contains(QLatin1Char('\n')), "a reply line holds a line break");
+        for (const char *tag : {"OK", "ERR", "ID", "Credit"}) {
+            if (CGatewayReply::hasTag(line, QString::fromLatin1(tag)))
+                FuzzSandbox::check(line.size() > int(qstrlen(tag)), "a tag matched a line too short for it");
+        }
+        const QString value = CGatewayReply::value(line);
+        FuzzSandbox::check(value.size() < line.size() || !line.contains(QLatin1Char(':')), "a value as long as its line");
+        qint32 number = -1;
+        QString text;
+        if (CGatewayReply::parseError(line, &number, &text)) {
+            FuzzSandbox::check(line.startsWith(QLatin1String("ERR:")), "an error line without its tag");
+            FuzzSandbox::check(number >= 0 && number <= 999999999, "an error number out of range");
+        }
+    }
+}
+
+// The bytes split at NUL into alternating names and values: the form the component would
+// post for them.
+SmsForm formOf(const QByteArray &bytes)
+{
+    const QList<QByteArray> pieces = bytes.split('\0');
+    SmsForm form;
+    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2)
+        form.append({QString::fromUtf8(pieces[i]), pieces[i + 1]});
+    return form;
+}
+
+void checkFormRoundTrip(const QByteArray &bytes)
+{
+    const SmsForm form = formOf(bytes);
+    const QList<QPair<QString, QString>> fields = GatewayConnection::parseForm(CGatewayLink::formBody(form));
+    qsizetype next = 0;
+    for (const auto &[name, value] : form) {
+        FuzzSandbox::check(next < fields.size(), "a form field was lost on its way");
+        const auto &field = fields[next++];
+        const QString expected = name == QLatin1String("text") ? QString::fromLatin1(value) : QString::fromUtf8(value);
+        FuzzSandbox::check(field.first == name && field.second == expected, "a form field arrived changed");
+    }
+    FuzzSandbox::check(next == fields.size(), "the gateway read more fields than were sent");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzSandbox::instance();
+    const QByteArray bytes = FuzzSandbox::bytes(data, size);
+    readReply(bytes);
+    checkFormRoundTrip(bytes);
+    return 0;
+}
