@@ -32,6 +32,10 @@ QString makePrivateDir(const QString &path)
     return path;
 }
 
+// Decoders and the XML writer warn about every bad input; millions of warnings would only
+// slow the run and hide the report that matters.
+void dropMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
+
 } // namespace
 
 FuzzSandbox &FuzzSandbox::instance()
@@ -52,6 +56,7 @@ FuzzSandbox::FuzzSandbox()
     qputenv("XDG_RUNTIME_DIR", makePrivateDir(m_root + QStringLiteral("/run")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", makePrivateDir(m_root + QStringLiteral("/cache")).toLocal8Bit());
     makePrivateDir(m_root + QStringLiteral("/files"));
+    qInstallMessageHandler(dropMessages);
     ensureApplication();
 }
 

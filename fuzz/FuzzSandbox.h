@@ -8,8 +8,9 @@
 
 // The process-wide setting every fuzz target runs in: HOME, the XDG configuration
 // directories and the runtime directory point below one private temporary folder (removed
-// when the process ends), and a QGuiApplication on the offscreen platform exists. Nothing a
-// target writes reaches the real user's files, so parallel fuzz jobs never meet.
+// when the process ends), a QGuiApplication on the offscreen platform exists and Qt's
+// warnings are dropped (a fatal message still aborts). Nothing a target writes reaches the
+// real user's files, so parallel fuzz jobs never meet.
 class FuzzSandbox
 {
 public:

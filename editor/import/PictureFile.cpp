@@ -76,7 +76,9 @@ LoadResult PictureFile::decode(QFile &file, const Stamp &stamp)
         return reader.error() == QImageReader::DeviceError ? LoadResult::Status::Unreadable
                                                            : LoadResult::Status::NotDecoded;
     }
-    const QSize full = declared.isValid() ? declared : image.size();
+    // A header may declare an empty size (a GIF screen of no height) and still hold a frame
+    // that decodes; the picture's own size is then the one decoded.
+    const QSize full = declared.isEmpty() ? image.size() : declared;
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                             : QImage::Format_RGB32);
     if (reducedSize(image.size()) != image.size())

@@ -133,6 +133,25 @@ TEST(PictureFileTest, TruncatedJpegDecodesWhatItHas)
     EXPECT_EQ(picture.pixelSize(), QSize(64, 64));
 }
 
+TEST(PictureFileTest, EmptyDeclaredSizeTakesTheDecodedSize)
+{
+    // GIFs whose headers give the reader an empty size while a frame still decodes.
+    const struct { const char *what; QByteArray hex; } cases[] = {
+        {"a screen of no height",
+         "ff493800614601000139800000000000ffffff21f90401000000002c2001000000000000010001000002024401003b"},
+        {"a frame of no width",
+         "47494638396101200100800000000000ffffff21f90401000000002c0000000000000000000000000000000000000000"
+         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000010001000002024401003b"},
+    };
+    for (const auto &c : cases) {
+        PictureFile picture;
+        ASSERT_TRUE(picture.load(writeBytes(QByteArray::fromHex(c.hex), QStringLiteral("flat.gif"))).ok()) << c.what;
+        EXPECT_FALSE(picture.pixelSize().isEmpty()) << c.what;
+        EXPECT_FALSE(picture.himetricSize().isEmpty()) << c.what;
+    }
+}
+
 TEST(PictureFileTest, UnreadableFileGivesReportA)
 {
     if (geteuid() == 0)
