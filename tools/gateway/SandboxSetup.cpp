@@ -62,16 +62,16 @@ bool SandboxSetup::loadFile(const QString &path, SandboxGateway &gateway, QStrin
     return true;
 }
 
-bool SandboxSetup::applyFault(const QString &spec, SandboxGateway &gateway, QString *error)
+bool SandboxSetup::applyFault(const QString &rule, SandboxGateway &gateway, QString *error)
 {
     static const QStringList commands = {QStringLiteral("auth"), QStringLiteral("getbalance"),
                                          QStringLiteral("token_pay"), QStringLiteral("sendmsg"),
                                          QStringLiteral("*")};
-    const QString command = spec.section(QLatin1Char('='), 0, 0).trimmed();
-    const QString kind = spec.section(QLatin1Char('='), 1).section(QLatin1Char(':'), 0, 0).trimmed();
-    const QString argument = spec.section(QLatin1Char('='), 1).section(QLatin1Char(':'), 1);
+    const QString command = rule.section(QLatin1Char('='), 0, 0).trimmed();
+    const QString kind = rule.section(QLatin1Char('='), 1).section(QLatin1Char(':'), 0, 0).trimmed();
+    const QString argument = rule.section(QLatin1Char('='), 1).section(QLatin1Char(':'), 1);
     if (!commands.contains(command)) {
-        *error = QStringLiteral("unknown command in fault \"%1\"").arg(spec);
+        *error = QStringLiteral("unknown command in fault \"%1\"").arg(rule);
         return false;
     }
     bool ok = true;
@@ -94,6 +94,6 @@ bool SandboxSetup::applyFault(const QString &spec, SandboxGateway &gateway, QStr
     if (ok)
         gateway.scriptFault(command, fault);
     else
-        *error = QStringLiteral("malformed fault \"%1\"").arg(spec);
+        *error = QStringLiteral("malformed fault \"%1\"").arg(rule);
     return ok;
 }

@@ -11,8 +11,8 @@ class SandboxGateway;
 //   account <user> <password> <api id> <balance>
 //   voucher <token> <credits>
 //   refuse <number> <error line, e.g. ERR: 114, Cannot route message>
-//   fault <fault spec>
-// A fault spec is <command>=<kind>, with <command> one of auth, getbalance, token_pay,
+//   fault <fault rule>
+// A fault rule is <command>=<kind>, with <command> one of auth, getbalance, token_pay,
 // sendmsg or *, and <kind> one of reply:<text>, oversized:<bytes>, status:<code>, silent
 // or half.
 class SandboxSetup
@@ -21,6 +21,6 @@ public:
     // Applies every entry of the file to the gateway. False with "<file>:<line>: <reason>"
     // in `error` at the first bad entry (entries before it stay applied).
     static bool loadFile(const QString &path, SandboxGateway &gateway, QString *error);
-    // Applies one fault spec; false with a reason in `error` when it is malformed.
-    static bool applyFault(const QString &spec, SandboxGateway &gateway, QString *error);
+    // Applies one fault rule; false with a reason in `error` when it is malformed.
+    static bool applyFault(const QString &rule, SandboxGateway &gateway, QString *error);
 };

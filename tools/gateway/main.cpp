@@ -38,7 +38,7 @@ int main(int argc, char **argv)
                                          QStringLiteral("file"));
     const QCommandLineOption faultOption(QStringLiteral("fault"),
                                          QStringLiteral("Scripted fault <command>=<kind>, e.g. sendmsg=status:503 (repeatable)."),
-                                         QStringLiteral("spec"));
+                                         QStringLiteral("rule"));
     const QCommandLineOption recordOption(QStringLiteral("record"), QStringLiteral("Append each request line to this file."),
                                           QStringLiteral("file"));
     parser.addOptions({portOption, setupOption, faultOption, recordOption});
@@ -50,8 +50,8 @@ int main(int argc, char **argv)
         print(error);
         return 2;
     }
-    for (const QString &spec : parser.values(faultOption)) {
-        if (!SandboxSetup::applyFault(spec, gateway, &error)) {
+    for (const QString &rule : parser.values(faultOption)) {
+        if (!SandboxSetup::applyFault(rule, gateway, &error)) {
             print(error);
             return 2;
         }

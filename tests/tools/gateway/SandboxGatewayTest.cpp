@@ -225,10 +225,10 @@ TEST(SandboxSetupTest, FaultSpecsAreCheckedBeforeTheyApply)
 {
     const char *bad[] = {"auth", "login=silent", "auth=status:99", "auth=status:abc", "auth=oversized:0", "auth=explode"};
     SandboxGateway gateway;
-    for (const char *spec : bad) {
-        SCOPED_TRACE(spec);
+    for (const char *rule : bad) {
+        SCOPED_TRACE(rule);
         QString error;
-        EXPECT_FALSE(SandboxSetup::applyFault(QString::fromLatin1(spec), gateway, &error));
+        EXPECT_FALSE(SandboxSetup::applyFault(QString::fromLatin1(rule), gateway, &error));
         EXPECT_FALSE(error.isEmpty());
     }
     QString error;
