@@ -8,8 +8,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTextStream>
 #include <QXmlStreamReader>
+
+#include <optional>
 
 namespace {
 
@@ -78,6 +82,56 @@ QString xmlProblem(const QByteArray &bytes)
             .arg(reader.errorString());
     }
     return {};
+}
+
+// The encoding the document's XML declaration names (UTF-8 without one), when it is one
+// this system can write.
+std::optional<QStringConverter::Encoding> declaredEncoding(const QDomDocument &document)
+{
+    static const QRegularExpression pattern(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QDomNode first = document.firstChild();
+    if (!first.isProcessingInstruction() || first.nodeName() != QLatin1String("xml"))
+        return QStringConverter::Utf8;
+    const QRegularExpressionMatch match = pattern.match(first.toProcessingInstruction().data());
+    if (!match.hasMatch())
+        return QStringConverter::Utf8;
+    return QStringConverter::encodingForName(match.captured(1).toLatin1().constData());
+}
+
+// The document in its declared encoding, when that encoding can carry all of its text.
+std::optional<QByteArray> inDeclaredEncoding(const QDomDocument &document)
+{
+    const std::optional<QStringConverter::Encoding> encoding = declaredEncoding(document);
+    if (!encoding)
+        return std::nullopt;
+    QString text;
+    {
+        QTextStream stream(&text);
+        document.save(stream, 2, QDomNode::EncodingFromDocument);
+    }
+    const bool unicode = *encoding != QStringConverter::Latin1 && *encoding != QStringConverter::System;
+    QStringEncoder encoder(*encoding, unicode ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    const QByteArray bytes = encoder.encode(text);
+    QStringDecoder decoder(*encoding);
+    const QString back = decoder.decode(bytes);
+    if (encoder.hasError() || decoder.hasError() || back != text)
+        return std::nullopt;
+    return bytes;
+}
+
+// The bytes to store: the declared encoding where it serves, otherwise UTF-8 with a
+// declaration that says so, so that no character is lost or garbled.
+QByteArray serialise(const QDomDocument &document)
+{
+    if (const std::optional<QByteArray> bytes = inDeclaredEncoding(document))
+        return *bytes;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QTextStream stream(&buffer);
+    document.save(stream, 2, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    return bytes;
 }
 
 } // namespace
@@ -214,13 +268,7 @@ bool XmlConfigParser::Close()
 
 bool XmlConfigParser::writeFile()
 {
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QTextStream stream(&buffer);
-        m_document.save(stream, 2, QDomNode::EncodingFromDocument);
-    }
+    const QByteArray bytes = serialise(m_document);
     const QString problem = xmlProblem(bytes);
     if (!problem.isEmpty()) {
         m_error = QStringLiteral("the configuration could not be written as readable XML: %1").arg(problem);

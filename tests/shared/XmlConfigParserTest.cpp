@@ -348,6 +348,32 @@ TEST(XmlConfigParserTest, DeclaredEncodingIsKept)
     EXPECT_EQ(load(path)->GetUserEntry(), QStringLiteral("Renée"));
 }
 
+TEST(XmlConfigParserTest, NoTextIsLostToTheDeclaredEncoding)
+{
+    // A declared encoding that cannot be written, or that cannot carry a new value, gives
+    // way to UTF-8 (and the declaration says so) instead of garbling the text.
+    const struct {
+        const char *fixture;
+        const char *before;
+        const char *after; // UTF-8; nullptr: leave the entry as it is
+    } cases[] = {
+        {"cp1252.xml", "José €", nullptr},
+        {"cp1252.xml", "José €", "Zoë ≠ €"},
+        {"latin1.xml", "José", "€ 5"},
+        {"utf16.xml", "José", "€ 5"},
+    };
+    for (const auto &c : cases) {
+        const QString path = copyFixture(QString::fromLatin1(c.fixture));
+        auto parser = load(path);
+        EXPECT_EQ(parser->GetUserEntry(), QString::fromUtf8(c.before)) << c.fixture;
+        if (c.after) {
+            ASSERT_TRUE(parser->SetUserEntry(QString::fromUtf8(c.after)));
+        }
+        ASSERT_TRUE(parser->Close()) << qPrintable(parser->errorString());
+        EXPECT_EQ(load(path)->GetUserEntry(), QString::fromUtf8(c.after ? c.after : c.before)) << c.fixture;
+    }
+}
+
 TEST(XmlConfigParserTest, UnusableFilesAreReportedAndNeverOverwritten)
 {
     QByteArray deep;
