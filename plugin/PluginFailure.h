@@ -24,4 +24,5 @@ constexpr int BadNetworkCode = 2008;
 constexpr int BadImageData = 2009;
 constexpr int PictureTextTooLong = 2010;
 constexpr int UnknownMessageType = 2011;
+constexpr int PictureTextNotLatin1 = 2012;
 } // namespace PluginErrors

@@ -19,6 +19,15 @@ bool isDecimal(const QString &text, int digits)
     return true;
 }
 
+bool fitsLatin1(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
 bool isCompleteBitString(const QString &bits, ImageKind kind)
 {
     if (bits.size() != BitString::length(kind))
@@ -93,6 +102,11 @@ SmsPayload::Result SmsPayload::picture(const QString &bits, const QString &text)
 {
     if (!isCompleteBitString(bits, ImageKind::Picture))
         return refusedImage(bits, ImageKind::Picture);
+    if (!fitsLatin1(text)) {
+        return refused(PluginErrors::PictureTextNotLatin1,
+                       QStringLiteral("The picture text has characters that a picture message cannot carry"),
+                       QStringLiteral("CKL:GPD-Picture text has characters outside Latin-1"));
+    }
     const QByteArray textBytes = text.toLatin1();
     if (textBytes.size() > kMaxPictureTextBytes) {
         return refused(PluginErrors::PictureTextTooLong,

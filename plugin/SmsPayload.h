@@ -34,7 +34,7 @@ public:
 
     // "300000", the text length in two upper-case digits, the text's Latin-1 bytes in
     // upper-case hex, "020100", then the hex string of the picture. An absent text counts as
-    // empty; a text of more than kMaxPictureTextBytes bytes or bits that are not a complete
-    // picture bit string are refused.
+    // empty; a text with characters outside Latin-1, a text of more than kMaxPictureTextBytes
+    // bytes or bits that are not a complete picture bit string are refused.
     static Result picture(const QString &bits, const QString &text);
 };

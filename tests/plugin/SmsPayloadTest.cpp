@@ -115,6 +115,8 @@ TEST(SmsPayloadTest, PictureRefusesAnIncompleteImageOrTooLongText)
         {kPictureBits + QLatin1Char('0'), QStringLiteral("Hi"), PluginErrors::BadImageData,
          "CKL:GPD-Invalid image data was specified; length = 2049, expected 2048"},
         {notBinary, QStringLiteral("Hi"), PluginErrors::BadImageData, nullptr},
+        {kPictureBits, QStringLiteral("Hi \u263a"), PluginErrors::PictureTextNotLatin1,
+         "CKL:GPD-Picture text has characters outside Latin-1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.logLine ? c.logLine : "not binary");
