@@ -112,7 +112,6 @@ public:
     bool fullSliderInUse() const { return m_fullInUse; }
     int fullPosition() const { return m_fullPosition; }
     int clippedPosition() const { return m_clippedPosition; }
-    PictureFile &pictureFile() { return m_picture; }
 
 private:
     void clearSourceArea();

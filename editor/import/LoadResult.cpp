@@ -1,5 +1,7 @@
 #include "editor/import/LoadResult.h"
 
+#include "editor/model/FileReport.h"
+
 namespace {
 
 const QString kTitle = QStringLiteral("Vantiro Logo Converter");
@@ -9,9 +11,9 @@ const QString kConfigurationText = QStringLiteral(
     "Vantiro has detected some user configuration error. Please contact your vendor for "
     "further support Error #(%1 : User Configuration Error)");
 
-constexpr int kOkOnly = 150;
-constexpr int kErrorPicture = 101;
-constexpr int kWarningPicture = 104;
+constexpr int kOkOnly = FileReport::kButtonsOk;
+constexpr int kErrorPicture = FileReport::kPictureError;
+constexpr int kWarningPicture = FileReport::kPictureWarning;
 
 } // namespace
 

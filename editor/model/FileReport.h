@@ -7,6 +7,7 @@
 struct FileReport {
     static constexpr int kButtonsOk = 150;
     static constexpr int kPictureError = 101;
+    static constexpr int kPictureWarning = 104;
 
     QString title;
     QString heading;

@@ -1,5 +1,6 @@
 #include "editor/import/GreyThreshold.h"
 #include "editor/model/PixelGrid.h"
+#include "tests/editor/model/GridCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@ PixelGrid greyLogo(quint32 darkColour, int dark)
         grid.set(i / 72, i % 72, darkColour);
     GreyThreshold::toGrey(grid);
     return grid;
-}
-
-int onCount(const PixelGrid &grid)
-{
-    int count = 0;
-    for (int row = 0; row < grid.height(); ++row)
-        for (int col = 0; col < grid.width(); ++col)
-            count += grid.isOn(row, col) ? 1 : 0;
-    return count;
 }
 
 } // namespace

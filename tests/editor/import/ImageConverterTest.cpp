@@ -2,6 +2,7 @@
 #include "editor/import/ImageConverter.h"
 #include "editor/model/PixelGrid.h"
 #include "tests/editor/import/PictureFixtures.h"
+#include "tests/editor/model/GridCounts.h"
 
 #include <QFile>
 #include <QPainter>
@@ -29,15 +30,6 @@ struct Window
 QString pictureShownAt(QSize display, QColor colour = Qt::white)
 {
     return save(solid(pixelsForDisplay(display), colour), QStringLiteral("shown.bmp"));
-}
-
-int onCount(const PixelGrid &grid)
-{
-    int count = 0;
-    for (int row = 0; row < grid.height(); ++row)
-        for (int col = 0; col < grid.width(); ++col)
-            count += grid.isOn(row, col) ? 1 : 0;
-    return count;
 }
 
 } // namespace
@@ -268,8 +260,8 @@ TEST(ImageConverterTest, ClipFrameFollowsThePointerAndLeavesNoTrace)
 TEST(ImageConverterTest, StretchGrowsAndShrinksTheSourceView)
 {
     struct Step { Axis axis; int value; QSize stretch; EdgeRect view; QSize display; };
-    const struct { const char *what; bool proportional; std::vector<Step> steps; } cases[] = {
-        {"one axis at a time", false, {
+    const struct { const char *what; bool proportional; QSize opened; std::vector<Step> steps; } cases[] = {
+        {"one axis at a time", false, {100, 121}, {
             {Axis::Horizontal, 150, {150, 121}, {164, 59, 315, 178}, {150, 121}},
             {Axis::Horizontal, 120, {120, 121}, {164, 59, 285, 178}, {120, 121}},
             {Axis::Horizontal, 500, {230, 121}, {164, 59, 395, 178}, {230, 121}},
@@ -278,7 +270,7 @@ TEST(ImageConverterTest, StretchGrowsAndShrinksTheSourceView)
             {Axis::Vertical, 230, {2, 181}, {164, 59, 167, 238}, {2, 181}},
             {Axis::Vertical, 181, {2, 181}, {164, 59, 167, 238}, {2, 181}},
         }},
-        {"proportional", true, {
+        {"proportional", true, {100, 121}, {
             {Axis::Horizontal, 150, {150, 171}, {164, 59, 315, 228}, {150, 171}},
             {Axis::Horizontal, 180, {180, 181}, {164, 59, 345, 238}, {180, 181}},
             {Axis::Horizontal, 200, {180, 181}, {164, 59, 345, 238}, {180, 181}},
@@ -287,11 +279,17 @@ TEST(ImageConverterTest, StretchGrowsAndShrinksTheSourceView)
             {Axis::Horizontal, 2, {2, 3}, {164, 59, 167, 60}, {2, 3}},
             {Axis::Vertical, 2, {2, 3}, {164, 59, 167, 60}, {2, 3}}, // the width sits at 2
         }},
+        {"proportional down", true, {220, 100}, {
+            {Axis::Vertical, 120, {230, 120}, {164, 59, 395, 177}, {230, 120}}, // the width stops at 230
+            {Axis::Vertical, 130, {230, 120}, {164, 59, 395, 177}, {230, 120}}, // the width sits at 230
+            {Axis::Vertical, 110, {220, 110}, {164, 59, 385, 167}, {220, 110}},
+            {Axis::Vertical, 500, {230, 181}, {164, 59, 395, 238}, {230, 181}},
+        }},
     };
     for (const auto &c : cases) {
         Window window;
         window.converter.setProportional(c.proportional);
-        ASSERT_TRUE(window.open(pictureShownAt({100, 121})).ok());
+        ASSERT_TRUE(window.open(pictureShownAt(c.opened)).ok());
         for (const Step &step : c.steps) {
             SCOPED_TRACE(testing::Message() << c.what << ": " << (step.axis == Axis::Horizontal ? "across " : "down ")
                                             << step.value);

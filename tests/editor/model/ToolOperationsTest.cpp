@@ -1,30 +1,11 @@
 #include "editor/model/ToolOperations.h"
 
-#include "editor/model/BitString.h"
 #include "editor/model/PixelGrid.h"
 
+#include "tests/editor/model/GridCounts.h"
 #include "tests/editor/model/GridPrinter.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-int onCount(const PixelGrid &grid)
-{
-    return static_cast<int>(BitString::fromGrid(grid).mid(BitString::kHeaderLength).count(QLatin1Char('1')));
-}
-
-int countOf(const PixelGrid &grid, quint32 value)
-{
-    int count = 0;
-    for (int row = 0; row < grid.height(); ++row) {
-        for (int col = 0; col < grid.width(); ++col)
-            count += grid.at(row, col) == value ? 1 : 0;
-    }
-    return count;
-}
-
-} // namespace
 
 TEST(ToolOperationsTest, PenStoresBlackOrOffColour)
 {
