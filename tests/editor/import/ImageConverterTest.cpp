@@ -89,6 +89,22 @@ TEST(ImageConverterTest, OpeningChoosesTheThresholdAutomatically)
     }
 }
 
+TEST(ImageConverterTest, OpeningAnotherPictureEndsClipModeAndStartsFromTheFullImagePosition)
+{
+    Window window;
+    ASSERT_TRUE(window.open(pictureShownAt({300, 50}, Qt::white)).ok());
+    ASSERT_EQ(window.converter.fullPosition(), 252);
+    window.converter.toggleClipMode(window.logo);
+    window.converter.stretchChanged(Axis::Horizontal, 100);
+    ASSERT_TRUE(window.open(pictureShownAt({100, 121}, QColor(150, 150, 150))).ok());
+    EXPECT_FALSE(window.converter.clipMode());
+    EXPECT_TRUE(window.converter.fullSliderInUse());
+    EXPECT_EQ(window.converter.stretch(), QSize(100, 121));
+    // Grey 150 is dark enough at 252: the climb starts where the slider was left.
+    EXPECT_EQ(window.converter.fullPosition(), 252);
+    EXPECT_EQ(onCount(window.logo), 1008);
+}
+
 TEST(ImageConverterTest, FullImageSliderThresholdsTheThumbnailAgain)
 {
     Window window;
