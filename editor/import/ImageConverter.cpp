@@ -228,17 +228,24 @@ bool ImageConverter::pointerMoved(QPoint point, const QImage &clipFrame)
 
 LoadResult ImageConverter::stretchChanged(Axis axis, int value)
 {
-    const Axis follower = other(axis);
     const int old = along(m_stretch, axis);
     const int now = std::clamp(value, StretchMin, limits(axis).stretchMax);
     along(m_stretch, axis) = now;
-    if (!m_proportional) {
-        if (m_open && now > old)
-            return grow(axis, now - old, now);
-        if (now < old)
-            return shrink(axis, old - now, now);
-        return LoadResult::Status::Loaded;
-    }
+    return m_proportional ? stretchTogether(axis, old, now) : stretchAlone(axis, old, now);
+}
+
+LoadResult ImageConverter::stretchAlone(Axis axis, int old, int now)
+{
+    if (m_open && now > old)
+        return grow(axis, now - old, now);
+    if (now < old)
+        return shrink(axis, old - now, now);
+    return LoadResult::Status::Loaded;
+}
+
+LoadResult ImageConverter::stretchTogether(Axis axis, int old, int now)
+{
+    const Axis follower = other(axis);
     const int followed = along(m_stretch, follower);
     const int followerMax = limits(follower).stretchMax;
     if (m_open && now > old && followed < followerMax) {

@@ -119,6 +119,10 @@ private:
     void sampleThumbnail(PixelGrid &grid) const;
     void layOutView(QSize natural);
     LoadResult drawSourceView();
+    // The stretch value of axis went from old to now, with the other axis left alone or
+    // following by the same amount.
+    LoadResult stretchAlone(Axis axis, int old, int now);
+    LoadResult stretchTogether(Axis axis, int old, int now);
     LoadResult grow(Axis axis, int difference, int value);
     LoadResult shrink(Axis axis, int difference, int value);
 
