@@ -21,10 +21,7 @@ QDomElement appendElement(QDomElement parent, const QString &name)
 
 } // namespace
 
-DefaultInstallation::DefaultInstallation(const QString &installDir, const QString &registeredPath)
-    : m_installDir(installDir), m_registeredPath(registeredPath)
-{
-}
+DefaultInstallation::DefaultInstallation(const QString &installDir) : m_installDir(installDir) {}
 
 bool DefaultInstallation::createFiles()
 {
@@ -72,7 +69,7 @@ bool DefaultInstallation::registerPath()
     const RegistryKey *section = nullptr;
     if (key.OpenFamilyKey() && key.OpenProductKey(QString::fromUtf16(kProductName), QString::fromUtf16(kProductVersion)))
         section = key.OpenSection(QStringLiteral("Application"));
-    const bool stored = section && section->setString(QStringLiteral("Path"), m_registeredPath) == RegistryKey::Status::Ok;
+    const bool stored = section && section->setString(QStringLiteral("Path"), m_installDir) == RegistryKey::Status::Ok;
     key.CloseSection();
     if (!stored)
         m_error = QStringLiteral("cannot store the installation path in the registry");

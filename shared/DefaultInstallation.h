@@ -8,15 +8,15 @@
 class DefaultInstallation
 {
 public:
-    // installDir is where the files go; registeredPath is the directory to publish (they
-    // differ only when installing into a staging root).
-    DefaultInstallation(const QString &installDir, const QString &registeredPath);
+    // installDir is the installation directory: where the files go and what is published.
+    explicit DefaultInstallation(const QString &installDir);
 
     // Creates Data/ and writes Config.xml where there is none; an existing Config.xml is
     // kept as it is. False, with errorString(), when a folder or the file cannot be made
     // (or something other than a file stands where Config.xml belongs).
     bool createFiles();
-    // Publishes the installation path as the value "Path" of the main product's section.
+    // Publishes the installation directory as the value "Path" of the main product's section
+    // (machine-wide where that store is writable, else per-user).
     bool registerPath();
 
     QString errorString() const { return m_error; }
@@ -25,6 +25,5 @@ private:
     bool writeDefaultConfig(const QString &path);
 
     QString m_installDir;
-    QString m_registeredPath;
     QString m_error;
 };

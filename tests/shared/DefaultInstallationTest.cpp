@@ -55,10 +55,16 @@ void editUserEntry(const QString &dir, const QString &name)
     ASSERT_TRUE(parser.Close());
 }
 
-int runInstall(const QString &prefix)
+// Runs the data part of "cmake --install"; destDir, when given, is the staging root.
+int runInstall(const QString &prefix, const QString &destDir = QString())
 {
     QProcess cmake;
     cmake.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (!destDir.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DESTDIR"), destDir);
+        cmake.setProcessEnvironment(environment);
+    }
     cmake.start(QStringLiteral(VANTIRO_CMAKE_COMMAND),
                 {QStringLiteral("--install"), QStringLiteral(VANTIRO_BUILD_DIR), QStringLiteral("--prefix"), prefix,
                  QStringLiteral("--component"), QStringLiteral("vantiro_data")});
@@ -72,7 +78,7 @@ int runInstall(const QString &prefix)
 TEST(DefaultInstallationTest, LaysOutTheDataAndRegistersThePath)
 {
     const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix")) + QStringLiteral("/vantiro");
-    DefaultInstallation installation(dir, dir);
+    DefaultInstallation installation(dir);
     ASSERT_TRUE(installation.createFiles()) << qPrintable(installation.errorString());
     ASSERT_TRUE(installation.registerPath()) << qPrintable(installation.errorString());
     expectDefaultConfig(dir);
@@ -84,7 +90,7 @@ TEST(DefaultInstallationTest, ExistingConfigurationIsKept)
 {
     const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
     writeBytes(dir + QStringLiteral("/Config.xml"), "not even XML");
-    DefaultInstallation installation(dir, dir);
+    DefaultInstallation installation(dir);
     ASSERT_TRUE(installation.createFiles());
     EXPECT_EQ(readBytes(dir + QStringLiteral("/Config.xml")), QByteArray("not even XML"));
 }
@@ -93,24 +99,24 @@ TEST(DefaultInstallationTest, FailuresAreReported)
 {
     const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
     QDir().mkpath(dir + QStringLiteral("/Config.xml"));
-    DefaultInstallation folderInTheWay(dir, dir);
+    DefaultInstallation folderInTheWay(dir);
     EXPECT_FALSE(folderInTheWay.createFiles());
     EXPECT_FALSE(folderInTheWay.errorString().isEmpty());
 
     writeBytes(dir + QStringLiteral("/file"), "x");
-    DefaultInstallation belowAFile(dir + QStringLiteral("/file/vantiro"), dir);
+    DefaultInstallation belowAFile(dir + QStringLiteral("/file/vantiro"));
     EXPECT_FALSE(belowAFile.createFiles());
 
     RegistryFixture::block(TestEnvironment::machineConfigDir());
     RegistryFixture::block(TestEnvironment::userConfigDir());
-    EXPECT_FALSE(DefaultInstallation(dir, dir).registerPath());
+    EXPECT_FALSE(DefaultInstallation(dir).registerPath());
 }
 
 TEST(DefaultInstallationTest, RegistersPerUserWhenTheMachineStoreIsClosed)
 {
     RegistryFixture::block(TestEnvironment::machineConfigDir());
     const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
-    ASSERT_TRUE(DefaultInstallation(dir, dir).registerPath());
+    ASSERT_TRUE(DefaultInstallation(dir).registerPath());
     EXPECT_TRUE(QFileInfo::exists(TestEnvironment::userConfigDir() + QStringLiteral("/Corvisk/Tamsel.ini")));
     EXPECT_EQ(GetInstallPath(), dir);
 }
@@ -131,4 +137,13 @@ TEST(DefaultInstallationTest, CMakeInstallWritesTheTreeAndKeepsAnEditedConfigura
 
     writeBytes(prefix + QStringLiteral("/blocker"), "x");
     EXPECT_NE(runInstall(prefix + QStringLiteral("/blocker/below")), 0) << "a failed setup fails the install";
+}
+
+TEST(DefaultInstallationTest, StagedInstallFillsTheStageAndLeavesTheRegistryAlone)
+{
+    const QString stage = TestEnvironment::makeTempDir(QStringLiteral("stage"));
+    ASSERT_EQ(runInstall(QStringLiteral("/opt/vantiro"), stage), 0);
+    expectDefaultConfig(stage + QStringLiteral("/opt/vantiro"));
+    EXPECT_FALSE(QFileInfo::exists(RegistryFixture::machineStore()));
+    EXPECT_EQ(GetInstallPath(), QString());
 }
