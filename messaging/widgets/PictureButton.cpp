@@ -64,8 +64,8 @@ QImage CPictureButton::image(Image which) const
 
 QImage CPictureButton::fitFrame(const QImage &frame, const QSize &size, const QMargins &margins)
 {
-    QImage fitted(size, frame.format() == QImage::Format_Invalid ? QImage::Format_RGB32
-                                                                 : frame.format());
+    // Painted in a format a painter can draw into, whatever the frame's own format.
+    QImage fitted(size, frame.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     fitted.fill(Qt::transparent);
     if (frame.isNull() || size.isEmpty())
         return fitted;

@@ -41,8 +41,9 @@ public:
     // One of the four fitted images (null while not ready).
     QImage image(Image which) const;
 
-    // Fits one frame to size: corners copied unscaled, edges stretched along their
-    // length, the middle stretched both ways. Margins are left, top, right, bottom.
+    // Fits one frame (of any image format) to size: corners copied unscaled, edges
+    // stretched along their length, the middle stretched both ways. Margins are left, top,
+    // right, bottom. The result is RGB32, or ARGB32 for a frame with an alpha channel.
     static QImage fitFrame(const QImage &frame, const QSize &size, const QMargins &margins);
 
     // The button's font: the desktop's sans-serif, character height 12 pixels, normal weight.

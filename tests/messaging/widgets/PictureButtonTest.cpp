@@ -140,16 +140,38 @@ TEST(PictureButtonTest, FittingKeepsCornersAndStretchesEdgesAndMiddle)
 
 TEST(PictureButtonTest, OnePixelMarginsKeepAOnePixelBorder)
 {
-    // A 50 x 14 dialog-unit button is 75 x 23 pixels.
-    const QImage fitted = CPictureButton::fitFrame(borderedFrame(93, 19, kFills[0], kBorder),
-                                                   QSize(75, 23), QMargins(1, 1, 1, 1));
-    for (int y = 0; y < 23; ++y) {
-        for (int x = 0; x < 75; ++x) {
-            const bool edge = x == 0 || y == 0 || x == 74 || y == 22;
-            ASSERT_EQ(fitted.pixel(x, y) | 0xFF000000, (edge ? kBorder : kFills[0]) | 0xFF000000)
-                << x << "," << y;
+    // A 50 x 14 dialog-unit button is 75 x 23 pixels. Bitmaps of few colours may come
+    // indexed; they fit the same way.
+    const QImage frame = borderedFrame(93, 19, kFills[0], kBorder);
+    for (const QImage &source : {frame, frame.convertToFormat(QImage::Format_Indexed8)}) {
+        const QImage fitted = CPictureButton::fitFrame(source, QSize(75, 23), QMargins(1, 1, 1, 1));
+        for (int y = 0; y < 23; ++y) {
+            for (int x = 0; x < 75; ++x) {
+                const bool edge = x == 0 || y == 0 || x == 74 || y == 22;
+                ASSERT_EQ(fitted.pixel(x, y) | 0xFF000000, (edge ? kBorder : kFills[0]) | 0xFF000000)
+                    << source.format() << ": " << x << "," << y;
+            }
         }
     }
+}
+
+TEST(PictureButtonTest, StripWithoutMarginsKeepsEightPixelBordersAndSeventeenOnTheRight)
+{
+    // Frame 0 of a two-frame strip tells each pixel's region; frame 1 is plain.
+    const QImage coded = codedFrame(40, 30, QMargins(8, 8, 17, 8));
+    QImage strip(80, 30, QImage::Format_RGB32);
+    strip.fill(Qt::black);
+    QPainter(&strip).drawImage(0, 0, coded);
+    CPictureButton button;
+    button.resize(100, 50);
+    ASSERT_TRUE(button.setStrip(strip, 2));
+    const QImage normal = button.image(CPictureButton::Normal);
+    // Left border 8, top 8, right 17, bottom 8: the last column of each region.
+    const std::pair<QPoint, int> probes[] = {
+        {{7, 7}, 0}, {{8, 8}, 4}, {{82, 41}, 4}, {{83, 41}, 5}, {{82, 42}, 7}, {{99, 49}, 8}, {{83, 7}, 2},
+    };
+    for (const auto &[point, expected] : probes)
+        EXPECT_EQ(region(normal.pixel(point)), expected) << point.x() << "," << point.y();
 }
 
 TEST(PictureButtonTest, StripFramesBecomeNormalPressedFocusedDisabled)
