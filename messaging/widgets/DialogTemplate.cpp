@@ -24,99 +24,102 @@
 
 namespace {
 
-bool has(const ControlSpec &spec, quint32 style)
+bool has(const ControlSpec &control, quint32 style)
 {
-    return (spec.styles & style) != 0;
+    return (control.styles & style) != 0;
 }
 
-Qt::Alignment horizontalAlignment(const ControlSpec &spec)
+Qt::Alignment horizontalAlignment(const ControlSpec &control)
 {
-    return has(spec, ControlStyle::Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
+    return has(control, ControlStyle::Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-void styleButton(QPushButton *button, const ControlSpec &spec)
+Qt::ScrollBarPolicy verticalScrollBar(const ControlSpec &control)
 {
-    button->setDefault(has(spec, ControlStyle::DefaultButton));
-    button->setCheckable(has(spec, ControlStyle::Checkable));
+    return has(control, ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
 }
 
-QWidget *makeButton(QWidget *host, const ControlSpec &spec)
+void styleButton(QPushButton *button, const ControlSpec &control)
 {
-    QPushButton *button = spec.kind == ControlKind::PictureButton
-                              ? new CPictureButton(spec.text, host)
-                              : new QPushButton(spec.text, host);
-    styleButton(button, spec);
+    button->setDefault(has(control, ControlStyle::DefaultButton));
+    button->setCheckable(has(control, ControlStyle::Checkable));
+}
+
+QWidget *makeButton(QWidget *host, const ControlSpec &control)
+{
+    QPushButton *button = control.kind == ControlKind::PictureButton
+                              ? new CPictureButton(control.text, host)
+                              : new QPushButton(control.text, host);
+    styleButton(button, control);
     return button;
 }
 
-QWidget *makeLineEdit(QWidget *host, const ControlSpec &spec)
+QWidget *makeLineEdit(QWidget *host, const ControlSpec &control)
 {
-    auto *edit = new QLineEdit(spec.text, host);
-    edit->setReadOnly(has(spec, ControlStyle::ReadOnly));
-    edit->setFrame(!has(spec, ControlStyle::NoBorder));
-    edit->setAlignment(horizontalAlignment(spec) | Qt::AlignVCenter);
-    if (has(spec, ControlStyle::Password))
+    auto *edit = new QLineEdit(control.text, host);
+    edit->setReadOnly(has(control, ControlStyle::ReadOnly));
+    edit->setFrame(!has(control, ControlStyle::NoBorder));
+    edit->setAlignment(horizontalAlignment(control) | Qt::AlignVCenter);
+    if (has(control, ControlStyle::Password))
         edit->setEchoMode(QLineEdit::Password);
-    if (has(spec, ControlStyle::Number))
+    if (has(control, ControlStyle::Number))
         edit->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), edit));
     return edit;
 }
 
-QWidget *makeTextEdit(QWidget *host, const ControlSpec &spec)
+QWidget *makeTextEdit(QWidget *host, const ControlSpec &control)
 {
     auto *edit = new QTextEdit(host);
-    const bool plain = spec.kind == ControlKind::MultiLineEdit;
+    const bool plain = control.kind == ControlKind::MultiLineEdit;
     edit->setAcceptRichText(!plain);
-    edit->setReadOnly(has(spec, ControlStyle::ReadOnly));
+    edit->setReadOnly(has(control, ControlStyle::ReadOnly));
     edit->setLineWrapMode(QTextEdit::WidgetWidth);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit->setVerticalScrollBarPolicy(has(spec, ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded
-                                                                      : Qt::ScrollBarAlwaysOff);
-    if (has(spec, ControlStyle::NoBorder))
+    edit->setVerticalScrollBarPolicy(verticalScrollBar(control));
+    if (has(control, ControlStyle::NoBorder))
         edit->setFrameShape(QFrame::NoFrame);
     QTextOption option = edit->document()->defaultTextOption();
-    option.setAlignment(horizontalAlignment(spec));
+    option.setAlignment(horizontalAlignment(control));
     edit->document()->setDefaultTextOption(option);
     if (plain)
-        edit->setPlainText(spec.text);
+        edit->setPlainText(control.text);
     else
-        edit->setText(spec.text);
+        edit->setText(control.text);
     return edit;
 }
 
-QWidget *makeCombo(QWidget *host, const ControlSpec &spec)
+QWidget *makeCombo(QWidget *host, const ControlSpec &control)
 {
     auto *combo = new QComboBox(host);
-    combo->setEditable(spec.kind == ControlKind::ComboBox);
+    combo->setEditable(control.kind == ControlKind::ComboBox);
     return combo;
 }
 
-QWidget *makeLabel(QWidget *host, const ControlSpec &spec)
+QWidget *makeLabel(QWidget *host, const ControlSpec &control)
 {
-    auto *label = new QLabel(spec.text, host);
-    label->setAlignment(horizontalAlignment(spec) | Qt::AlignTop);
+    auto *label = new QLabel(control.text, host);
+    label->setAlignment(horizontalAlignment(control) | Qt::AlignTop);
     return label;
 }
 
-QWidget *makeSlider(QWidget *host, const ControlSpec &spec)
+QWidget *makeSlider(QWidget *host, const ControlSpec &control)
 {
-    return new QSlider(has(spec, ControlStyle::Vertical) ? Qt::Vertical : Qt::Horizontal, host);
+    return new QSlider(has(control, ControlStyle::Vertical) ? Qt::Vertical : Qt::Horizontal, host);
 }
 
-QWidget *makeList(QWidget *host, const ControlSpec &spec)
+QWidget *makeList(QWidget *host, const ControlSpec &control)
 {
     auto *list = new QListWidget(host);
-    list->setVerticalScrollBarPolicy(has(spec, ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded
-                                                                      : Qt::ScrollBarAlwaysOff);
-    if (has(spec, ControlStyle::NoBorder))
+    list->setVerticalScrollBarPolicy(verticalScrollBar(control));
+    if (has(control, ControlStyle::NoBorder))
         list->setFrameShape(QFrame::NoFrame);
     return list;
 }
 
-QWidget *makeFrame(QWidget *host, const ControlSpec &spec)
+QWidget *makeFrame(QWidget *host, const ControlSpec &control)
 {
     auto *frame = new QFrame(host);
-    frame->setFrameShape(has(spec, ControlStyle::NoBorder) ? QFrame::NoFrame : QFrame::Box);
+    frame->setFrameShape(has(control, ControlStyle::NoBorder) ? QFrame::NoFrame : QFrame::Box);
     return frame;
 }
 
@@ -135,14 +138,15 @@ bool CDialogTemplate::build(QWidget *host, const DialogLayout &layout)
         host->setWindowTitle(layout.title);
     if (layout.width > 0 && layout.height > 0)
         host->setFixedSize(DialogUnits::toPixels(QSize(layout.width, layout.height)));
-    for (const ControlSpec &spec : layout.controls) {
-        QWidget *widget = create(host, spec);
-        widget->setGeometry(DialogUnits::toPixels(QRect(spec.x, spec.y, spec.width, spec.height)));
-        widget->setEnabled(!has(spec, ControlStyle::Disabled));
-        widget->setVisible(!has(spec, ControlStyle::Hidden));
-        widget->setObjectName(QStringLiteral("control%1").arg(spec.id));
-        if (spec.id > 0)
-            m_controls.insert(spec.id, widget);
+    for (const ControlSpec &control : layout.controls) {
+        QWidget *widget = create(host, control);
+        const QRect units(control.x, control.y, control.width, control.height);
+        widget->setGeometry(DialogUnits::toPixels(units));
+        widget->setEnabled(!has(control, ControlStyle::Disabled));
+        widget->setVisible(!has(control, ControlStyle::Hidden));
+        widget->setObjectName(QStringLiteral("control%1").arg(control.id));
+        if (control.id > 0)
+            m_controls.insert(control.id, widget);
     }
     return true;
 }
@@ -150,59 +154,59 @@ bool CDialogTemplate::build(QWidget *host, const DialogLayout &layout)
 bool CDialogTemplate::check(const DialogLayout &layout)
 {
     QSet<int> ids;
-    for (const ControlSpec &spec : layout.controls) {
-        if (spec.width < 0 || spec.height < 0) {
-            m_error = QStringLiteral("control %1 has a negative size").arg(spec.id);
+    for (const ControlSpec &control : layout.controls) {
+        if (control.width < 0 || control.height < 0) {
+            m_error = QStringLiteral("control %1 has a negative size").arg(control.id);
             return false;
         }
-        if (spec.id <= 0)
+        if (control.id <= 0)
             continue;
-        if (ids.contains(spec.id) || m_controls.contains(spec.id)) {
-            m_error = QStringLiteral("control id %1 appears twice").arg(spec.id);
+        if (ids.contains(control.id) || m_controls.contains(control.id)) {
+            m_error = QStringLiteral("control id %1 appears twice").arg(control.id);
             return false;
         }
-        ids.insert(spec.id);
+        ids.insert(control.id);
     }
     return true;
 }
 
-QWidget *CDialogTemplate::create(QWidget *host, const ControlSpec &spec) const
+QWidget *CDialogTemplate::create(QWidget *host, const ControlSpec &control) const
 {
-    switch (spec.kind) {
+    switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::PictureButton:
-        return makeButton(host, spec);
+        return makeButton(host, control);
     case ControlKind::TabButton:
         return new CTabButton(host);
     case ControlKind::GroupBox:
-        return new QGroupBox(spec.text, host);
+        return new QGroupBox(control.text, host);
     case ControlKind::Edit:
-        return makeLineEdit(host, spec);
+        return makeLineEdit(host, control);
     case ControlKind::MultiLineEdit:
     case ControlKind::RichEdit:
-        return makeTextEdit(host, spec);
+        return makeTextEdit(host, control);
     case ControlKind::ComboBox:
     case ControlKind::DropDownList:
-        return makeCombo(host, spec);
+        return makeCombo(host, control);
     case ControlKind::CheckBox:
-        return new QCheckBox(spec.text, host);
+        return new QCheckBox(control.text, host);
     case ControlKind::RadioButton:
-        return new QRadioButton(spec.text, host);
+        return new QRadioButton(control.text, host);
     case ControlKind::Slider:
-        return makeSlider(host, spec);
+        return makeSlider(host, control);
     case ControlKind::SpinButton:
         return new QSpinBox(host);
     case ControlKind::List:
-        return makeList(host, spec);
+        return makeList(host, control);
     case ControlKind::TabControl:
         return new QTabBar(host);
     case ControlKind::Frame:
-        return makeFrame(host, spec);
+        return makeFrame(host, control);
     case ControlKind::StaticText:
     case ControlKind::Picture:
         break;
     }
-    return makeLabel(host, spec);
+    return makeLabel(host, control);
 }
 
 QWidget *CDialogTemplate::widget(int id) const

@@ -39,7 +39,7 @@ public:
 
 private:
     bool check(const DialogLayout &layout);
-    QWidget *create(QWidget *host, const ControlSpec &spec) const;
+    QWidget *create(QWidget *host, const ControlSpec &control) const;
 
     QHash<int, QWidget *> m_controls;
     QString m_error;

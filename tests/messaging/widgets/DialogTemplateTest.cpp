@@ -27,7 +27,7 @@ using namespace ControlStyle;
 TEST(DialogTemplateTest, EachKindBecomesItsWidgetAtTheConvertedPlace)
 {
     struct Case {
-        ControlSpec spec;
+        ControlSpec control;
         const char *className;
         QRect pixels;
     };
@@ -55,13 +55,13 @@ TEST(DialogTemplateTest, EachKindBecomesItsWidgetAtTheConvertedPlace)
     CDialogTemplate dialog;
     DialogLayout layout;
     for (const Case &c : cases)
-        layout.controls.append(c.spec);
+        layout.controls.append(c.control);
     ASSERT_TRUE(dialog.build(&host, layout)) << qPrintable(dialog.errorString());
     for (const Case &c : cases) {
-        QWidget *widget = dialog.widget(c.spec.id);
-        ASSERT_NE(widget, nullptr) << c.spec.id;
-        EXPECT_STREQ(widget->metaObject()->className(), c.className) << c.spec.id;
-        EXPECT_EQ(widget->geometry(), c.pixels) << c.spec.id;
+        QWidget *widget = dialog.widget(c.control.id);
+        ASSERT_NE(widget, nullptr) << c.control.id;
+        EXPECT_STREQ(widget->metaObject()->className(), c.className) << c.control.id;
+        EXPECT_EQ(widget->geometry(), c.pixels) << c.control.id;
         EXPECT_EQ(widget->parentWidget(), &host);
     }
     EXPECT_EQ(dialog.control<QPushButton>(1026)->text(), QStringLiteral("&Open Image"));

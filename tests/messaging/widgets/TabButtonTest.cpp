@@ -141,7 +141,10 @@ TEST(TabButtonTest, TakesNoTypingAndKeepsTheArrowPointer)
     EXPECT_EQ(host.box->text(), QStringLiteral("Picture"));
     EXPECT_TRUE(host.box->selectedText().isEmpty());
     EXPECT_EQ(host.box->cursor().shape(), Qt::ArrowCursor);
-    // A double click is no extra flip.
+    // The second press of a double click is no extra flip and selects nothing.
+    QSignalSpy notices(host.box, &CTabButton::notice);
     QTest::mouseDClick(host.box, Qt::LeftButton);
+    EXPECT_EQ(host.box->state(), CTabButton::Pressed);
+    EXPECT_EQ(notices.count(), 0);
     EXPECT_TRUE(host.box->selectedText().isEmpty());
 }

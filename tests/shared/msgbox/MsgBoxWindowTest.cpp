@@ -48,6 +48,15 @@ QImage render(CMsgBoxWindow &window)
     return image;
 }
 
+// The box with nothing on it: the face over the dialog background.
+QImage bareFace()
+{
+    QImage face(QSize(281, 197), QImage::Format_RGB32);
+    face.fill(DialogColours::fromColourRef(DialogColours::kBackground));
+    QPainter(&face).drawImage(0, 0, ColourKey::apply(Artwork::image(ArtworkIds::kBitmapMsgBoxFace227), 0xFFFFFF00));
+    return face;
+}
+
 } // namespace
 
 TEST(MsgBoxWindowTest, ShortMessagesArePushedDownByPadsOfBlanks)
@@ -173,11 +182,7 @@ TEST(MsgBoxWindowTest, PictureCodesChooseTheirFigure)
 TEST(MsgBoxWindowTest, OtherPictureCodesDrawTheFaceWithoutAFigure)
 {
     const QRect figureArea(CMsgBoxWindow::kFigurePlace, QSize(79, 106));
-    // What the figure's place shows with no figure: the face over the dialog background.
-    QImage expected(QSize(281, 197), QImage::Format_RGB32);
-    expected.fill(DialogColours::fromColourRef(DialogColours::kBackground));
-    QPainter(&expected).drawImage(0, 0, ColourKey::apply(Artwork::image(ArtworkIds::kBitmapMsgBoxFace227), 0xFFFFFF00));
-    const QImage bare = expected.copy(figureArea);
+    const QImage bare = bareFace().copy(figureArea);
 
     for (int code : {99, 105}) {
         CMsgBoxWindow window(request(150, code));
@@ -190,6 +195,25 @@ TEST(MsgBoxWindowTest, OtherPictureCodesDrawTheFaceWithoutAFigure)
         // Yellow of the figure is left out: its top-left corner shows the background.
         EXPECT_EQ(shown.pixel(0, 0), bare.pixel(0, 0)) << code;
     }
+}
+
+TEST(MsgBoxWindowTest, MessageStandsInWhiteStraightOnThePanel)
+{
+    CMsgBoxWindow window(request(150, 100, QStringLiteral("Saved.")));
+    const QRect field = messageField(window)->geometry();
+    const QImage shown = render(window).copy(field);
+    const QImage panel = bareFace().copy(field);
+    int light = 0; // white text, smoothed at its edges; the panel is dark
+    int panelShowing = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            light += qGray(shown.pixel(x, y)) > 160 && qGray(panel.pixel(x, y)) < 100;
+            panelShowing += shown.pixel(x, y) == panel.pixel(x, y);
+        }
+    }
+    EXPECT_GT(light, 10);
+    // The field paints no background of its own: apart from the text, the panel shows.
+    EXPECT_GT(panelShowing, shown.width() * shown.height() * 9 / 10);
 }
 
 TEST(MsgBoxWindowTest, HeadingIsBoldOnTealAndTitleIsSet)
