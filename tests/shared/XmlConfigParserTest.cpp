@@ -2,15 +2,14 @@
 
 #include "platform/protect/DataProtection.h"
 #include "platform/sync/NamedMutex.h"
+#include "tests/platform/sync/LockProbe.h"
 #include "tests/shared/ConfigFixtures.h"
 
 #include <QDir>
 #include <QProcess>
 
-#include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -46,13 +45,7 @@ QStringList childNames(const QDomElement &element)
 
 bool configLockHeld()
 {
-    const QString path = NamedMutex(QStringLiteral("ConfigMutex")).lockFilePath();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
+    return isLockFileHeld(NamedMutex(QStringLiteral("ConfigMutex")).lockFilePath());
 }
 
 } // namespace
@@ -104,6 +97,48 @@ TEST(XmlConfigParserTest, NothingWorksWithoutALoadedDocument)
     parser.GetAccount(text, text, text);
     EXPECT_EQ(text, QStringLiteral("keep"));
     EXPECT_EQ(parser.GetUserEntry(), QString());
+}
+
+TEST(XmlConfigParserTest, FindNamedSearchesDepthFirstInDocumentOrder)
+{
+    auto parser = load(copyFixture(QStringLiteral("early_ckl.xml")));
+    const QDomNodeList top = parser->document().documentElement().childNodes();
+    ASSERT_TRUE(parser->FindNamed(QStringLiteral("CKL"), top));
+    EXPECT_EQ(parser->currentElement().parentNode().nodeName(), QStringLiteral("deep")) << "the nested one comes first";
+    ASSERT_TRUE(parser->FindNamed(QStringLiteral("UserName"), parser->currentElement().childNodes()));
+    EXPECT_EQ(parser->currentElement().text(), QStringLiteral("early"));
+    ASSERT_TRUE(parser->FindNamed(QStringLiteral("CONFIG"), parser->document().childNodes()));
+    EXPECT_EQ(parser->currentElement(), parser->document().documentElement());
+
+    const QDomElement before = parser->currentElement();
+    for (const char *name : {"ckl", "Nope", ""})
+        EXPECT_FALSE(parser->FindNamed(QString::fromLatin1(name), top)) << name;
+    EXPECT_FALSE(parser->FindNamed(QStringLiteral("CKL"), QDomNodeList())) << "an empty list";
+    EXPECT_EQ(parser->currentElement(), before) << "a failed search keeps the current element";
+}
+
+TEST(XmlConfigParserTest, PasswordsProtectedForAnotherUserReadAsEmpty)
+{
+    const QString path = copyFixture(QStringLiteral("full.xml"));
+    auto wizard = load(path, Variant::Wizard);
+    ASSERT_TRUE(wizard->SetProxy(QStringLiteral("Custom"), QStringLiteral("host"), QStringLiteral("8080"),
+                                 QStringLiteral("pat"), QStringLiteral("proxy-pw")));
+    ASSERT_TRUE(wizard->SetPluginValue(QStringLiteral("CKL"), QStringLiteral("Password"), QStringLiteral("account-pw")));
+    ASSERT_TRUE(wizard->Close());
+
+    qputenv("XDG_CONFIG_HOME", TestEnvironment::makeTempDir(QStringLiteral("other-user")).toLocal8Bit());
+    auto parser = load(path);
+    QStringList proxy(5);
+    parser->GetProxy(proxy[0], proxy[1], proxy[2], proxy[3], proxy[4]);
+    EXPECT_EQ(proxy, (QStringList{"Custom", "host", "8080", "pat", ""}));
+    QString user, password = QStringLiteral("keep"), apiId;
+    parser->GetAccount(user, password, apiId);
+    EXPECT_EQ((QStringList{user, password, apiId}), (QStringList{"abc", "", "3456"}));
+    XmlConfigParser::TagList tags;
+    ASSERT_TRUE(parser->GetTagChildren(QStringLiteral("CKL"), tags));
+    EXPECT_EQ(tags.at(1), (QPair<QString, QString>{"Password", ""}));
+    EXPECT_FALSE(parser->IsPluginConfigured(QStringLiteral("CKL")));
+    qputenv("XDG_CONFIG_HOME", TestEnvironment::userConfigDir().toLocal8Bit());
 }
 
 TEST(XmlConfigParserTest, EnsureProxySectionAppendsTheDefaultSection)

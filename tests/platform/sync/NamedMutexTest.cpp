@@ -1,6 +1,7 @@
 #include "platform/sync/NamedMutex.h"
 #include "platform/sync/NamedMutexLocker.h"
 
+#include "tests/platform/sync/LockProbe.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -9,28 +10,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// True when someone holds the lock file (a probe that never waits).
-bool isHeld(const QString &lockFile)
-{
-    const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
-}
-
-} // namespace
 
 TEST(NamedMutexTest, ThreadsExcludeEachOther)
 {
@@ -83,10 +66,10 @@ TEST(NamedMutexTest, ProcessReleasesWhenItEndsNormally)
     holder.start(QStringLiteral(NAMED_MUTEX_HOLDER), {QStringLiteral("Normal")});
     ASSERT_TRUE(holder.waitForReadyRead(30000));
     const QString lockFile = NamedMutex(QStringLiteral("Normal")).lockFilePath();
-    EXPECT_TRUE(isHeld(lockFile));
+    EXPECT_TRUE(isLockFileHeld(lockFile));
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished());
-    EXPECT_FALSE(isHeld(lockFile));
+    EXPECT_FALSE(isLockFileHeld(lockFile));
 }
 
 TEST(NamedMutexTest, DifferentNamesDoNotMeet)
@@ -104,9 +87,9 @@ TEST(NamedMutexTest, LockerHoldsForItsScope)
     {
         const NamedMutexLocker locker(QStringLiteral("Scoped"));
         ASSERT_TRUE(locker.isLocked());
-        EXPECT_TRUE(isHeld(lockFile));
+        EXPECT_TRUE(isLockFileHeld(lockFile));
     }
-    EXPECT_FALSE(isHeld(lockFile));
+    EXPECT_FALSE(isLockFileHeld(lockFile));
 }
 
 TEST(NamedMutexTest, UnusableNamesAndLockFilesAreRefused)
