@@ -13,6 +13,7 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -447,14 +448,17 @@ void XmlConfigParser::GetAccount(QString &userName, QString &password, QString &
     }
 }
 
-bool XmlConfigParser::GetTagChildren(const QString &code, TagList &list)
+QList<QDomElement> XmlConfigParser::pluginValues(const QString &code)
 {
     if (!m_loaded)
-        return false;
+        return {};
     const QDomElement owner = findInRoot(code);
-    if (owner.isNull())
-        return false;
-    const QList<QDomElement> children = childElements(owner);
+    return owner.isNull() ? QList<QDomElement>() : childElements(owner);
+}
+
+bool XmlConfigParser::GetTagChildren(const QString &code, TagList &list)
+{
+    const QList<QDomElement> children = pluginValues(code);
     for (const QDomElement &child : children)
         list.prepend({child.nodeName(), readValue(child)});
     return !children.isEmpty();
@@ -462,19 +466,10 @@ bool XmlConfigParser::GetTagChildren(const QString &code, TagList &list)
 
 bool XmlConfigParser::IsPluginConfigured(const QString &code)
 {
-    if (!m_loaded)
-        return false;
-    const QDomElement owner = findInRoot(code);
-    if (owner.isNull())
-        return false;
-    const QList<QDomElement> children = childElements(owner);
-    if (children.isEmpty())
-        return false;
-    for (const QDomElement &child : children) {
-        if (readValue(child).isEmpty())
-            return false;
-    }
-    return true;
+    const QList<QDomElement> children = pluginValues(code);
+    return !children.isEmpty() && std::all_of(children.cbegin(), children.cend(), [](const QDomElement &child) {
+        return !readValue(child).isEmpty();
+    });
 }
 
 bool XmlConfigParser::GetPluginName(const QString &code, QString &name)

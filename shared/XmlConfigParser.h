@@ -127,6 +127,8 @@ private:
     void ensureRoot();
     QDomElement newElement(const QString &name);
     QDomElement findInRoot(const QString &name);
+    // The child elements of the first element named code below the root (none when absent).
+    QList<QDomElement> pluginValues(const QString &code);
     bool storeValue(QDomElement element, const QString &value, bool secret);
     bool writeFile();
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,25 +41,14 @@ QByteArray encodedPath(const QString &path)
     return QFile::encodeName(path);
 }
 
-bool readAll(int fd, unsigned char *data, size_t size)
+// Moves all size bytes through io (::read or ::write), going on after signals; false on an
+// error or an early end.
+template <typename Byte, typename Io>
+bool transferAll(int fd, Byte *data, size_t size, Io io)
 {
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-bool writeAll(int fd, const unsigned char *data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
+        const ssize_t n = io(fd, data + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -76,7 +66,7 @@ bool readKeyFile(const QString &path, Key &key)
         return false;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == off_t(key.size())
-              && readAll(fd, key.data(), key.size());
+              && transferAll(fd, key.data(), key.size(), ::read);
     ::close(fd);
     return ok;
 }
@@ -94,7 +84,7 @@ bool createKeyFile(const QString &path)
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, key.data(), key.size()) && ::fsync(fd) == 0;
+    bool ok = transferAll(fd, std::as_const(key).data(), key.size(), ::write) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     sodium_memzero(key.data(), key.size());
     if (ok)
