@@ -132,14 +132,15 @@ TEST(MsgBoxWindowTest, EachButtonsCodeShowsItsButtons)
 
 TEST(MsgBoxWindowTest, ButtonsAnswerOneAndTwo)
 {
-    for (int code : {151, 152, 153}) {
-        for (int id : {CMsgBoxWindow::kFirstButtonId, CMsgBoxWindow::kSecondButtonId}) {
-            CMsgBoxWindow window(request(code, 103));
-            window.show();
-            QTest::mouseClick(button(window, id), Qt::LeftButton);
-            EXPECT_EQ(window.result(), id) << code;
-            EXPECT_FALSE(window.isVisible());
-        }
+    // The single "OK" of code 150 is the first button too.
+    const std::pair<int, int> cases[] = {{150, 1}, {151, 1}, {151, 2}, {152, 1},
+                                         {152, 2}, {153, 1}, {153, 2}};
+    for (const auto &[code, id] : cases) {
+        CMsgBoxWindow window(request(code, 103));
+        window.show();
+        QTest::mouseClick(button(window, id), Qt::LeftButton);
+        EXPECT_EQ(window.result(), id) << code;
+        EXPECT_FALSE(window.isVisible());
     }
 }
 
