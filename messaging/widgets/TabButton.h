@@ -24,8 +24,10 @@ public:
     // edit look for a plain one-pixel border and shows the box.
     void initialise(const QColor &releasedColour, const QColor &pressedColour,
                     const QColor &textColour, int initialState, const QString &caption);
+    // The caption's colour in each state, from the next paint on.
     void setTextColours(const QColor &releasedText, const QColor &pressedText);
 
+    // Released (5) or Pressed (6).
     State state() const { return m_pressed ? Pressed : Released; }
     // Flips the state and repaints; emits nothing.
     void toggle();
@@ -33,6 +35,7 @@ public:
     // True until the next click; the owner may mark it again.
     bool isUnchanged() const { return m_unchanged; }
     void markUnchanged() { m_unchanged = true; }
+    // False until initialise(); the box then paints as a plain edit.
     bool isReady() const { return m_ready; }
     QString caption() const { return m_caption; }
 
