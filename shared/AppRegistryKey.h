@@ -22,8 +22,10 @@ public:
     // The string value of the open section, or the empty string when it is missing, not a
     // plain string or longer than 399 characters.
     QString ReadString(const QString &name) const;
+    // Closes the section; ReadString then gives the empty string.
     void CloseSection();
 
+    // The product name and version last given to OpenProductKey.
     QString productName() const { return m_product; }
     QString productVersion() const { return m_version; }
 

@@ -105,6 +105,7 @@ public:
     // Changes an existing user name attribute; false (nothing created) when there is none.
     bool SetUserEntry(const QString &text);
 
+    // True between a successful Load and the end of the cycle.
     bool isLoaded() const { return m_loaded; }
     // True when the file loaded in this cycle exists but could not be used.
     bool isUnreadable() const { return m_unreadable; }

@@ -39,6 +39,7 @@ public:
 
     // True when there is no object (never created, moved away or already deleted).
     bool isNull() const { return m_object.isNull(); }
+    // The object itself (still owned by the wrapper), or nullptr.
     QObject *object() const { return m_object.data(); }
 
     // The identifier of the method called name. An unknown name gives UnknownMemberId and

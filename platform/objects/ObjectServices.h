@@ -29,6 +29,7 @@ public:
     HResult create(const QString &progIdOrClassId, DispatchObject &object,
                    QWidget *parentForControls = nullptr, QString *error = nullptr) const;
 
+    // The classes this installation offers.
     const ClassRegistry &registry() const { return m_registry; }
 
     // Begins the calling thread's use of the object services: Ok the first time,

@@ -44,7 +44,9 @@ public:
     // missing, under the same rules. A closed key gives a closed key.
     RegistryKey createSubKey(const QString &subPath) const;
 
+    // True while the key is open; queries and writes on a closed key find nothing.
     bool isOpen() const { return m_open; }
+    // Closes this handle; the stored values stay.
     void close();
 
     // Reads the string value name into *value. bufferChars is the size of the caller's

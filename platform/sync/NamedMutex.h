@@ -7,8 +7,9 @@
 // It is an exclusive flock(2) on a lock file named after the mutex in the per-user runtime
 // directory. Every lock() opens its own descriptor, so two objects of the same name exclude
 // each other in one process just as in two. The lock goes away with its holder: closing the
-// descriptor, or the death of the process, releases it. Not recursive: an object that
-// already holds the mutex must not lock() again.
+// descriptor, or the death of the process, releases it. Not recursive: lock() on an
+// object that holds the mutex changes nothing, and one unlock() releases it. Two objects of
+// one name on one thread wait for each other for ever.
 class NamedMutex
 {
 public:
@@ -25,6 +26,7 @@ public:
     bool lock();
     // Releases the mutex if this object holds it.
     void unlock();
+    // True while this object holds the mutex.
     bool isLocked() const { return m_fd >= 0; }
 
     // The lock file that stands for the mutex (empty when there is no runtime directory).
