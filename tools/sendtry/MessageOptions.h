@@ -16,6 +16,7 @@ class MessageOptions
 public:
     MessageOptions();
 
+    // The options to add to the program's parser.
     QList<QCommandLineOption> options() const;
     // The message the options ask for; false with the reason in `error` when they are
     // incomplete or contradict each other, or an image file cannot be read.

@@ -20,6 +20,8 @@
 #include <iostream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kNotSent = 1;
@@ -37,6 +39,8 @@ int storeAccount(const QString &installDir, const QString &user, const QString &
 {
     if (user.isEmpty() || apiId.isEmpty())
         return say(QStringLiteral("--store-account needs --user and --api-id"), kBadUsage);
+    if (isatty(STDIN_FILENO))
+        std::fputs("Gateway password: ", stderr);
     std::string line;
     std::getline(std::cin, line);
     if (!line.empty() && line.back() == '\r')
