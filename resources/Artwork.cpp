@@ -2,9 +2,13 @@
 
 #include "resources/ArtworkIds.h"
 
-#include <QFile>
+#include <QHash>
+#include <QImageReader>
+
+#include <mutex>
 
 // The generated resource file of the artwork library; registered before the first lookup.
+// Q_INIT_RESOURCE declares a global function, so this cannot sit in an anonymous namespace.
 static void registerArtwork()
 {
     static const bool registered = [] {
@@ -13,6 +17,29 @@ static void registerArtwork()
     }();
     Q_UNUSED(registered);
 }
+
+namespace {
+
+// Each compiled-in picture is decoded once per process; later lookups share the decoded
+// image (QImage copies are implicitly shared, so the copies handed out stay independent).
+QImage decoded(const QString &path)
+{
+    static std::mutex lock;
+    static QHash<QString, QImage> cache;
+    registerArtwork();
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto found = cache.constFind(path);
+    if (found != cache.constEnd())
+        return *found;
+    // Every picture is a PNG: without detection no image plug-in is loaded to be asked.
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
+    cache.insert(path, picture);
+    return picture;
+}
+
+} // namespace
 
 QString Artwork::bitmapPath(int bitmapId)
 {
@@ -31,8 +58,7 @@ QString Artwork::iconPath(int iconId, int size)
 
 QImage Artwork::image(int bitmapId)
 {
-    registerArtwork();
-    return QImage(bitmapPath(bitmapId));
+    return decoded(bitmapPath(bitmapId));
 }
 
 QPixmap Artwork::pixmap(int bitmapId)
@@ -42,8 +68,7 @@ QPixmap Artwork::pixmap(int bitmapId)
 
 QCursor Artwork::cursor(int cursorId)
 {
-    registerArtwork();
-    const QImage picture(cursorPath(cursorId));
+    const QImage picture = decoded(cursorPath(cursorId));
     if (picture.isNull())
         return QCursor(Qt::ArrowCursor);
     for (const ArtworkIds::CursorHotSpot &spot : ArtworkIds::kCursorHotSpots) {
@@ -55,12 +80,12 @@ QCursor Artwork::cursor(int cursorId)
 
 QIcon Artwork::icon(int iconId)
 {
-    registerArtwork();
+    // Built from decoded pixmaps: QIcon::addFile would probe every image plug-in per file.
     QIcon result;
     for (int size : ArtworkIds::kIconSizes) {
-        const QString path = iconPath(iconId, size);
-        if (QFile::exists(path))
-            result.addFile(path, QSize(size, size));
+        const QImage picture = decoded(iconPath(iconId, size));
+        if (!picture.isNull())
+            result.addPixmap(QPixmap::fromImage(picture));
     }
     return result;
 }

@@ -9,6 +9,7 @@
 #include "editor/window/ConverterDialog.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
@@ -42,9 +43,11 @@ protected:
     }
 };
 
+// The same kind of window as the main one, a dialog, with text in a label and a button, so
+// the baseline pays for fonts and the platform as well.
 std::unique_ptr<QWidget> minimalWindow()
 {
-    auto window = std::make_unique<QWidget>();
+    auto window = std::make_unique<QDialog>();
     auto *layout = new QVBoxLayout(window.get());
     layout->addWidget(new QLabel(QStringLiteral("Vantiro")));
     layout->addWidget(new QPushButton(QStringLiteral("OK")));

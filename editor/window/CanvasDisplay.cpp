@@ -3,6 +3,9 @@
 #include "editor/import/DrawingRaster.h"
 #include "editor/model/CanvasGeometry.h"
 #include "editor/model/PixelGrid.h"
+#include "messaging/widgets/ColourKey.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -11,6 +14,11 @@ constexpr quint32 kBlack = 0x00000000;
 constexpr quint32 kWhite = 0x00FFFFFF;
 constexpr int kPreviewHeight = 28;
 constexpr int kPitch = CanvasGeometry::kPitch;
+
+QRgb opaque(quint32 colour)
+{
+    return DrawingRaster::toRgb(colour) | 0xFF000000;
+}
 
 } // namespace
 
@@ -28,49 +36,78 @@ void CanvasDisplay::drawCanvas(const PixelGrid &grid)
     drawGridLines(grid.kind());
 }
 
+// Each layer is composed in a picture of its own and blitted with one painter: a painter
+// per line, square or pixel costs more than the drawing itself. Transparent pixels of a
+// layer leave the raster as it was.
+
 void CanvasDisplay::drawGridLines(ImageKind kind)
 {
     // The lines run one pixel past the canvas rectangle at the right and the bottom, closing
     // the last column and row of squares.
-    const int left = CanvasGeometry::kLeft;
-    const int top = CanvasGeometry::kTop;
-    const int right = left + kPitch * ImageKinds::kWidth;
-    const int bottom = top + kPitch * ImageKinds::height(kind);
-    for (int y = top + kPitch; y < bottom + kPitch; y += kPitch)
-        m_raster.fill(QRect(left, y, right - left, 1), kBackground);
-    for (int x = left + kPitch; x < right + kPitch; x += kPitch)
-        m_raster.fill(QRect(x, top, 1, bottom - top), kBackground);
+    const int width = kPitch * ImageKinds::kWidth + 1;
+    const int height = kPitch * ImageKinds::height(kind) + 1;
+    QImage lines(width, height, QImage::Format_ARGB32);
+    lines.fill(Qt::transparent);
+    const QRgb colour = opaque(kBackground);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(lines.scanLine(y));
+        const bool across = y >= kPitch && y % kPitch == 0;
+        for (int x = 0; x < width; ++x) {
+            const bool down = x >= kPitch && x % kPitch == 0 && y < height - 1;
+            if ((across && x < width - 1) || down)
+                line[x] = colour;
+        }
+    }
+    blit(QPoint(CanvasGeometry::kLeft, CanvasGeometry::kTop), lines);
 }
 
 void CanvasDisplay::drawSquares(const PixelGrid &grid)
 {
-    for (int row = 0; row < grid.height(); ++row)
-        for (int col = 0; col < grid.width(); ++col)
-            drawSquare(grid, GridCell{row, col});
+    const QRect first = CanvasGeometry::cellSquare(GridCell{0, 0});
+    QImage squares(kPitch * grid.width(), kPitch * grid.height(), QImage::Format_ARGB32);
+    squares.fill(Qt::transparent);
+    for (int row = 0; row < grid.height(); ++row) {
+        for (int col = 0; col < grid.width(); ++col) {
+            const QRgb colour = opaque(grid.isOn(row, col) ? kBlack : kWhite);
+            for (int y = 0; y < CanvasGeometry::kSquareSize; ++y) {
+                auto *line = reinterpret_cast<QRgb *>(squares.scanLine(row * kPitch + y)) + col * kPitch;
+                std::fill(line, line + CanvasGeometry::kSquareSize, colour);
+            }
+        }
+    }
+    blit(first.topLeft(), squares);
 }
 
 void CanvasDisplay::drawSquare(const PixelGrid &grid, GridCell cell)
 {
-    // Pixel writes: a painter per square would cost more than the square itself.
-    const QRect square = CanvasGeometry::cellSquare(cell);
-    const quint32 colour = grid.isOn(cell.row, cell.col) ? kBlack : kWhite;
-    for (int y = square.top(); y <= square.bottom(); ++y)
-        for (int x = square.left(); x <= square.right(); ++x)
-            m_raster.setPixel(x, y, colour);
+    m_raster.fill(CanvasGeometry::cellSquare(cell), grid.isOn(cell.row, cell.col) ? kBlack : kWhite);
 }
 
 void CanvasDisplay::drawPreview(PixelGrid &grid)
 {
-    m_raster.fill(QRect(kPreviewOrigin, QSize(ImageKinds::kWidth, kPreviewHeight)), PixelGrid::OffColour);
     grid.normalise();
-    for (int row = 0; row < grid.height(); ++row)
+    QImage preview(ImageKinds::kWidth, kPreviewHeight, QImage::Format_ARGB32);
+    preview.fill(opaque(PixelGrid::OffColour));
+    for (int row = 0; row < grid.height(); ++row) {
+        auto *line = reinterpret_cast<QRgb *>(preview.scanLine(row));
         for (int col = 0; col < grid.width(); ++col)
-            m_raster.setPixel(kPreviewOrigin.x() + col, kPreviewOrigin.y() + row, grid.at(row, col));
+            line[col] = opaque(grid.at(row, col));
+    }
+    blit(kPreviewOrigin, preview);
 }
 
 void CanvasDisplay::drawDecoration(const QImage &decoration)
 {
-    m_raster.drawTransparent(kDecorationOrigin, decoration, kYellow);
+    if (decoration.cacheKey() != m_decorationSource) {
+        m_decorationSource = decoration.cacheKey();
+        m_decoration = ColourKey::apply(decoration, DrawingRaster::toRgb(kYellow));
+    }
+    blit(kDecorationOrigin, m_decoration);
+}
+
+void CanvasDisplay::blit(QPoint topLeft, const QImage &layer)
+{
+    m_raster.drawStretched(QRect(topLeft, layer.size()), layer);
 }
 
 void CanvasDisplay::clear(const QRect &area)

@@ -41,6 +41,10 @@ public:
 
 private:
     void drawGridLines(ImageKind kind);
+    void blit(QPoint topLeft, const QImage &layer);
 
     DrawingRaster &m_raster;
+    // The decoration with its yellow keyed out, and the picture it was made from.
+    QImage m_decoration;
+    qint64 m_decorationSource = 0;
 };
