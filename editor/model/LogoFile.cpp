@@ -23,10 +23,10 @@ QString LogoFile::extension(ImageKind kind)
     return kind == ImageKind::Logo ? QStringLiteral(".vtl") : QStringLiteral(".vtp");
 }
 
-LogoFile::SaveResult LogoFile::save(const QString &chosenPath, const PixelGrid &grid)
+LogoFile::SaveResult LogoFile::save(const QString &path, const PixelGrid &grid)
 {
     SaveResult result;
-    result.path = chosenPath + extension(grid.kind());
+    result.path = path;
     QSaveFile file(result.path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(BitString::fromGrid(grid).toLatin1());

@@ -37,10 +37,10 @@ public:
 
     // ".vtl" for a logo, ".vtp" for a picture.
     static QString extension(ImageKind kind);
-    // Writes the grid's bit string to the chosen path with the kind's extension appended,
-    // whatever the chosen name already ends with ("a.vtl" becomes "a.vtl.vtl"). The file is
-    // replaced atomically: a failed write leaves any old file as it was.
-    static SaveResult save(const QString &chosenPath, const PixelGrid &grid);
+    // Writes the grid's bit string to exactly this path; choosing the name, extension
+    // included, is the caller's. The file is replaced atomically: a failed write leaves any
+    // old file as it was.
+    static SaveResult save(const QString &path, const PixelGrid &grid);
     // Fills the grid from a file of exactly the grid kind's length: the first 32 bytes are
     // skipped unread, then each byte "0" gives OffColour and any other byte gives on. On any
     // failure the grid is left exactly as it was.

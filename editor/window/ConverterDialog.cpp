@@ -70,6 +70,14 @@ QString loadFilter(ImageKind kind)
                                    : QStringLiteral("Vantiro Picture Message Files (*.vtp)|*.vtp||");
 }
 
+// The file a chosen save name stands for: the kind's extension is appended unless the name
+// already ends with it, in any case ("A.VTL" stays as chosen).
+QString savePath(const QString &chosen, ImageKind kind)
+{
+    const QString extension = LogoFile::extension(kind);
+    return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
+}
+
 QImage toolbarFrame(const QImage &strip, int frame)
 {
     constexpr int kButtonWidth = 16;
@@ -553,13 +561,10 @@ bool ConverterDialog::save()
     const QString chosen = m_seams.fileDialogs->saveFileName(this, saveFilter(m_kind));
     if (chosen.isEmpty())
         return false;
-    const QString extension = LogoFile::extension(m_kind);
-    const bool hasExtension = chosen.endsWith(extension, Qt::CaseInsensitive);
-    const QString target = hasExtension ? chosen : chosen + extension;
+    const QString target = savePath(chosen, m_kind);
     if (!confirmReplace(target))
         return false;
-    const LogoFile::SaveResult result = LogoFile::save(hasExtension ? chosen.chopped(extension.size()) : chosen,
-                                                       currentGrid());
+    const LogoFile::SaveResult result = LogoFile::save(target, currentGrid());
     if (!result.written) {
         showMessage(result.report.heading, result.report.message, result.report.buttons, result.report.picture);
         return false;
@@ -575,7 +580,7 @@ void ConverterDialog::saveAndExit()
     const QString chosen = m_seams.fileDialogs->saveFileName(this, saveAndExitFilter(m_kind));
     if (chosen.isEmpty())
         return;
-    const LogoFile::SaveResult result = LogoFile::save(chosen, currentGrid());
+    const LogoFile::SaveResult result = LogoFile::save(savePath(chosen, m_kind), currentGrid());
     if (!result.written) {
         showMessage(result.report.heading, result.report.message, result.report.buttons, result.report.picture);
         return;

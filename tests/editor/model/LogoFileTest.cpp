@@ -51,21 +51,23 @@ PixelGrid pattern(ImageKind kind)
 TEST(LogoFileTest, SavingAnAllOffLogoWritesHeaderAndZeros)
 {
     const QString dir = TestEnvironment::makeTempDir();
-    const LogoFile::SaveResult result = LogoFile::save(dir + QStringLiteral("/x"), PixelGrid(ImageKind::Logo));
+    const LogoFile::SaveResult result = LogoFile::save(dir + QStringLiteral("/x.vtl"), PixelGrid(ImageKind::Logo));
     ASSERT_TRUE(result.written) << result.error.toStdString();
     EXPECT_TRUE(result.report.isEmpty());
     EXPECT_EQ(result.path, dir + QStringLiteral("/x.vtl"));
     EXPECT_EQ(readAll(result.path), QByteArray("00000000010010000000111000000001") + QByteArray(1008, '0'));
 }
 
-TEST(LogoFileTest, TheExtensionIsAlwaysAppended)
+TEST(LogoFileTest, SavingWritesExactlyThePathGiven)
 {
     const QString dir = TestEnvironment::makeTempDir();
-    const LogoFile::SaveResult logo = LogoFile::save(dir + QStringLiteral("/a.vtl"), PixelGrid(ImageKind::Logo));
-    EXPECT_EQ(logo.path, dir + QStringLiteral("/a.vtl.vtl"));
-    const LogoFile::SaveResult picture = LogoFile::save(dir + QStringLiteral("/b"), PixelGrid(ImageKind::Picture));
-    EXPECT_EQ(picture.path, dir + QStringLiteral("/b.vtp"));
-    EXPECT_EQ(readAll(picture.path).size(), 2048);
+    for (const char *name : {"A.VTL", "b", "c.vtl"}) {
+        const QString path = dir + QLatin1Char('/') + QLatin1String(name);
+        const LogoFile::SaveResult picture = LogoFile::save(path, PixelGrid(ImageKind::Picture));
+        EXPECT_EQ(picture.path, path);
+        EXPECT_EQ(readAll(path).size(), 2048) << name;
+    }
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 3);
 }
 
 TEST(LogoFileTest, SaveThenLoadGivesBackTheGrid)
@@ -176,7 +178,7 @@ TEST(LogoFileTest, AFailedSaveIsReportedAndKeepsWhatWasThere)
     // A directory stands where the file should go, and a path runs below a regular file.
     QDir(dir).mkdir(QStringLiteral("taken.vtl"));
     writeFile(dir + QStringLiteral("/plain"), "keep");
-    for (const QString &chosen : {dir + QStringLiteral("/taken"), dir + QStringLiteral("/plain/x")}) {
+    for (const QString &chosen : {dir + QStringLiteral("/taken.vtl"), dir + QStringLiteral("/plain/x.vtl")}) {
         const LogoFile::SaveResult result = LogoFile::save(chosen, PixelGrid(ImageKind::Logo));
         EXPECT_FALSE(result.written) << chosen.toStdString();
         EXPECT_FALSE(result.error.isEmpty()) << chosen.toStdString();

@@ -332,13 +332,17 @@ TEST(ConverterDialog, SaveAppendsTheExtensionOnlyWhenTheNameLacksIt)
     const struct {
         const char *chosen;
         const char *written;
-    } cases[] = {{"a", "a.vtl"}, {"a.vtl", "a.vtl"}, {"b.txt", "b.txt.vtl"}};
-    for (const auto &c : cases) {
-        WindowHarness h;
-        const QString dir = TestEnvironment::makeTempDir(QStringLiteral("ext"));
-        h.files.queue(dir + QLatin1Char('/') + QLatin1String(c.chosen));
-        h.window().runCommand(SaveFile);
-        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QLatin1String(c.written)}) << c.chosen;
+    } cases[] = {{"a", "a.vtl"}, {"a.vtl", "a.vtl"}, {"A.VTL", "A.VTL"}, {"b.txt", "b.txt.vtl"}, {"c.vtp", "c.vtp.vtl"}};
+    // "Save & Exit" names its file by the same rule as Save.
+    for (const int command : {SaveFile, SaveAndExit}) {
+        for (const auto &c : cases) {
+            WindowHarness h;
+            const QString dir = TestEnvironment::makeTempDir(QStringLiteral("ext"));
+            h.files.queue(dir + QLatin1Char('/') + QLatin1String(c.chosen));
+            h.window().runCommand(command);
+            EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QLatin1String(c.written)})
+                << c.chosen << " command " << command;
+        }
     }
 }
 
