@@ -9,6 +9,8 @@
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -87,6 +89,7 @@ void ConversionPanel::connectStretch()
             " border-right: 4px solid transparent; border-top: 4px solid white; }"));
         connect(edit, &QLineEdit::editingFinished, this,
                 [this, edit, axis = pair.axis] { onStretchEdited(axis, edit->text().toInt()); });
+        edit->installEventFilter(this);
         connect(spin, &QSpinBox::valueChanged, this, [this, axis = pair.axis](int value) { onStretchEdited(axis, value); });
     }
 }
@@ -158,7 +161,7 @@ bool ConversionPanel::pointerMoved(QPoint point)
 void ConversionPanel::setProportional(bool on)
 {
     m_converter.setProportional(on);
-    syncStretch();
+    syncLink();
 }
 
 void ConversionPanel::toggleProportional()
@@ -172,6 +175,22 @@ void ConversionPanel::focusStretchEdit(int editId)
     auto *edit = m_window.m_template.control<QLineEdit>(editId);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &release);
+}
+
+bool ConversionPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key released in a stretch edit applies the number it now holds.
+    if (event->type() == QEvent::KeyRelease) {
+        for (const auto &[id, axis] : {std::pair{StretchWidth, ImageConverter::Axis::Horizontal},
+                                       std::pair{StretchHeight, ImageConverter::Axis::Vertical}}) {
+            auto *edit = m_window.m_template.control<QLineEdit>(id);
+            if (watched == edit && !edit->isReadOnly())
+                onStretchEdited(axis, edit->text().toInt());
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,11 +258,20 @@ void ConversionPanel::syncStretch()
         int value;
     } rows[] = {{StretchWidth, StretchWidthSpin, stretch.width()}, {StretchHeight, StretchHeightSpin, stretch.height()}};
     for (const auto &row : rows) {
-        m_window.m_template.control<QLineEdit>(row.edit)->setText(QString::number(row.value));
+        // An unchanged number is left alone, so a selection in the edit stays.
+        auto *edit = m_window.m_template.control<QLineEdit>(row.edit);
+        const QString text = QString::number(row.value);
+        if (edit->text() != text)
+            edit->setText(text);
         auto *spin = m_window.m_template.control<QSpinBox>(row.spin);
         const QSignalBlocker blocker(spin);
         spin->setValue(row.value);
     }
+    syncLink();
+}
+
+void ConversionPanel::syncLink()
+{
     const bool proportional = m_converter.proportional();
     m_window.m_template.widget(LinkOff)->setVisible(!proportional);
     m_window.m_template.widget(LinkOn)->setVisible(proportional);

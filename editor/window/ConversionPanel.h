@@ -40,8 +40,13 @@ public:
 
     void setProportional(bool on);
     void toggleProportional();
-    // The arrow pictures: proportional off, the focus and a full selection in the edit.
+    // The arrow pictures: proportional off, the focus and a full selection in the edit, then
+    // the release of the up-arrow key, which applies the number the edit holds.
     void focusStretchEdit(int editId);
+
+protected:
+    // Key releases in the stretch edits apply their numbers.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildSliders();
@@ -52,6 +57,7 @@ private:
     void syncControls();
     void syncSlider(int sliderId, int labelId, int valueId, int offId, int onId, bool inUse, int position);
     void syncStretch();
+    void syncLink();
     void report(const LoadResult &result);
     void reportOnce(const LoadResult &result);
     void redrawCanvas();

@@ -481,6 +481,44 @@ TEST(ConverterDialog, EnterPostsTheCommandOfTheFocusedControl)
     EXPECT_EQ(h.files.calls().first().filter, QStringLiteral("Image files|*.bmp;*.jpg;*.gif;*.ico||"));
 }
 
+TEST(ConverterDialog, ArrowPicturesUnlinkTheStretchAndApplyTheNumberInTheirEdit)
+{
+    // A number typed but not yet applied sits in the edit when its arrow picture is clicked.
+    // The other edit keeps its number, since the link is off before the number is applied.
+    const struct {
+        int arrow;
+        int edit;
+        int other;
+        const char *typed;
+        const char *applied;
+    } cases[] = {{ArrowHorizontal, StretchWidth, StretchHeight, "60", "60"},
+                 {ArrowHorizontal, StretchWidth, StretchHeight, "999", "230"},
+                 {ArrowVertical, StretchHeight, StretchWidth, "30", "30"},
+                 {ArrowVertical, StretchHeight, StretchWidth, "1", "2"}};
+    for (const auto &c : cases) {
+        WindowHarness h;
+        ConverterDialog &w = h.window();
+        QApplication::setActiveWindow(&w);
+        h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(80, 40, 40)));
+        QTest::mouseClick(w.control(LinkOff), Qt::LeftButton);
+        ASSERT_TRUE(w.control(LinkOn)->isVisibleTo(&w));
+        auto *edit = qobject_cast<QLineEdit *>(w.control(c.edit));
+        auto *other = qobject_cast<QLineEdit *>(w.control(c.other));
+        const QString otherBefore = other->text();
+        edit->setText(QLatin1String(c.typed));
+
+        QTest::mouseClick(w.control(c.arrow), Qt::LeftButton);
+        EXPECT_TRUE(w.control(LinkOff)->isVisibleTo(&w)) << c.typed;
+        EXPECT_FALSE(w.control(LinkOn)->isVisibleTo(&w)) << c.typed;
+        EXPECT_EQ(QApplication::focusWidget(), edit) << c.typed;
+        EXPECT_EQ(edit->text(), QLatin1String(c.applied)) << c.typed;
+        if (qstrcmp(c.typed, c.applied) == 0) { // a clamped number replaces the selected text
+            EXPECT_EQ(edit->selectedText(), edit->text()) << c.typed;
+        }
+        EXPECT_EQ(other->text(), otherBefore) << c.typed;
+    }
+}
+
 TEST(ConverterDialog, FullImageSliderSetsTheThreshold)
 {
     WindowHarness h;
