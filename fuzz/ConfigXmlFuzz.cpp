@@ -1,6 +1,7 @@
 // Config.xml from any bytes, in each variant of the parser: every read, the writes the
 // wizard and the main program make, and Close. A file that cannot be used is never
-// overwritten, the plug-in never writes, and whatever Close writes reads back as usable.
+// overwritten, the plug-in never writes, and whatever Close writes reads back as usable,
+// with the same values.
 
 #include "fuzz/FuzzSandbox.h"
 
@@ -13,21 +14,30 @@ using Variant = XmlConfigParser::Variant;
 const QString kCode = QStringLiteral("CKL");
 const QString kSecret = QStringLiteral("s3cr3t-pw");
 
-void readEverything(XmlConfigParser &parser)
+// Every value the reads give, in one text, so that two documents can be compared by what
+// the system sees of them.
+QString readEverything(XmlConfigParser &parser)
 {
-    parser.FindNamed(QStringLiteral("proxy"), parser.document().childNodes());
-    parser.FindNamed(kCode, parser.document().childNodes());
+    QStringList seen;
+    seen << QString::number(parser.FindNamed(QStringLiteral("proxy"), parser.document().childNodes()));
+    seen << QString::number(parser.FindNamed(kCode, parser.document().childNodes()));
     QString type, name, port, user, password;
-    parser.GetProxy(type, name, port, user, password);
-    QString apiId;
-    parser.GetAccount(user, password, apiId);
+    seen << QString::number(parser.GetProxy(type, name, port, user, password));
+    seen << type << name << port << user << password;
+    QString userName, accountPassword, apiId;
+    parser.GetAccount(userName, accountPassword, apiId);
+    seen << userName << accountPassword << apiId;
     XmlConfigParser::TagList children;
-    parser.GetTagChildren(kCode, children);
-    parser.IsPluginConfigured(kCode);
+    seen << QString::number(parser.GetTagChildren(kCode, children));
+    for (const auto &[tag, value] : children)
+        seen << tag << value;
+    seen << QString::number(parser.IsPluginConfigured(kCode));
     QString caption;
-    parser.GetAccountCaption(kCode, caption);
-    parser.GetPluginName(kCode, name);
-    parser.GetUserEntry();
+    seen << QString::number(parser.GetAccountCaption(kCode, caption)) << caption;
+    QString displayName;
+    seen << QString::number(parser.GetPluginName(kCode, displayName)) << displayName;
+    seen << parser.GetUserEntry();
+    return seen.join(QLatin1Char('|'));
 }
 
 void writeSettings(XmlConfigParser &parser)
@@ -52,7 +62,7 @@ void runCycle(Variant variant, const QByteArray &bytes)
     FuzzSandbox::check(!parser.document().documentElement().isNull(), "a loaded document has no root");
     readEverything(parser);
     writeSettings(parser);
-    readEverything(parser);
+    const QString written = readEverything(parser);
     const bool closed = parser.Close();
 
     const bool keepsFile = unreadable || variant == Variant::Plugin;
@@ -65,6 +75,7 @@ void runCycle(Variant variant, const QByteArray &bytes)
     again.Init();
     again.Load(path);
     FuzzSandbox::check(!again.isUnreadable(), "what Close wrote cannot be read back");
+    FuzzSandbox::check(readEverything(again) == written, "the values read back differ from those written");
     FuzzSandbox::check(bytes.contains(kSecret.toUtf8()) || !FuzzSandbox::readFile(path).contains(kSecret.toUtf8()),
                        "a password was written in the clear");
 }
