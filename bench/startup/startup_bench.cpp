@@ -6,6 +6,7 @@
 // Each figure is the median over several fresh processes (the benchmark starts itself with
 // "--window main" or "--window minimal"), so both include starting the application.
 
+#include "editor/window/ConverterApp.h"
 #include "editor/window/ConverterDialog.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ int runWindow(int argc, char **argv, bool main)
 {
     const auto start = std::chrono::steady_clock::now();
     QApplication app(argc, argv);
+    if (main)
+        ConverterApp::prepare();
     std::unique_ptr<QWidget> window = main ? std::make_unique<ConverterDialog>() : minimalWindow();
     FirstPaint probe;
     window->installEventFilter(&probe);

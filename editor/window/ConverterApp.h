@@ -5,6 +5,10 @@
 class ConverterApp
 {
 public:
+    // Gives the application the programs' widget style and dialog colours. Needs the
+    // application object; initInstance does it before the window is built.
+    static void prepare();
+
     // Runs the main window until it closes. Returns the program's exit code: 0, or 1 when
     // the window ended through "Save & Exit".
     int initInstance();

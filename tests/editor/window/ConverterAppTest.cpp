@@ -3,6 +3,7 @@
 #include "tests/support/RecordingResponder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,3 +35,18 @@ TEST(ConverterApp, RunsTheMainWindowWithTheProgramColoursUntilItIsClosed)
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(62, 124, 132));
     EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), QColor(Qt::white));
 }
+
+#ifdef Q_OS_LINUX
+// The picture decoders are plug-ins; loading them all costs start-up time, and nothing in the
+// first frame needs one. The widget style draws what Fusion would take from picture files.
+TEST(ConverterApp, TheFirstFrameLoadsNoPictureDecoder)
+{
+    ConverterApp::prepare();
+    ConverterDialog window;
+    window.show();
+    window.grab();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+}
+#endif

@@ -3,7 +3,7 @@
 // (a picture file open, picture message kind).
 
 #include "editor/window/CommandIds.h"
-#include "resources/DialogColours.h"
+#include "editor/window/ConverterApp.h"
 #include "tests/editor/window/WindowHarness.h"
 
 #include <QDir>
@@ -39,7 +39,7 @@ QImage samplePicture()
 
 TEST(ConverterScreenshot, WritesLogoAndPictureViews)
 {
-    DialogColours::apply();
+    ConverterApp::prepare();
     WindowHarness harness;
     // A hand-drawn "V" and a bar on the logo canvas.
     for (int col = 0; col < 14; ++col) {
