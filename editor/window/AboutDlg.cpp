@@ -19,14 +19,14 @@ DialogLayout aboutLayout()
     layout.width = 200;
     layout.height = 86;
     layout.controls = {
-        ControlSpec{kIconId, ControlKind::Picture, {}, 10, 10, 22, 20, NoBorder},
-        ControlSpec{CAboutDlg::kNameId, ControlKind::StaticText, QStringLiteral("Vantiro Logo Converter"), 42, 10, 150, 9},
-        ControlSpec{CAboutDlg::kVersionId, ControlKind::StaticText, QStringLiteral("Version 2.0"), 42, 22, 150, 9},
-        ControlSpec{kTextId, ControlKind::StaticText,
+        ControlEntry{kIconId, ControlKind::Picture, {}, 10, 10, 22, 20, NoBorder},
+        ControlEntry{CAboutDlg::kNameId, ControlKind::StaticText, QStringLiteral("Vantiro Logo Converter"), 42, 10, 150, 9},
+        ControlEntry{CAboutDlg::kVersionId, ControlKind::StaticText, QStringLiteral("Version 2.0"), 42, 22, 150, 9},
+        ControlEntry{kTextId, ControlKind::StaticText,
                     QStringLiteral("Makes operator logos and picture messages for mobile phones and sends them "
                                    "as SMS messages."),
                     42, 34, 150, 26},
-        ControlSpec{1, ControlKind::PictureButton, QStringLiteral("OK"), 75, 66, 50, 14, DefaultButton},
+        ControlEntry{1, ControlKind::PictureButton, QStringLiteral("OK"), 75, 66, 50, 14, DefaultButton},
     };
     return layout;
 }

@@ -4,9 +4,9 @@
 
 using namespace CommandId;
 
-const std::vector<AcceleratorSpec> &mainAcceleratorTable()
+const std::vector<AcceleratorEntry> &mainAcceleratorTable()
 {
-    static const std::vector<AcceleratorSpec> table{
+    static const std::vector<AcceleratorEntry> table{
         {QKeySequence(Qt::CTRL | Qt::Key_C), FileClose},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), ToolsInvert},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), ImageLogo},

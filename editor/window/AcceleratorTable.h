@@ -4,11 +4,11 @@
 
 #include <vector>
 
-struct AcceleratorSpec
+struct AcceleratorEntry
 {
     QKeySequence keys;
     int id = 0;
 };
 
 // Accelerator table 148 of the main window: each key combination posts its command id.
-const std::vector<AcceleratorSpec> &mainAcceleratorTable();
+const std::vector<AcceleratorEntry> &mainAcceleratorTable();

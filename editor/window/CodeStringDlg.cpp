@@ -21,10 +21,10 @@ DialogLayout layoutFor(CCodeStringDlg::Form form)
     layout.width = 186;
     layout.height = 90;
     layout.controls = {
-        binary ? ControlSpec{kBinaryEdit, ControlKind::MultiLineEdit, {}, 39, 7, 110, 45, VScroll}
-               : ControlSpec{kHexEdit, ControlKind::MultiLineEdit, {}, 35, 7, 99, 40, VScroll},
-        ControlSpec{1, ControlKind::PictureButton, QStringLiteral("OK"), 39, 69, 50, 14, DefaultButton},
-        ControlSpec{2, ControlKind::PictureButton, QStringLiteral("Cancel"), 96, 69, 50, 14, None},
+        binary ? ControlEntry{kBinaryEdit, ControlKind::MultiLineEdit, {}, 39, 7, 110, 45, VScroll}
+               : ControlEntry{kHexEdit, ControlKind::MultiLineEdit, {}, 35, 7, 99, 40, VScroll},
+        ControlEntry{1, ControlKind::PictureButton, QStringLiteral("OK"), 39, 69, 50, 14, DefaultButton},
+        ControlEntry{2, ControlKind::PictureButton, QStringLiteral("Cancel"), 96, 69, 50, 14, None},
     };
     return layout;
 }

@@ -142,12 +142,12 @@ ConverterDialog::~ConverterDialog() = default;
 void ConverterDialog::buildControls()
 {
     m_template.build(m_client, converterLayout());
-    for (const ControlSpec &spec : converterLayout().controls) {
-        if (spec.kind != ControlKind::PictureButton)
+    for (const ControlEntry &entry : converterLayout().controls) {
+        if (entry.kind != ControlKind::PictureButton)
             continue;
-        auto *button = m_template.control<CPictureButton>(spec.id);
+        auto *button = m_template.control<CPictureButton>(entry.id);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, id = spec.id] { m_commands.dispatch(id); });
+        connect(button, &QPushButton::clicked, this, [this, id = entry.id] { m_commands.dispatch(id); });
     }
     for (int id : {PenBlack, PenWhite})
         connect(m_template.control<QRadioButton>(id), &QRadioButton::clicked, this,
@@ -177,12 +177,12 @@ void ConverterDialog::setButtonPictures()
 {
     using namespace ArtworkIds;
     const QImage strip = Artwork::image(kBitmapButtonStrip184); // decoded once, shared by every button
-    for (const ControlSpec &spec : converterLayout().controls) {
-        if (spec.kind != ControlKind::PictureButton)
+    for (const ControlEntry &entry : converterLayout().controls) {
+        if (entry.kind != ControlKind::PictureButton)
             continue;
-        auto *button = m_template.control<CPictureButton>(spec.id);
-        if (spec.id == MoveUp || spec.id == MoveDown)
-            button->setStrip(Artwork::image(spec.id == MoveUp ? kBitmapMoveUpStrip231 : kBitmapMoveDownStrip232), 5,
+        auto *button = m_template.control<CPictureButton>(entry.id);
+        if (entry.id == MoveUp || entry.id == MoveDown)
+            button->setStrip(Artwork::image(entry.id == MoveUp ? kBitmapMoveUpStrip231 : kBitmapMoveDownStrip232), 5,
                              1, 1, 1, 1);
         else
             button->setStrip(strip, 5, 1, 1, 1, 1);
@@ -205,10 +205,10 @@ void ConverterDialog::setButtonPictures()
     }
 }
 
-QMenu *ConverterDialog::addMenu(QWidget *parent, const MenuItemSpec &spec)
+QMenu *ConverterDialog::addMenu(QWidget *parent, const MenuItemEntry &entry)
 {
-    auto *menu = new QMenu(spec.text, parent);
-    for (const MenuItemSpec &item : spec.children) {
+    auto *menu = new QMenu(entry.text, parent);
+    for (const MenuItemEntry &item : entry.children) {
         if (item.isPopup()) {
             menu->addMenu(addMenu(menu, item));
             continue;
@@ -227,18 +227,18 @@ QMenu *ConverterDialog::addMenu(QWidget *parent, const MenuItemSpec &spec)
 void ConverterDialog::buildMenu()
 {
     m_menuBar = new QMenuBar(this);
-    for (const MenuItemSpec &popup : mainMenuTemplate())
+    for (const MenuItemEntry &popup : mainMenuTemplate())
         m_menuBar->addMenu(addMenu(m_menuBar, popup));
 }
 
-QToolBar *ConverterDialog::addToolbar(const ToolbarSpec &spec, int y)
+QToolBar *ConverterDialog::addToolbar(const ToolbarEntry &entry, int y)
 {
     auto *toolbar = new QToolBar(m_client);
     toolbar->setGeometry(0, y, kClientWidth, kToolbarHeight);
     toolbar->setMovable(false);
     toolbar->setIconSize(QSize(16, 15));
-    const QImage strip = Artwork::image(spec.bitmapId);
-    for (const ToolbarButtonSpec &button : spec.buttons) {
+    const QImage strip = Artwork::image(entry.bitmapId);
+    for (const ToolbarButtonEntry &button : entry.buttons) {
         if (button.isSeparator()) {
             toolbar->addSeparator();
             continue;
@@ -262,7 +262,7 @@ void ConverterDialog::buildToolbars()
 
 void ConverterDialog::buildAccelerators()
 {
-    for (const AcceleratorSpec &accelerator : mainAcceleratorTable()) {
+    for (const AcceleratorEntry &accelerator : mainAcceleratorTable()) {
         auto *action = new QAction(this);
         action->setShortcut(accelerator.keys);
         action->setShortcutContext(Qt::WindowShortcut);

@@ -117,8 +117,8 @@ private:
     void bindImageCommands();
     void initialState();
     void setButtonPictures();
-    QMenu *addMenu(QWidget *parent, const MenuItemSpec &spec);
-    QToolBar *addToolbar(const ToolbarSpec &spec, int y);
+    QMenu *addMenu(QWidget *parent, const MenuItemEntry &entry);
+    QToolBar *addToolbar(const ToolbarEntry &entry, int y);
 
     // Enabling
     void setCommandEnabled(std::initializer_list<int> ids, bool enabled);

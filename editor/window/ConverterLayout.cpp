@@ -10,27 +10,27 @@ using namespace ControlStyle;
 
 namespace {
 
-ControlSpec control(int id, ControlKind kind, const char *text, int x, int y, int w, int h, quint32 styles = None)
+ControlEntry control(int id, ControlKind kind, const char *text, int x, int y, int w, int h, quint32 styles = None)
 {
-    return ControlSpec{id, kind, QString::fromLatin1(text), x, y, w, h, styles};
+    return ControlEntry{id, kind, QString::fromLatin1(text), x, y, w, h, styles};
 }
 
-ControlSpec button(int id, const char *text, int x, int y, int w, int h, quint32 styles = None)
+ControlEntry button(int id, const char *text, int x, int y, int w, int h, quint32 styles = None)
 {
     return control(id, ControlKind::PictureButton, text, x, y, w, h, styles);
 }
 
-ControlSpec picture(int id, int x, int y, int w, int h, quint32 styles = None)
+ControlEntry picture(int id, int x, int y, int w, int h, quint32 styles = None)
 {
     return control(id, ControlKind::Picture, "", x, y, w, h, styles | NoBorder);
 }
 
-ControlSpec label(const char *text, int x, int y, int w, quint32 styles = None)
+ControlEntry label(const char *text, int x, int y, int w, quint32 styles = None)
 {
     return control(-1, ControlKind::StaticText, text, x, y, w, 8, styles);
 }
 
-ControlSpec group(const char *text, int x, int y, int w, int h)
+ControlEntry group(const char *text, int x, int y, int w, int h)
 {
     return control(-1, ControlKind::GroupBox, text, x, y, w, h);
 }

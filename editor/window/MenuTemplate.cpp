@@ -6,17 +6,17 @@ using namespace CommandId;
 
 namespace {
 
-MenuItemSpec item(const char *text, int id, int picture = 0)
+MenuItemEntry item(const char *text, int id, int picture = 0)
 {
-    return MenuItemSpec{QString::fromLatin1(text), id, picture, {}};
+    return MenuItemEntry{QString::fromLatin1(text), id, picture, {}};
 }
 
-MenuItemSpec popup(const char *text, std::vector<MenuItemSpec> children)
+MenuItemEntry popup(const char *text, std::vector<MenuItemEntry> children)
 {
-    return MenuItemSpec{QString::fromLatin1(text), 0, 0, std::move(children)};
+    return MenuItemEntry{QString::fromLatin1(text), 0, 0, std::move(children)};
 }
 
-std::vector<MenuItemSpec> buildMainMenu()
+std::vector<MenuItemEntry> buildMainMenu()
 {
     return {
         popup("&File", {item("&Open\tCtrl+O", FileOpen, 159), item("&Close\tCtrl+C", FileClose),
@@ -43,8 +43,8 @@ std::vector<MenuItemSpec> buildMainMenu()
 
 } // namespace
 
-const std::vector<MenuItemSpec> &mainMenuTemplate()
+const std::vector<MenuItemEntry> &mainMenuTemplate()
 {
-    static const std::vector<MenuItemSpec> menu = buildMainMenu();
+    static const std::vector<MenuItemEntry> menu = buildMainMenu();
     return menu;
 }

@@ -7,7 +7,7 @@
 // One button of a toolbar template, or a separator (id 0). frame is the button's picture in
 // the toolbar's bitmap strip; text is shown on the button (empty for none); tip is the
 // tooltip, at most 79 characters.
-struct ToolbarButtonSpec
+struct ToolbarButtonEntry
 {
     int id = 0;
     int frame = 0;
@@ -18,13 +18,13 @@ struct ToolbarButtonSpec
     bool isSeparator() const { return id == 0; }
 };
 
-struct ToolbarSpec
+struct ToolbarEntry
 {
     int bitmapId = 0;
-    std::vector<ToolbarButtonSpec> buttons;
+    std::vector<ToolbarButtonEntry> buttons;
 };
 
 // The main toolbar (bitmap 196, at the top of the window).
-const ToolbarSpec &mainToolbarTemplate();
+const ToolbarEntry &mainToolbarTemplate();
 // The drawing toolbar (bitmap 140, at the bottom of the window).
-const ToolbarSpec &drawingToolbarTemplate();
+const ToolbarEntry &drawingToolbarTemplate();

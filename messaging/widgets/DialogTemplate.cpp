@@ -24,28 +24,28 @@
 
 namespace {
 
-bool has(const ControlSpec &control, quint32 style)
+bool has(const ControlEntry &control, quint32 style)
 {
     return (control.styles & style) != 0;
 }
 
-Qt::Alignment horizontalAlignment(const ControlSpec &control)
+Qt::Alignment horizontalAlignment(const ControlEntry &control)
 {
     return has(control, ControlStyle::Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-Qt::ScrollBarPolicy verticalScrollBar(const ControlSpec &control)
+Qt::ScrollBarPolicy verticalScrollBar(const ControlEntry &control)
 {
     return has(control, ControlStyle::VScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
 }
 
-void styleButton(QPushButton *button, const ControlSpec &control)
+void styleButton(QPushButton *button, const ControlEntry &control)
 {
     button->setDefault(has(control, ControlStyle::DefaultButton));
     button->setCheckable(has(control, ControlStyle::Checkable));
 }
 
-QWidget *makeButton(QWidget *host, const ControlSpec &control)
+QWidget *makeButton(QWidget *host, const ControlEntry &control)
 {
     QPushButton *button = control.kind == ControlKind::PictureButton
                               ? new CPictureButton(control.text, host)
@@ -54,7 +54,7 @@ QWidget *makeButton(QWidget *host, const ControlSpec &control)
     return button;
 }
 
-QWidget *makeLineEdit(QWidget *host, const ControlSpec &control)
+QWidget *makeLineEdit(QWidget *host, const ControlEntry &control)
 {
     auto *edit = new QLineEdit(control.text, host);
     edit->setReadOnly(has(control, ControlStyle::ReadOnly));
@@ -67,7 +67,7 @@ QWidget *makeLineEdit(QWidget *host, const ControlSpec &control)
     return edit;
 }
 
-QWidget *makeTextEdit(QWidget *host, const ControlSpec &control)
+QWidget *makeTextEdit(QWidget *host, const ControlEntry &control)
 {
     auto *edit = new QTextEdit(host);
     const bool plain = control.kind == ControlKind::MultiLineEdit;
@@ -88,26 +88,26 @@ QWidget *makeTextEdit(QWidget *host, const ControlSpec &control)
     return edit;
 }
 
-QWidget *makeCombo(QWidget *host, const ControlSpec &control)
+QWidget *makeCombo(QWidget *host, const ControlEntry &control)
 {
     auto *combo = new QComboBox(host);
     combo->setEditable(control.kind == ControlKind::ComboBox);
     return combo;
 }
 
-QWidget *makeLabel(QWidget *host, const ControlSpec &control)
+QWidget *makeLabel(QWidget *host, const ControlEntry &control)
 {
     auto *label = new QLabel(control.text, host);
     label->setAlignment(horizontalAlignment(control) | Qt::AlignTop);
     return label;
 }
 
-QWidget *makeSlider(QWidget *host, const ControlSpec &control)
+QWidget *makeSlider(QWidget *host, const ControlEntry &control)
 {
     return new QSlider(has(control, ControlStyle::Vertical) ? Qt::Vertical : Qt::Horizontal, host);
 }
 
-QWidget *makeList(QWidget *host, const ControlSpec &control)
+QWidget *makeList(QWidget *host, const ControlEntry &control)
 {
     auto *list = new QListWidget(host);
     list->setVerticalScrollBarPolicy(verticalScrollBar(control));
@@ -116,7 +116,7 @@ QWidget *makeList(QWidget *host, const ControlSpec &control)
     return list;
 }
 
-QWidget *makeFrame(QWidget *host, const ControlSpec &control)
+QWidget *makeFrame(QWidget *host, const ControlEntry &control)
 {
     auto *frame = new QFrame(host);
     frame->setFrameShape(has(control, ControlStyle::NoBorder) ? QFrame::NoFrame : QFrame::Box);
@@ -138,7 +138,7 @@ bool CDialogTemplate::build(QWidget *host, const DialogLayout &layout)
         host->setWindowTitle(layout.title);
     if (layout.width > 0 && layout.height > 0)
         host->setFixedSize(DialogUnits::toPixels(QSize(layout.width, layout.height)));
-    for (const ControlSpec &control : layout.controls) {
+    for (const ControlEntry &control : layout.controls) {
         QWidget *widget = create(host, control);
         const QRect units(control.x, control.y, control.width, control.height);
         widget->setGeometry(DialogUnits::toPixels(units));
@@ -154,7 +154,7 @@ bool CDialogTemplate::build(QWidget *host, const DialogLayout &layout)
 bool CDialogTemplate::check(const DialogLayout &layout)
 {
     QSet<int> ids;
-    for (const ControlSpec &control : layout.controls) {
+    for (const ControlEntry &control : layout.controls) {
         if (control.width < 0 || control.height < 0) {
             m_error = QStringLiteral("control %1 has a negative size").arg(control.id);
             return false;
@@ -170,7 +170,7 @@ bool CDialogTemplate::check(const DialogLayout &layout)
     return true;
 }
 
-QWidget *CDialogTemplate::create(QWidget *host, const ControlSpec &control) const
+QWidget *CDialogTemplate::create(QWidget *host, const ControlEntry &control) const
 {
     switch (control.kind) {
     case ControlKind::PushButton:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messaging/widgets/ControlSpec.h"
+#include "messaging/widgets/DialogLayout.h"
 
 #include <QFont>
 #include <QHash>
@@ -39,7 +39,7 @@ public:
 
 private:
     bool check(const DialogLayout &layout);
-    QWidget *create(QWidget *host, const ControlSpec &control) const;
+    QWidget *create(QWidget *host, const ControlEntry &control) const;
 
     QHash<int, QWidget *> m_controls;
     QString m_error;

@@ -14,9 +14,9 @@ using namespace CommandId;
 
 namespace {
 
-void collectIds(const std::vector<MenuItemSpec> &items, QList<int> &ids)
+void collectIds(const std::vector<MenuItemEntry> &items, QList<int> &ids)
 {
-    for (const MenuItemSpec &item : items) {
+    for (const MenuItemEntry &item : items) {
         if (item.isPopup())
             collectIds(item.children, ids);
         else if (!item.isSeparator())
@@ -32,22 +32,22 @@ TEST(CommandTables, MenuItemsHaveUniqueIdsAndEveryAcceleratorNamesOne)
     collectIds(mainMenuTemplate(), ids);
     const QSet<int> unique(ids.cbegin(), ids.cend());
     EXPECT_EQ(unique.size(), ids.size());
-    for (const AcceleratorSpec &accelerator : mainAcceleratorTable())
+    for (const AcceleratorEntry &accelerator : mainAcceleratorTable())
         EXPECT_TRUE(unique.contains(accelerator.id)) << accelerator.keys.toString().toStdString();
 }
 
 TEST(CommandTables, ToolbarsKeepTheirButtonOrderAndSeparators)
 {
-    auto layout = [](const ToolbarSpec &spec) {
+    auto layout = [](const ToolbarEntry &entry) {
         QString shape;
-        for (const ToolbarButtonSpec &button : spec.buttons)
+        for (const ToolbarButtonEntry &button : entry.buttons)
             shape += button.isSeparator() ? QStringLiteral("|") : (button.checkable ? QStringLiteral("c") : QStringLiteral("b"));
         return shape;
     };
     EXPECT_EQ(layout(mainToolbarTemplate()), QStringLiteral("b|bb|bb|cb"));
     EXPECT_EQ(layout(drawingToolbarTemplate()), QStringLiteral("bb|bb||c||bb"));
-    for (const ToolbarSpec *spec : {&mainToolbarTemplate(), &drawingToolbarTemplate()})
-        for (const ToolbarButtonSpec &button : spec->buttons)
+    for (const ToolbarEntry *entry : {&mainToolbarTemplate(), &drawingToolbarTemplate()})
+        for (const ToolbarButtonEntry &button : entry->buttons)
             EXPECT_LE(button.tip.size(), 79);
 }
 

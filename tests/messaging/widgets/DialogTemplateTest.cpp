@@ -27,7 +27,7 @@ using namespace ControlStyle;
 TEST(DialogTemplateTest, EachKindBecomesItsWidgetAtTheConvertedPlace)
 {
     struct Case {
-        ControlSpec control;
+        ControlEntry control;
         const char *className;
         QRect pixels;
     };
@@ -146,12 +146,12 @@ TEST(DialogTemplateTest, LookupsMissTheWrongTypeAndUnknownIds)
 
 TEST(DialogTemplateTest, BadTablesBuildNothing)
 {
-    const QList<ControlSpec> repeated = {{1, ControlKind::PushButton, "OK", 0, 0, 50, 12},
+    const QList<ControlEntry> repeated = {{1, ControlKind::PushButton, "OK", 0, 0, 50, 12},
                                          {2, ControlKind::PushButton, "Cancel", 60, 0, 50, 12},
                                          {1, ControlKind::Edit, QString(), 0, 20, 50, 12}};
-    const QList<ControlSpec> negative = {{1, ControlKind::PushButton, "OK", 0, 0, 50, 12},
+    const QList<ControlEntry> negative = {{1, ControlKind::PushButton, "OK", 0, 0, 50, 12},
                                          {3, ControlKind::Edit, QString(), 0, 20, -5, 12}};
-    for (const QList<ControlSpec> &controls : {repeated, negative}) {
+    for (const QList<ControlEntry> &controls : {repeated, negative}) {
         QWidget host;
         CDialogTemplate dialog;
         EXPECT_FALSE(dialog.build(&host, {QStringLiteral("T"), 100, 100, controls}));

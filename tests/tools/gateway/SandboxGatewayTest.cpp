@@ -221,7 +221,7 @@ TEST(SandboxSetupTest, SetupFileFillsTheGatewayAndNamesTheFirstBadLine)
     EXPECT_TRUE(error.startsWith(path + QStringLiteral(".missing: ")));
 }
 
-TEST(SandboxSetupTest, FaultSpecsAreCheckedBeforeTheyApply)
+TEST(SandboxSetupTest, FaultRulesAreCheckedBeforeTheyApply)
 {
     const char *bad[] = {"auth", "login=silent", "auth=status:99", "auth=status:abc", "auth=oversized:0", "auth=explode"};
     SandboxGateway gateway;

@@ -47,7 +47,7 @@ enum : quint32 {
 // One row of a dialog template. Position and size are dialog units; the builder converts
 // them once (DialogUnits). Ids above zero name the control; several controls may share id 0
 // or a negative id when nothing needs to find them (labels, group boxes).
-struct ControlSpec {
+struct ControlEntry {
     int id = 0;
     ControlKind kind = ControlKind::StaticText;
     QString text;
@@ -64,5 +64,5 @@ struct DialogLayout {
     QString title;  // empty leaves the host's title alone
     int width = 0;  // 0 leaves the host's size alone
     int height = 0;
-    QList<ControlSpec> controls;
+    QList<ControlEntry> controls;
 };
