@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "editor/model/FileReport.h"
 
 // The outcome of reading a picture file. Most failures come with a report for the window to
 // show in its message box; a file the decoder does not accept fails silently.
@@ -16,16 +16,6 @@ public:
         NoStream,       // report C2: setting up the decoder's input gave nothing
     };
 
-    // What the message box shows: title, heading, text, button code and picture code.
-    struct Report
-    {
-        QString title;
-        QString heading;
-        QString text;
-        int buttons = 0;
-        int picture = 0;
-    };
-
     LoadResult(Status status = Status::Loaded)
         : m_status(status)
     {
@@ -36,7 +26,7 @@ public:
     // True for the failures that the user is told about.
     bool hasReport() const;
     // The report of a failure; an empty report for success and silent failures.
-    Report report() const;
+    FileReport report() const;
 
     bool operator==(const LoadResult &other) const = default;
 

@@ -7,17 +7,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
-
-const QString kTitle = QStringLiteral("Vantiro Logo Converter");
-
-FileReport readError(const QString &message)
-{
-    return FileReport{kTitle, QStringLiteral("Read Image Error"), message};
-}
-
-} // namespace
-
 QString LogoFile::extension(ImageKind kind)
 {
     return kind == ImageKind::Logo ? QStringLiteral(".vtl") : QStringLiteral(".vtp");
@@ -34,8 +23,9 @@ LogoFile::SaveResult LogoFile::save(const QString &path, const PixelGrid &grid)
     }
     if (!result.written) {
         result.error = file.errorString();
-        result.report = FileReport{kTitle, QStringLiteral("Write Image Error"),
-                                   QStringLiteral("The image file could not be written: ") + result.path};
+        result.report = FileReport::converter(QStringLiteral("Write Image Error"),
+                                              QStringLiteral("The image file could not be written: ")
+                                                  + result.path);
     }
     return result;
 }
@@ -74,9 +64,10 @@ LogoFile::LoadResult LogoFile::failure(LoadStatus status, const QString &error)
     LoadResult result;
     result.status = status;
     result.error = error;
-    result.report = readError(status == LoadStatus::WrongLength
-                                  ? QStringLiteral("The image file specified is not a valid windows image file")
-                                  : QStringLiteral("The image file specified could not be opened for reading"));
+    result.report = status == LoadStatus::WrongLength
+                        ? FileReport::notAnImageFile()
+                        : FileReport::readError(
+                              QStringLiteral("The image file specified could not be opened for reading"));
     return result;
 }
 

@@ -279,10 +279,7 @@ void ConversionPanel::syncLink()
 
 void ConversionPanel::report(const LoadResult &result)
 {
-    if (!result.hasReport())
-        return;
-    const LoadResult::Report text = result.report();
-    m_window.m_msgBox.Show(text.title, text.heading, text.text, text.buttons, text.picture);
+    m_window.showReport(result.report());
 }
 
 void ConversionPanel::reportOnce(const LoadResult &result)

@@ -533,6 +533,12 @@ int ConverterDialog::showMessage(const QString &heading, const QString &text, in
     return m_msgBox.Show(kTitle, heading, text, buttons, picture);
 }
 
+void ConverterDialog::showReport(const FileReport &report)
+{
+    if (!report.isEmpty())
+        m_msgBox.Show(report.title, report.heading, report.message, report.buttons, report.picture);
+}
+
 bool ConverterDialog::promptSaveChanges()
 {
     if (m_saved || !currentGrid().anyOn())
@@ -566,7 +572,7 @@ bool ConverterDialog::save()
         return false;
     const LogoFile::SaveResult result = LogoFile::save(target, currentGrid());
     if (!result.written) {
-        showMessage(result.report.heading, result.report.message, result.report.buttons, result.report.picture);
+        showReport(result.report);
         return false;
     }
     m_saved = true;
@@ -582,7 +588,7 @@ void ConverterDialog::saveAndExit()
         return;
     const LogoFile::SaveResult result = LogoFile::save(savePath(chosen, m_kind), currentGrid());
     if (!result.written) {
-        showMessage(result.report.heading, result.report.message, result.report.buttons, result.report.picture);
+        showReport(result.report);
         return;
     }
     m_closing = true;
@@ -597,7 +603,7 @@ void ConverterDialog::load()
         return;
     const LogoFile::LoadResult result = LogoFile::load(path, currentGrid());
     if (!result.loaded()) {
-        showMessage(result.report.heading, result.report.message, result.report.buttons, result.report.picture);
+        showReport(result.report);
         return;
     }
     m_saved = true;

@@ -24,6 +24,7 @@ class CanvasDisplay;
 class ConversionPanel;
 class DialogRunner;
 class FileDialogs;
+struct FileReport;
 class QAction;
 class QLabel;
 class QMenu;
@@ -157,6 +158,8 @@ private:
     void showAbout();
     void setStatus(const QString &text);
     int showMessage(const QString &heading, const QString &text, int buttons, int picture);
+    // Shows a file or picture failure in the message box; an empty report shows nothing.
+    void showReport(const FileReport &report);
     bool confirmReplace(const QString &path);
 
     // Mouse

@@ -179,10 +179,10 @@ TEST(PictureFileTest, ReportsCarryTheSystemsTexts)
     for (const auto &c : cases) {
         const LoadResult result(c.status);
         ASSERT_TRUE(result.hasReport());
-        const LoadResult::Report report = result.report();
+        const FileReport report = result.report();
         EXPECT_EQ(report.title, QStringLiteral("Vantiro Logo Converter"));
         EXPECT_EQ(report.heading, QLatin1String(c.heading));
-        EXPECT_EQ(report.text, c.text);
+        EXPECT_EQ(report.message, c.text);
         EXPECT_EQ(report.buttons, 150);
         EXPECT_EQ(report.picture, c.picture);
     }
