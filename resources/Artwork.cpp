@@ -2,8 +2,10 @@
 
 #include "resources/ArtworkIds.h"
 
+#include "resources/PixelBlob.h"
+
 #include <QHash>
-#include <QImageReader>
+#include <QResource>
 
 #include <mutex>
 
@@ -31,10 +33,9 @@ QImage decoded(const QString &path)
     const auto found = cache.constFind(path);
     if (found != cache.constEnd())
         return *found;
-    // Every picture is a PNG: without detection no image plug-in is loaded to be asked.
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage picture = reader.read();
+    // Plain pixels: copied out of the resource, with no decoder and no image plug-in.
+    const QResource resource(path);
+    const QImage picture = resource.isValid() ? PixelBlob::decode(resource.uncompressedData()) : QImage();
     cache.insert(path, picture);
     return picture;
 }
@@ -43,17 +44,17 @@ QImage decoded(const QString &path)
 
 QString Artwork::bitmapPath(int bitmapId)
 {
-    return QStringLiteral(":/artwork/bitmap_%1.png").arg(bitmapId);
+    return QStringLiteral(":/artwork/bitmap_%1.vpx").arg(bitmapId);
 }
 
 QString Artwork::cursorPath(int cursorId)
 {
-    return QStringLiteral(":/artwork/cursor_%1.png").arg(cursorId);
+    return QStringLiteral(":/artwork/cursor_%1.vpx").arg(cursorId);
 }
 
 QString Artwork::iconPath(int iconId, int size)
 {
-    return QStringLiteral(":/artwork/icon_%1_%2.png").arg(iconId).arg(size);
+    return QStringLiteral(":/artwork/icon_%1_%2.vpx").arg(iconId).arg(size);
 }
 
 QImage Artwork::image(int bitmapId)

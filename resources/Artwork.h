@@ -19,7 +19,7 @@ public:
     // Icon with every size drawn for it.
     static QIcon icon(int iconId);
 
-    // The resource paths ("bitmap_184.png" and so on below ":/artwork/").
+    // The resource paths ("bitmap_184.vpx" and so on below ":/artwork/"), each a PixelBlob.
     static QString bitmapPath(int bitmapId);
     static QString cursorPath(int cursorId);
     static QString iconPath(int iconId, int size);

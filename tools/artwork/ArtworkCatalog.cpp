@@ -1,6 +1,7 @@
 #include "tools/artwork/ArtworkCatalog.h"
 
 #include "resources/ArtworkIds.h"
+#include "resources/PixelBlob.h"
 #include "tools/artwork/ButtonArt.h"
 #include "tools/artwork/CursorArt.h"
 #include "tools/artwork/FigureArt.h"
@@ -20,7 +21,7 @@ namespace {
 
 QString bitmap(int id)
 {
-    return QStringLiteral("bitmap_%1.png").arg(id);
+    return QStringLiteral("bitmap_%1.vpx").arg(id);
 }
 
 bool writeQrc(const QString &directory, const QList<ArtworkCatalog::Entry> &entries, QString *error)
@@ -106,9 +107,9 @@ void ArtworkCatalog::addMenuPictures(QList<Entry> &list)
 void ArtworkCatalog::addCursorsAndIcons(QList<Entry> &list)
 {
     list += {
-        {QStringLiteral("cursor_%1.png").arg(kCursorClip134), [] { return CursorArt::clip(); }},
-        {QStringLiteral("cursor_%1.png").arg(kCursorEraser143), [] { return CursorArt::eraser(); }},
-        {QStringLiteral("cursor_%1.png").arg(kCursorPen164), [] { return CursorArt::pen(); }},
+        {QStringLiteral("cursor_%1.vpx").arg(kCursorClip134), [] { return CursorArt::clip(); }},
+        {QStringLiteral("cursor_%1.vpx").arg(kCursorEraser143), [] { return CursorArt::eraser(); }},
+        {QStringLiteral("cursor_%1.vpx").arg(kCursorPen164), [] { return CursorArt::pen(); }},
     };
     static const std::pair<int, QImage (*)(int)> kIcons[] = {
         {kIconConverter128, &IconArt::converter},
@@ -117,7 +118,7 @@ void ArtworkCatalog::addCursorsAndIcons(QList<Entry> &list)
     };
     for (const auto &[id, draw] : kIcons) {
         for (int size : kIconSizes) {
-            list.append({QStringLiteral("icon_%1_%2.png").arg(id).arg(size),
+            list.append({QStringLiteral("icon_%1_%2.vpx").arg(id).arg(size),
                          [draw = draw, size] { return draw(size); }});
         }
     }
@@ -142,7 +143,7 @@ bool ArtworkCatalog::writeAll(const QString &directory, QString *error)
     for (const Entry &entry : list) {
         const QString path = QDir(directory).filePath(entry.fileName);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !entry.draw().save(&file, "PNG") || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(PixelBlob::encode(entry.draw())) < 0 || !file.commit()) {
             *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
             return false;
         }

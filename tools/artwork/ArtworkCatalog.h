@@ -11,7 +11,7 @@ class ArtworkCatalog
 {
 public:
     struct Entry {
-        QString fileName; // e.g. "bitmap_184.png"
+        QString fileName; // e.g. "bitmap_184.vpx", a PixelBlob
         std::function<QImage()> draw;
     };
 
