@@ -5,6 +5,7 @@
 #include "editor/window/CommandIds.h"
 #include "editor/window/ConverterDialog.h"
 #include "editor/window/ConverterLayout.h"
+#include "editor/window/StretchSpinStyle.h"
 #include "editor/window/ThresholdSlider.h"
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
@@ -74,19 +75,15 @@ void ConversionPanel::connectStretch()
         ImageConverter::Axis axis;
     } pairs[] = {{StretchWidth, StretchWidthSpin, ImageConverter::Axis::Horizontal},
                  {StretchHeight, StretchHeightSpin, ImageConverter::Axis::Vertical}};
+    // Shared by both spin buttons; a child of their parent made after them, so it outlives them.
+    auto *spinStyle = new StretchSpinStyle;
+    spinStyle->setParent(m_window.m_client);
     for (const auto &pair : pairs) {
         auto *edit = m_window.m_template.control<QLineEdit>(pair.edit);
         auto *spin = m_window.m_template.control<QSpinBox>(pair.spin);
         spin->setRange(ImageConverter::StretchMin, kStretchMax);
         spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-        // Only the arrows show: the number stands in the edit beside them.
-        spin->setStyleSheet(QStringLiteral(
-            "QSpinBox { border: 0; background: transparent; color: transparent; }"
-            "QSpinBox::up-button, QSpinBox::down-button { width: 12px; border: 1px solid white; background: #254949; }"
-            "QSpinBox::up-arrow { width: 0; height: 0; border-left: 4px solid transparent;"
-            " border-right: 4px solid transparent; border-bottom: 4px solid white; }"
-            "QSpinBox::down-arrow { width: 0; height: 0; border-left: 4px solid transparent;"
-            " border-right: 4px solid transparent; border-top: 4px solid white; }"));
+        spin->setStyle(spinStyle);
         connect(edit, &QLineEdit::editingFinished, this,
                 [this, edit, axis = pair.axis] { onStretchEdited(axis, edit->text().toInt()); });
         edit->installEventFilter(this);

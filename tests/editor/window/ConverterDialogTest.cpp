@@ -519,6 +519,46 @@ TEST(ConverterDialog, ArrowPicturesUnlinkTheStretchAndApplyTheNumberInTheirEdit)
     }
 }
 
+TEST(ConverterDialog, StretchSpinButtonsShowTheirArrowsAndStepTheirEdit)
+{
+    // The widths of the white rows inside one button's border, top to bottom.
+    const auto arrowRows = [](const QImage &image, const QRect &button) {
+        QList<int> widths;
+        for (int y = button.top() + 1; y < button.bottom(); ++y) {
+            int white = 0;
+            for (int x = button.left() + 1; x < button.right(); ++x)
+                white += (image.pixel(x, y) | 0xFF000000) == 0xFFFFFFFF;
+            if (white > 0)
+                widths.append(white);
+        }
+        return widths;
+    };
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    QApplication::setActiveWindow(&w);
+    h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(80, 40, 40)));
+    for (const auto &[spinId, editId] : {std::pair{StretchWidthSpin, StretchWidth}, std::pair{StretchHeightSpin, StretchHeight}}) {
+        QWidget *spin = w.control(spinId);
+        const QImage image = spin->grab().toImage();
+        const int half = image.height() / 2;
+        const QList<int> up = arrowRows(image, QRect(0, 0, image.width(), half));
+        const QList<int> down = arrowRows(image, QRect(0, half, image.width(), image.height() - half));
+        ASSERT_GE(up.size(), 3) << spinId;
+        ASSERT_EQ(down.size(), up.size()) << spinId;
+        for (int row = 1; row < up.size(); ++row) {
+            EXPECT_GT(up[row], up[row - 1]) << spinId << " row " << row; // point at the top
+            EXPECT_LT(down[row], down[row - 1]) << spinId << " row " << row; // point at the bottom
+        }
+
+        auto *edit = qobject_cast<QLineEdit *>(w.control(editId));
+        const int before = edit->text().toInt();
+        QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, half / 2));
+        EXPECT_EQ(edit->text().toInt(), before + 1) << spinId;
+        QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, half + half / 2));
+        EXPECT_EQ(edit->text().toInt(), before) << spinId;
+    }
+}
+
 TEST(ConverterDialog, FullImageSliderSetsTheThreshold)
 {
     WindowHarness h;
