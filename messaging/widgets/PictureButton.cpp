@@ -139,6 +139,8 @@ void CPictureButton::paintEvent(QPaintEvent *)
 void CPictureButton::resizeEvent(QResizeEvent *event)
 {
     QPushButton::resizeEvent(event);
-    if (m_ready)
+    // A widget hidden when its size is set gets that resize only when it is shown: the
+    // images built then at that size stay.
+    if (m_ready && m_images[Normal].size() != size())
         buildImages();
 }
