@@ -100,7 +100,10 @@ void CanvasDisplay::drawDecoration(const QImage &decoration)
 {
     if (decoration.cacheKey() != m_decorationSource) {
         m_decorationSource = decoration.cacheKey();
-        m_decoration = ColourKey::apply(decoration, DrawingRaster::toRgb(kYellow));
+        // Premultiplied, the form the raster blends without converting every pixel at every
+        // draw; keyed pixels are wholly clear or wholly opaque, so no colour changes.
+        m_decoration = ColourKey::apply(decoration, DrawingRaster::toRgb(kYellow))
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     blit(kDecorationOrigin, m_decoration);
 }
