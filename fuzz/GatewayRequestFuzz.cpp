@@ -8,8 +8,6 @@
 #include "tools/gateway/GatewayLedger.h"
 #include "tools/gateway/HttpRequestReader.h"
 
-#include <QUrl>
-
 namespace {
 
 using State = HttpRequestReader::State;
@@ -38,18 +36,6 @@ void checkReader(const HttpRequestReader &reader)
     const QByteArray length = reader.header("content-length");
     FuzzSandbox::check(reader.body().size() == (length.isNull() ? 0 : length.trimmed().toLongLong()),
                        "the body is not the announced length");
-}
-
-// The request as the connection hands it to the ledger.
-GatewayRequest requestOf(const HttpRequestReader &reader)
-{
-    GatewayRequest request;
-    request.method = reader.method();
-    request.target = reader.target();
-    request.command = QUrl(QString::fromLatin1(request.target)).path().section(QLatin1Char('/'), -1);
-    request.body = reader.body();
-    request.fields = GatewayConnection::parseForm(request.body);
-    return request;
 }
 
 void answer(const GatewayRequest &request)
@@ -86,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (whole.state() == State::Complete) {
         FuzzSandbox::check(pieces.body() == whole.body() && pieces.target() == whole.target(),
                            "pieces give another request than the whole");
-        answer(requestOf(whole));
+        answer(GatewayConnection::requestOf(whole));
     }
     return 0;
 }

@@ -1,6 +1,66 @@
 #include "platform/smsapi/GatewayReply.h"
 
-#include <QRegularExpression>
+
+namespace {
+
+// The characters a reply separates its pieces with: ASCII white space only.
+bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// The first position at or after `at` that is not white space.
+qsizetype skipSpaces(const QString &line, qsizetype at)
+{
+    while (at < line.size() && isSpace(line[at]))
+        ++at;
+    return at;
+}
+
+// The start of the run, ending at `end` and not reaching before `begin`, of characters that
+// are white space (or, for `spaces` false, that are not).
+qsizetype runStart(const QString &line, qsizetype begin, qsizetype end, bool spaces)
+{
+    while (end > begin && isSpace(line[end - 1]) == spaces)
+        --end;
+    return end;
+}
+
+// Whether the word [start, end) of `line` begins with "To:", or for `exact` is just "To:".
+bool isRecipientTag(const QString &line, qsizetype start, qsizetype end, bool exact)
+{
+    const qsizetype size = end - start;
+    return (exact ? size == 3 : size >= 3) && QStringView(line).sliced(start, 3) == u"To:";
+}
+
+// Where the description that starts at `from` ends: before a final " To: <number>" whose
+// number is one word, or a final bare " To:", and otherwise at the end of the line.
+qsizetype descriptionEnd(const QString &line, qsizetype from)
+{
+    const qsizetype end = line.size();
+    const qsizetype trailing = runStart(line, from, end, true);
+    const qsizetype lastWord = runStart(line, from, trailing, false);
+    const qsizetype gap = runStart(line, from, lastWord, true);
+    const qsizetype previousWord = runStart(line, from, gap, false);
+    qsizetype tag = end;
+    if (trailing < end) {
+        if (lastWord > from && isRecipientTag(line, lastWord, trailing, true))
+            tag = lastWord;
+    } else if (previousWord > from && isRecipientTag(line, previousWord, gap, true)) {
+        tag = previousWord;
+    } else if (lastWord > from && isRecipientTag(line, lastWord, end, false)) {
+        tag = lastWord;
+    }
+    return tag == end ? end : runStart(line, from, tag, true);
+}
+
+} // namespace
 
 QStringList CGatewayReply::lines(const QByteArray &body)
 {
@@ -25,11 +85,19 @@ QString CGatewayReply::value(const QString &line)
 
 bool CGatewayReply::parseError(const QString &line, qint32 *number, QString *text)
 {
-    static const QRegularExpression form(QStringLiteral("^ERR:\\s*(\\d{1,9})\\s*,\\s*(.*?)(\\s+To:\\s*\\S*)?$"));
-    const QRegularExpressionMatch match = form.match(line);
-    if (!match.hasMatch())
+    if (!line.startsWith(QLatin1String("ERR:")))
         return false;
-    *number = match.captured(1).toInt();
-    *text = match.captured(2);
+    const qsizetype digits = skipSpaces(line, 4);
+    qsizetype at = digits;
+    while (at < line.size() && isDigit(line[at]))
+        ++at;
+    if (at == digits || at - digits > 9)
+        return false;
+    const qsizetype comma = skipSpaces(line, at);
+    if (comma == line.size() || line[comma] != QLatin1Char(','))
+        return false;
+    const qsizetype from = skipSpaces(line, comma + 1);
+    *number = QStringView(line).sliced(digits, at - digits).toInt();
+    *text = line.sliced(from, descriptionEnd(line, from) - from);
     return true;
 }

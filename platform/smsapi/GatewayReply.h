@@ -14,7 +14,8 @@ public:
     static bool hasTag(const QString &line, const QString &tag);
     // The text after "<tag>:", trimmed.
     static QString value(const QString &line);
-    // The code and the description of an "ERR:" line (without any " To: ..." suffix); false
-    // when the line does not have that form.
+    // The code (1 to 9 ASCII digits) and the description of an "ERR:" line, without a final
+    // " To: <number>"; false when the line does not have that form. `line` is one line, as
+    // lines() gives them; the time taken grows linearly with its length.
     static bool parseError(const QString &line, qint32 *number, QString *text);
 };

@@ -49,6 +49,17 @@ QList<QPair<QString, QString>> GatewayConnection::parseForm(const QByteArray &bo
     return fields;
 }
 
+GatewayRequest GatewayConnection::requestOf(const HttpRequestReader &reader)
+{
+    GatewayRequest request;
+    request.method = reader.method();
+    request.target = reader.target();
+    request.command = QUrl(QString::fromLatin1(request.target)).path().section(QLatin1Char('/'), -1);
+    request.body = reader.body();
+    request.fields = parseForm(request.body);
+    return request;
+}
+
 void GatewayConnection::read()
 {
     const HttpRequestReader::State state = m_reader.feed(m_socket->readAll());
@@ -63,15 +74,7 @@ void GatewayConnection::read()
 
 void GatewayConnection::respond()
 {
-    GatewayRequest request;
-    request.method = m_reader.method();
-    request.target = m_reader.target();
-    const QString path = QUrl(QString::fromLatin1(request.target)).path();
-    request.command = path.section(QLatin1Char('/'), -1);
-    request.body = m_reader.body();
-    request.fields = parseForm(request.body);
-
-    const GatewayLedger::Answer answer = m_ledger->handle(request);
+    const GatewayLedger::Answer answer = m_ledger->handle(requestOf(m_reader));
     if (!answer.fault) {
         writeReply(answer.status, answer.body);
         m_socket->disconnectFromHost();

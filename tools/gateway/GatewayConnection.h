@@ -21,6 +21,8 @@ public:
 
     // The form fields of a POST body: UTF-8, except `text`, which is Latin-1.
     static QList<QPair<QString, QString>> parseForm(const QByteArray &body);
+    // The request a complete reader holds, as the ledger is given it (no reply yet).
+    static GatewayRequest requestOf(const HttpRequestReader &reader);
 
 private:
     void read();

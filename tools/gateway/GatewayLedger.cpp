@@ -35,6 +35,9 @@ const QByteArray kPictureUdhPrefix = QByteArray::fromHex("0B0504158A00000003");
 
 constexpr qsizetype kMaxUserData = 140;
 constexpr int kMaxConcat = 3;
+// Pictures still missing parts that the gateway remembers; a new one beyond these drops the
+// oldest, so that unfinished pictures cannot use up the sandbox's memory.
+constexpr qsizetype kMaxPendingPictures = 256;
 
 QString randomHex(int bytes)
 {
@@ -307,24 +310,49 @@ void GatewayLedger::deliver(const Content &content, const GatewayDelivery &base,
         accepted->append(delivery);
         return;
     }
+    deliverPicturePart(content, delivery, accepted);
+}
+
+void GatewayLedger::deliverPicturePart(const Content &content, GatewayDelivery delivery, QList<GatewayDelivery> *accepted)
+{
     const int reference = quint8(content.udh.at(9));
     const int count = quint8(content.udh.at(10));
     const int number = quint8(content.udh.at(11));
-    const QString key = base.user + QLatin1Char('|') + base.from + QLatin1Char('|')
-                        + base.recipients.join(QLatin1Char(',')) + QLatin1Char('|') + QString::number(reference);
-    PendingPicture &pending = m_pictures[key];
-    pending.count = count;
+    delivery.kind = GatewayDelivery::Kind::Picture;
+    if (number < 1 || number > count) {
+        delivery.text = QStringLiteral("(picture data not understood)");
+        accepted->append(delivery);
+        return;
+    }
+    const QString key = delivery.user + QLatin1Char('|') + delivery.from + QLatin1Char('|')
+                        + delivery.recipients.join(QLatin1Char(',')) + QLatin1Char('|') + QString::number(reference);
+    PendingPicture &pending = pendingPicture(key, count);
     pending.parts.insert(number, content.data);
     if (pending.parts.size() < count)
         return;
     QByteArray whole;
-    for (int part = 1; part <= count; ++part)
-        whole += pending.parts.value(part);
+    for (const QByteArray &part : std::as_const(pending.parts))
+        whole += part;
     m_pictures.remove(key);
-    delivery.kind = GatewayDelivery::Kind::Picture;
+    m_pictureOrder.removeOne(key);
     if (!HandsetDecoder::pictureMessage(whole, &delivery.text, &delivery.image))
         delivery.text = QStringLiteral("(picture data not understood)");
     accepted->append(delivery);
+}
+
+GatewayLedger::PendingPicture &GatewayLedger::pendingPicture(const QString &key, int count)
+{
+    auto found = m_pictures.find(key);
+    if (found != m_pictures.end()) {
+        // Parts announcing another count belong to another picture under the same reference.
+        if (found->count != count)
+            *found = PendingPicture{count, {}};
+        return *found;
+    }
+    if (m_pictureOrder.size() == kMaxPendingPictures)
+        m_pictures.remove(m_pictureOrder.takeFirst());
+    m_pictureOrder.append(key);
+    return *m_pictures.insert(key, PendingPicture{count, {}});
 }
 
 void GatewayLedger::addAccount(const GatewayAccount &account)
