@@ -19,6 +19,7 @@
 #include "messaging/widgets/TabButton.h"
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
+#include "shared/msgbox/MsgBoxCodes.h"
 #include "shared/AppRegistryKey.h"
 #include "shared/InstallPath.h"
 
@@ -41,10 +42,6 @@ using namespace CommandId;
 namespace {
 
 const QString kTitle = QStringLiteral("Vantiro Logo Converter");
-constexpr int kYesNo = 152;
-constexpr int kQuestion = 103;
-constexpr int kOkOnly = 150;
-constexpr int kError = 101;
 constexpr int kToolbarHeight = 28;
 constexpr int kMaxDropName = 255;
 // The result the window ends with after "Save & Exit"; the program's exit code.
@@ -544,9 +541,9 @@ bool ConverterDialog::promptSaveChanges()
     if (m_saved || !currentGrid().anyOn())
         return true;
     const int answer = showMessage(QStringLiteral("Save Changes..."),
-                                   QStringLiteral("Do you want to save changes in your Logo/Picutre Message"), kYesNo,
-                                   kQuestion);
-    return answer != 1 || save();
+                                   QStringLiteral("Do you want to save changes in your Logo/Picutre Message"), MsgBoxButtons::YesNo,
+                                   MsgBoxPicture::Question);
+    return answer != MsgBoxAnswer::First || save();
 }
 
 bool ConverterDialog::confirmReplace(const QString &path)
@@ -556,8 +553,8 @@ bool ConverterDialog::confirmReplace(const QString &path)
     return showMessage(QStringLiteral("Replace File..."),
                        QStringLiteral("The file %1 already exists. Do you want to replace it?")
                            .arg(QFileInfo(path).fileName()),
-                       kYesNo, kQuestion)
-           == 1;
+                       MsgBoxButtons::YesNo, MsgBoxPicture::Question)
+           == MsgBoxAnswer::First;
 }
 
 bool ConverterDialog::save()
@@ -738,7 +735,7 @@ void ConverterDialog::showHelp()
     if (installDir.isEmpty() || !QFileInfo(page).isFile() || !m_seams.urlOpener->open(QUrl::fromLocalFile(page)))
         m_msgBox.Show(QStringLiteral("Vantiro Error Manager"), QStringLiteral("Vantiro Help Loading Failure"),
                       QStringLiteral("Can not load Vantiro Help. Please contact your vendor for further support."),
-                      kOkOnly, kError);
+                      MsgBoxButtons::Ok, MsgBoxPicture::Error);
 }
 
 // ---------------------------------------------------------------------------------------------
