@@ -12,7 +12,7 @@
 
 #include "editor/import/DrawingRaster.h"
 #include "editor/import/ImageConverter.h"
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -4,7 +4,7 @@
 
 #include "fuzz/FuzzSandbox.h"
 
-#include "editor/model/HexString.h"
+#include "bitmap/HexString.h"
 #include "platform/smsapi/Sms.h"
 #include "platform/smsapi/SmsMessageParts.h"
 #include "plugin/SmsPayload.h"

@@ -3,9 +3,9 @@
 
 #include "fuzz/FuzzSandbox.h"
 
-#include "editor/model/BitString.h"
+#include "bitmap/BitString.h"
 #include "editor/model/LogoFile.h"
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 namespace {
 

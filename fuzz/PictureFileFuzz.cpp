@@ -8,7 +8,7 @@
 #include "editor/import/DrawingRaster.h"
 #include "editor/import/ImageConverter.h"
 #include "editor/import/PictureFile.h"
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "plugin/SmsPayload.h"
 
-#include "editor/model/BitString.h"
-#include "editor/model/HexString.h"
+#include "bitmap/BitString.h"
+#include "bitmap/HexString.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "editor/import/GreyThreshold.h"
 
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "editor/import/DrawingRaster.h"
 #include "editor/import/GreyThreshold.h"
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "editor/import/EdgeRect.h"
 #include "editor/import/LoadResult.h"
 #include "editor/import/PictureFile.h"
-#include "editor/model/ImageKind.h"
+#include "bitmap/ImageKind.h"
 
 #include <QImage>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/model/ImageKind.h"
+#include "bitmap/ImageKind.h"
 
 #include <QtGlobal>
 

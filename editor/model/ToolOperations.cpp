@@ -1,6 +1,6 @@
 #include "editor/model/ToolOperations.h"
 
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 std::vector<GridCell> ToolOperations::apply(PixelGrid &grid, DrawingTool tool, PenColour colour, GridCell cell)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 #include <deque>
 

@@ -1,6 +1,6 @@
 #include "editor/window/AboutDlg.h"
 
-#include "messaging/widgets/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
 

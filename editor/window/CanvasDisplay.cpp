@@ -2,8 +2,8 @@
 
 #include "editor/import/DrawingRaster.h"
 #include "editor/model/CanvasGeometry.h"
-#include "editor/model/PixelGrid.h"
-#include "messaging/widgets/ColourKey.h"
+#include "bitmap/PixelGrid.h"
+#include "widgets/ColourKey.h"
 
 #include <algorithm>
 

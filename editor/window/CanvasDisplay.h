@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/model/GridCell.h"
-#include "editor/model/ImageKind.h"
+#include "bitmap/ImageKind.h"
 
 #include <QImage>
 #include <QRect>

@@ -2,15 +2,15 @@
 
 #include "editor/import/DrawingRaster.h"
 #include "editor/model/CanvasStroke.h"
-#include "editor/model/ImageKind.h"
+#include "bitmap/ImageKind.h"
 #include "editor/model/LogoKeepAside.h"
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 #include "editor/model/ToolOperations.h"
 #include "editor/model/UndoHistory.h"
 #include "editor/window/CommandRouter.h"
 #include "editor/window/MenuTemplate.h"
 #include "editor/window/ToolbarTemplate.h"
-#include "messaging/widgets/DialogTemplate.h"
+#include "widgets/DialogTemplate.h"
 #include "shared/msgbox/MsgBoxDlg.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "editor/window/ConverterLayout.h"
 
 #include "editor/window/CommandIds.h"
-#include "messaging/widgets/DialogUnits.h"
+#include "widgets/DialogUnits.h"
 
 #include <QRect>
 

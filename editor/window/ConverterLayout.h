@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messaging/widgets/DialogLayout.h"
+#include "widgets/DialogLayout.h"
 
 #include <QRect>
 

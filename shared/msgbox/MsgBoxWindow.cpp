@@ -1,7 +1,7 @@
 #include "shared/msgbox/MsgBoxWindow.h"
 
-#include "messaging/widgets/ColourKey.h"
-#include "messaging/widgets/PictureButton.h"
+#include "widgets/ColourKey.h"
+#include "widgets/PictureButton.h"
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
 #include "resources/DialogColours.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messaging/widgets/DialogTemplate.h"
+#include "widgets/DialogTemplate.h"
 #include "shared/msgbox/MsgBoxRequest.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "plugin/CKL.h"
 
-#include "editor/model/BitString.h"
-#include "editor/model/HexString.h"
+#include "bitmap/BitString.h"
+#include "bitmap/HexString.h"
 #include "platform/protect/DataProtection.h"
 #include "tests/plugin/PluginInstallation.h"
 #include "tests/support/gateway/FakeGateway.h"

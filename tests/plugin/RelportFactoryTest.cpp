@@ -2,7 +2,7 @@
 #include "tests/plugin/PluginInstallation.h"
 #include "tests/support/gateway/FakeGateway.h"
 
-#include "editor/model/BitString.h"
+#include "bitmap/BitString.h"
 
 #include <gtest/gtest.h>
 

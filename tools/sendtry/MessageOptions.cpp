@@ -1,8 +1,8 @@
 #include "tools/sendtry/MessageOptions.h"
 
-#include "editor/model/BitString.h"
+#include "bitmap/BitString.h"
 #include "editor/model/LogoFile.h"
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 #include <QCommandLineParser>
 

@@ -1,5 +1,5 @@
 #include "editor/import/GreyThreshold.h"
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 #include "tests/editor/model/GridCounts.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "editor/import/DrawingRaster.h"
 #include "editor/import/ImageConverter.h"
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 #include "tests/editor/import/PictureFixtures.h"
 #include "tests/editor/model/GridCounts.h"
 

@@ -1,7 +1,7 @@
 #include "editor/model/CanvasStroke.h"
 
 #include "editor/model/CanvasGeometry.h"
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 #include "editor/model/UndoHistory.h"
 
 #include "tests/editor/model/GridPrinter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 // How many cells of a grid are on, or hold one value, for expectations about whole grids.
 inline int countOf(const PixelGrid &grid, quint32 value)

@@ -1,7 +1,7 @@
 #include "editor/model/LogoFile.h"
 
-#include "editor/model/BitString.h"
-#include "editor/model/PixelGrid.h"
+#include "bitmap/BitString.h"
+#include "bitmap/PixelGrid.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "editor/model/LogoKeepAside.h"
 
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 #include "tests/editor/model/GridPrinter.h"
 

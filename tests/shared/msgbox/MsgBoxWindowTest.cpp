@@ -3,8 +3,8 @@
 
 #include "shared/msgbox/MsgBoxWindow.h"
 
-#include "messaging/widgets/ColourKey.h"
-#include "messaging/widgets/PictureButton.h"
+#include "widgets/ColourKey.h"
+#include "widgets/PictureButton.h"
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
 #include "resources/DialogColours.h"

@@ -1,7 +1,7 @@
 // vantiro_sendtry as a person runs it: the account stored, then messages sent through the
 // installed plug-in to the fake gateway.
 
-#include "editor/model/BitString.h"
+#include "bitmap/BitString.h"
 #include "tests/plugin/PluginInstallation.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/gateway/FakeGateway.h"

@@ -1,4 +1,4 @@
-#include "messaging/widgets/DialogUnits.h"
+#include "widgets/DialogUnits.h"
 
 #include <cmath>
 

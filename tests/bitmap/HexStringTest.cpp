@@ -1,6 +1,6 @@
-#include "editor/model/HexString.h"
+#include "bitmap/HexString.h"
 
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 #include <gtest/gtest.h>
 

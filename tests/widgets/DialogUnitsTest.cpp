@@ -1,6 +1,6 @@
 // Dialog units to pixels: x * 6 / 4 and y * 13 / 8, halves rounded away from zero.
 
-#include "messaging/widgets/DialogUnits.h"
+#include "widgets/DialogUnits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "editor/model/BitString.h"
+#include "bitmap/BitString.h"
 
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "messaging/widgets/DialogTemplate.h"
+#include "widgets/DialogTemplate.h"
 
-#include "messaging/widgets/DialogUnits.h"
-#include "messaging/widgets/PictureButton.h"
-#include "messaging/widgets/TabButton.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/PictureButton.h"
+#include "widgets/TabButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "messaging/widgets/ColourKey.h"
+#include "widgets/ColourKey.h"
 
 QImage ColourKey::apply(const QImage &image, QRgb key)
 {

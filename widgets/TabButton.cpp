@@ -1,4 +1,4 @@
-#include "messaging/widgets/TabButton.h"
+#include "widgets/TabButton.h"
 
 #include <QMouseEvent>
 #include <QPainter>

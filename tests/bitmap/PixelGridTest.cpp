@@ -1,4 +1,4 @@
-#include "editor/model/PixelGrid.h"
+#include "bitmap/PixelGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A picture of the button strip 184 in its four states (normal, pressed, focused,
 // disabled) for people to look at, written below the build tree's screenshots/ folder.
 
-#include "messaging/widgets/PictureButton.h"
+#include "widgets/PictureButton.h"
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
 #include "resources/DialogColours.h"

@@ -1,7 +1,7 @@
 // CPictureButton: fitting a frame to the button, which frame each state shows, the text's
 // colour and shift, transparency, and strips that cannot be used.
 
-#include "messaging/widgets/PictureButton.h"
+#include "widgets/PictureButton.h"
 
 #include <QPainter>
 #include <QTest>

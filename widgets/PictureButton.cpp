@@ -1,6 +1,6 @@
-#include "messaging/widgets/PictureButton.h"
+#include "widgets/PictureButton.h"
 
-#include "messaging/widgets/ColourKey.h"
+#include "widgets/ColourKey.h"
 
 #include <QPainter>
 

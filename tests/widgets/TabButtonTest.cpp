@@ -1,7 +1,7 @@
 // CTabButton: initial state and look, clicks that flip and notify, Toggle that does not,
 // and a box that takes no typing and keeps the arrow pointer.
 
-#include "messaging/widgets/TabButton.h"
+#include "widgets/TabButton.h"
 
 #include <QSignalSpy>
 #include <QTest>

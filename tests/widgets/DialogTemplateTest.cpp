@@ -1,10 +1,10 @@
 // The dialog-template builder: each kind becomes its widget at the converted place, styles
 // are applied, controls are found by id, and a bad table builds nothing.
 
-#include "messaging/widgets/DialogTemplate.h"
+#include "widgets/DialogTemplate.h"
 
-#include "messaging/widgets/PictureButton.h"
-#include "messaging/widgets/TabButton.h"
+#include "widgets/PictureButton.h"
+#include "widgets/TabButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "editor/model/HexString.h"
+#include "bitmap/HexString.h"
 
-#include "editor/model/BitString.h"
+#include "bitmap/BitString.h"
 
 namespace {
 
