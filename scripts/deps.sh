@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-turbo-progs
   fonts-dejavu-core
+  dpkg-dev
 )
 
 missing=()
