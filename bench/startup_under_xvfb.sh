@@ -1,0 +1,58 @@
+#!/bin/sh
+# Start-up as a user sees it: from starting the process to its first frame on a real X
+# server, the main program against a minimal Qt Widgets program, whole processes, runs
+# alternating between the two.
+#
+#   bench/startup_under_xvfb.sh [BUILD_DIR]
+#
+# BUILD_DIR (default build/ of this checkout) holds stage/bin/picorra and
+# bench/startup/{first_frame_probe,minimal_window}. Uses $DISPLAY when set, else starts an
+# Xvfb of its own. Prints the median first frames, their ratio and the target.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}
+probe=$build/bench/startup/first_frame_probe
+minimal=$build/bench/startup/minimal_window
+main=$build/stage/bin/picorra
+runs=${STARTUP_RUNS:-21}
+
+for f in "$probe" "$minimal" "$main"; do
+    [ -x "$f" ] || { echo "not built: $f" >&2; exit 2; }
+done
+
+scratch=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+    command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 2; }
+    display=:$(( 90 + $$ % 100 ))
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=$display
+    sleep 1
+fi
+# A fresh user: no settings, no registered installation, a private runtime directory.
+export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$scratch/run
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+i=0
+while [ $i -lt "$runs" ]; do
+    "$probe" "$minimal" | awk '{ print $2 }' >>"$scratch/minimal"
+    "$probe" "$main" | awk '{ print $2 }' >>"$scratch/main"
+    i=$((i + 1))
+done
+minimal_ms=$(median <"$scratch/minimal")
+main_ms=$(median <"$scratch/main")
+awk -v main="$main_ms" -v minimal="$minimal_ms" 'BEGIN {
+    printf "process_first_frame_ms %.2f\n", main
+    printf "minimal_process_first_frame_ms %.2f\n", minimal
+    printf "startup_ratio %.2f (target <= 1.30)\n", main / minimal
+}'
