@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/window/DialogRunner.h"
+#include "widgets/DialogRunner.h"
 
 #include <QList>
 #include <QString>

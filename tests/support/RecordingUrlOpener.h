@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/window/UrlOpener.h"
+#include "widgets/UrlOpener.h"
 
 #include <QList>
 #include <QUrl>

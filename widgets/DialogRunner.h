@@ -2,7 +2,7 @@
 
 class QDialog;
 
-// Runs the window's own modal dialogs (the string dialogs, the About box and the sending
+// Runs a window's own modal dialogs (string dialogs, About boxes, sending and settings
 // dialogs). Returns the dialog's result code.
 class DialogRunner
 {

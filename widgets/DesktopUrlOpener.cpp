@@ -1,4 +1,4 @@
-#include "editor/window/DesktopUrlOpener.h"
+#include "widgets/DesktopUrlOpener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

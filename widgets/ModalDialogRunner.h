@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/window/DialogRunner.h"
+#include "widgets/DialogRunner.h"
 
 // Shows the dialog modally until the user closes it.
 class ModalDialogRunner : public DialogRunner

@@ -1,4 +1,4 @@
-#include "editor/window/ModalDialogRunner.h"
+#include "widgets/ModalDialogRunner.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/window/UrlOpener.h"
+#include "widgets/UrlOpener.h"
 
 // Hands the address to the desktop (QDesktopServices).
 class DesktopUrlOpener : public UrlOpener
