@@ -76,13 +76,16 @@ bool Logger::WriteLine(const QString &message, int code)
 
 void Logger::appendToFile(const QByteArray &line) const
 {
-    // No O_CREAT: a missing file means logging is off. O_NONBLOCK keeps a FIFO in the
-    // file's place from stalling the caller; only regular files are written.
-    const int fd = ::open(QFile::encodeName(m_filePath).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+    // No O_CREAT: a missing file means logging is off. O_NOFOLLOW: a link in the file's
+    // place is never followed, so no other file is appended to or emptied. O_NONBLOCK keeps
+    // a FIFO in the file's place from stalling the caller; only a regular file of this
+    // user is written.
+    const int fd = ::open(QFile::encodeName(m_filePath).constData(),
+                          O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
         if (info.st_size > kMaxSize && ::ftruncate(fd, 0) != 0) {
             ::close(fd);
             return;

@@ -26,7 +26,8 @@ public:
     // A log file at an explicit path (empty: no log).
     explicit Logger(const QString &filePath);
 
-    // Appends one line when the log file exists and is a regular file; otherwise drops it.
+    // Appends one line when the log file exists and is a regular file of this user (a link
+    // in its place is not followed); otherwise drops it.
     // Always reports success: logging never fails its caller.
     bool WriteLine(const QString &message, int code);
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -135,6 +136,29 @@ TEST(LoggerTest, OnlyRegularFilesAreWritten)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_TRUE(Logger(fifo).WriteLine(QStringLiteral("not blocked"), 0));
     EXPECT_TRUE(Logger(dir).WriteLine(QStringLiteral("a folder"), 0));
+}
+
+TEST(LoggerTest, LinksAreNotFollowed)
+{
+    // A link in the log file's place, to a small file and to one above the size limit:
+    // the target is neither appended to nor emptied.
+    for (const qint64 size : {qint64(5), Logger::kMaxSize + 10}) {
+        const QString target = newLogFile(QByteArray(size, 'k'));
+        const QString link = TestEnvironment::makeTempDir() + QStringLiteral("/logger.vtr");
+        ASSERT_TRUE(QFile::link(target, link));
+        Logger(link).WriteLine(QStringLiteral("through a link"), 0);
+        EXPECT_TRUE(readBytes(target) == QByteArray(size, 'k')) << "target changed, size " << size;
+    }
+}
+
+TEST(LoggerTest, AnotherUsersFileIsNotWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const QString path = newLogFile(QByteArray("theirs\r\n"));
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    Logger(path).WriteLine(QStringLiteral("not mine"), 0);
+    EXPECT_EQ(readBytes(path), QByteArray("theirs\r\n"));
 }
 
 TEST(LoggerTest, LogFilesAreFoundThroughTheRegistry)
