@@ -1,6 +1,8 @@
 #include "plugin/CKL.h"
 
 #include "platform/objects/ObjectServices.h"
+#include "platform/protect/DataProtection.h"
+#include "platform/protect/SecretMemory.h"
 #include "plugin/SmsPayload.h"
 #include "shared/AppRegistryKey.h"
 #include "shared/InstallPath.h"
@@ -10,6 +12,9 @@ namespace {
 
 const QString kComponentProgId = QStringLiteral("SMS_COMAPI.SMS");
 const QString kPluginCode = QStringLiteral("CKL");
+const QString kPassword = QStringLiteral("Password");
+const QString kPasswordUnreadable =
+    QStringLiteral("The stored gateway password cannot be read; enter the account again");
 
 // The component's proxy modes.
 constexpr qint16 kDirect = 1;
@@ -97,13 +102,15 @@ bool CCKL::SendSMSMessage(const QString &RecipientsList, qint16 TotalRecips, con
                        QStringLiteral("CKL:SendSMSMessage() can not continue:- PROXY IS NOT SET -- returning")});
         return false;
     }
-    if (!readAccount() || !createGateway() || !configureGatewayProxy())
+    QString password;
+    const SecretMemory::Guard wipe({&password});
+    if (!readAccount() || !openPassword(&password) || !createGateway() || !configureGatewayProxy())
         return false;
     const MessageDataResult data = prepareMessage(MsgType, MessageData, CountryCode, NetworkCode, PicMsgText);
     if (!data)
         return false;
     setSendOptions(Sender, IsUnicode, timeDelay);
-    return submit(RecipientsList, MessageData, *data);
+    return submit(RecipientsList, MessageData, *data, password);
 }
 
 void CCKL::log(const QString &line)
@@ -167,18 +174,21 @@ bool CCKL::readAccount()
                        QStringLiteral("CKL:SndSMSMessage->Can not find the CKL Configurations Settings")});
         return false;
     }
-    for (const auto &[name, text] : pairs)
+    for (auto &[name, text] : pairs)
         takeAccountValue(name, text);
+    takeStoredPassword(parser);
     return true;
 }
 
-void CCKL::takeAccountValue(const QString &name, const QString &text)
+// The parser hands the password back opened; only the stored form is kept, and the clear
+// copy is wiped at once.
+void CCKL::takeAccountValue(const QString &name, QString &text)
 {
     if (name == QLatin1String("UserName")) {
         m_accountUser = text;
         log(QStringLiteral("CKL:SndSMSMessage->Taking CKL UserName : ") + text);
-    } else if (name == QLatin1String("Password")) {
-        m_accountPassword = text;
+    } else if (name == kPassword) {
+        SecretMemory::wipe(text);
         log(QStringLiteral("CKL:SndSMSMessage->Taking CKL Password : "));
     } else if (name == QLatin1String("APIID")) {
         m_accountApiId = text;
@@ -186,6 +196,26 @@ void CCKL::takeAccountValue(const QString &name, const QString &text)
     } else {
         log(QStringLiteral("CKL:SndSMSMessage->Invalid CKL Tag: ") + name);
     }
+}
+
+// The text of the first Password child of the account, as stored; an account without one
+// keeps what an earlier call read.
+void CCKL::takeStoredPassword(XmlConfigParser &parser)
+{
+    if (!parser.FindNamed(kPluginCode, parser.document().documentElement().childNodes()))
+        return;
+    const QDomElement password = parser.currentElement().firstChildElement(kPassword);
+    if (!password.isNull())
+        m_storedPassword = password.text();
+}
+
+bool CCKL::openPassword(QString *password)
+{
+    if (DataProtection::unprotect(m_storedPassword, password))
+        return true;
+    recordFailure({PluginErrors::PasswordUnreadable, kPasswordUnreadable,
+                   QStringLiteral("CKL:SndSMSMessage->") + kPasswordUnreadable});
+    return false;
 }
 
 bool CCKL::createGateway()
@@ -290,12 +320,12 @@ void CCKL::setSendOptions(const QString &sender, qint16 isUnicode, qint32 timeDe
     log(QStringLiteral("CKL:GPD-SmsDELIVERY_TIME was set as ") + QString::number(timeDelay));
 }
 
-bool CCKL::submit(const QString &recipients, const QString &bits, const QString &data)
+bool CCKL::submit(const QString &recipients, const QString &bits, const QString &data, const QString &password)
 {
     log(QStringLiteral("CKL:GPD-SendSimpleSMS() was called , using GetBuffer(0) for All CString parameter "));
     log(QStringLiteral("CKL:GPD: Message Binary: ") + bits + QStringLiteral(" \nThe Original Sent String: ") + data);
     const QString result = callGateway(QStringLiteral("SendSimpleSMS"),
-                                       {m_accountApiId, m_accountUser, m_accountPassword, recipients, data});
+                                       {m_accountApiId, m_accountUser, password, recipients, data});
     if (beginsWith(result, "ID")) {
         log(QStringLiteral("CKL:Result = ID* - Message was sent successfully"));
         m_proxyArmed = false;

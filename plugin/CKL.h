@@ -4,6 +4,8 @@
 #include "plugin/PluginFailure.h"
 #include "shared/Logger.h"
 
+class XmlConfigParser;
+
 #include <QObject>
 #include <QString>
 
@@ -13,7 +15,9 @@
 // through the component "SMS_COMAPI.SMS", reading the account from Config.xml each time.
 // Called late-bound by member name from one thread at a time; every call is logged to the
 // installation's Data/logger.vtr when that file exists. InitProxy must come before every
-// SendSMSMessage; after a false result GetLastError tells why.
+// SendSMSMessage; after a false result GetLastError tells why. The account's password is
+// kept only as Config.xml stores it (protected); its clear text exists only during the
+// SendSMSMessage call that submits it and is wiped before the call returns.
 class CCKL : public QObject
 {
     Q_OBJECT
@@ -53,7 +57,9 @@ private:
     void recordFailure(const PluginFailure &failure);
     void recordGatewayFailure();
     bool readAccount();
-    void takeAccountValue(const QString &name, const QString &text);
+    void takeAccountValue(const QString &name, QString &text);
+    void takeStoredPassword(XmlConfigParser &parser);
+    bool openPassword(QString *password);
     bool createGateway();
     bool configureGatewayProxy();
     MessageDataResult prepareMessage(qint16 msgType, const QString &bits, const QString &country,
@@ -62,14 +68,15 @@ private:
     MessageDataResult prepareLogo(const QString &bits, const QString &country, const QString &network);
     void setGatewayType(qint32 type, const QString &logLine);
     void setSendOptions(const QString &sender, qint16 isUnicode, qint32 timeDelay);
-    bool submit(const QString &recipients, const QString &bits, const QString &data);
+    bool submit(const QString &recipients, const QString &bits, const QString &data, const QString &password);
     QString callGateway(const QString &member, const QVariantList &args);
 
     Logger m_logger;
     QString m_installDir;
     QString m_configPath;
     QString m_accountUser;
-    QString m_accountPassword;
+    QString m_storedPassword; // as Config.xml holds it, protected
+
     QString m_accountApiId;
     bool m_proxyArmed = false;
     DispatchObject m_gateway;

@@ -25,4 +25,5 @@ constexpr int BadImageData = 2009;
 constexpr int PictureTextTooLong = 2010;
 constexpr int UnknownMessageType = 2011;
 constexpr int PictureTextNotLatin1 = 2012;
+constexpr int PasswordUnreadable = 2013;
 } // namespace PluginErrors

@@ -1,5 +1,7 @@
 #include "platform/protect/DataProtection.h"
 
+#include "platform/protect/SecretMemory.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -22,18 +24,17 @@ const QLatin1String kPrefix("dp1:");
 
 using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
 
-// The key of the current key file, loaded once per path and shared by all threads.
-struct KeyCache {
-    std::mutex mutex;
-    QString path;
-    Key key{};
-    bool loaded = false;
+// Wipes the key it guards when it goes out of scope.
+struct KeyWipe {
+    Key &key;
+    ~KeyWipe() { sodium_memzero(key.data(), key.size()); }
 };
 
-KeyCache &cache()
+// Key files are made one at a time within a process; across processes link() decides.
+std::mutex &creationLock()
 {
-    static KeyCache instance;
-    return instance;
+    static std::mutex lock;
+    return lock;
 }
 
 QByteArray encodedPath(const QString &path)
@@ -58,15 +59,23 @@ bool transferAll(int fd, Byte *data, size_t size, Io io)
     return true;
 }
 
-// Reads a key file of exactly the key's size; anything else is not a key.
+// A key file is used only when it is a regular file of this user of exactly the key's
+// size, reached without following a link. One that others may read or write is first made
+// private to its owner; where that fails it is not used.
+bool usableKeyFile(int fd, size_t keySize)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_size != off_t(keySize))
+        return false;
+    return (info.st_mode & 077) == 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+}
+
 bool readKeyFile(const QString &path, Key &key)
 {
     const int fd = ::open(encodedPath(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == off_t(key.size())
-              && transferAll(fd, key.data(), key.size(), ::read);
+    const bool ok = usableKeyFile(fd, key.size()) && transferAll(fd, key.data(), key.size(), ::read);
     ::close(fd);
     return ok;
 }
@@ -78,6 +87,7 @@ bool createKeyFile(const QString &path)
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     Key key;
+    const KeyWipe wipe{key};
     randombytes_buf(key.data(), key.size());
     const QByteArray temp = encodedPath(path + QStringLiteral(".new-") + QString::number(::getpid()) + QLatin1Char('-')
                                         + QString::number(randombytes_random()));
@@ -86,35 +96,31 @@ bool createKeyFile(const QString &path)
         return false;
     bool ok = transferAll(fd, std::as_const(key).data(), key.size(), ::write) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    sodium_memzero(key.data(), key.size());
     if (ok)
         ok = ::link(temp.constData(), encodedPath(path).constData()) == 0 || errno == EEXIST;
     ::unlink(temp.constData());
     return ok;
 }
 
-// Copies the user's key into key; creates the key file first when create is set and
-// there is none.
+// Reads the user's key into key, from the file each time, so that the key stays in memory
+// only while it is used and a replaced or repaired key file counts at once. Creates the key
+// file first when create is set and there is none.
 bool loadKey(Key &key, bool create)
 {
     if (sodium_init() < 0)
         return false;
-    KeyCache &c = cache();
-    const std::lock_guard<std::mutex> guard(c.mutex);
     const QString path = DataProtection::keyFilePath();
-    if (c.loaded && c.path == path) {
-        key = c.key;
+    if (readKeyFile(path, key))
         return true;
-    }
-    c.loaded = false;
-    if (!readKeyFile(path, c.key)) {
-        if (!create || QFileInfo::exists(path) || !createKeyFile(path) || !readKeyFile(path, c.key))
-            return false;
-    }
-    c.path = path;
-    c.loaded = true;
-    key = c.key;
-    return true;
+    if (!create)
+        return false;
+    const std::lock_guard<std::mutex> guard(creationLock());
+    if (readKeyFile(path, key))
+        return true;
+    struct stat info {};
+    if (::lstat(encodedPath(path).constData(), &info) == 0 || !createKeyFile(path))
+        return false;
+    return readKeyFile(path, key);
 }
 
 } // namespace
@@ -132,39 +138,51 @@ bool DataProtection::isProtected(const QString &stored)
 bool DataProtection::protect(const QString &plain, QString *out)
 {
     Key key;
+    const KeyWipe wipe{key};
     if (!loadKey(key, true))
         return false;
-    const QByteArray message = plain.toUtf8();
+    QByteArray message = plain.toUtf8();
+    const SecretMemory::Guard clear({}, {&message});
     QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), Qt::Uninitialized);
     auto *nonce = reinterpret_cast<unsigned char *>(sealed.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char *>(message.constData()),
                           message.size(), nonce, key.data());
-    sodium_memzero(key.data(), key.size());
     *out = kPrefix + QString::fromLatin1(sealed.toBase64());
+    return true;
+}
+
+bool DataProtection::unprotect(const QString &stored, QString *plain)
+{
+    SecretMemory::wipe(*plain);
+    if (!isProtected(stored)) {
+        *plain = stored;
+        return true;
+    }
+    const auto result = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
+                                                       QByteArray::AbortOnBase64DecodingErrors);
+    const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    if (!result || result.decoded.size() < overhead)
+        return false;
+    const QByteArray &sealed = result.decoded;
+    Key key;
+    const KeyWipe wipe{key};
+    if (!loadKey(key, false))
+        return false;
+    const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
+    QByteArray message(sealed.size() - overhead, Qt::Uninitialized);
+    const SecretMemory::Guard clear({}, {&message});
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(message.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   sealed.size() - crypto_secretbox_NONCEBYTES, nonce, key.data())
+        != 0)
+        return false;
+    *plain = QString::fromUtf8(message);
     return true;
 }
 
 QString DataProtection::unprotect(const QString &stored)
 {
-    if (!isProtected(stored))
-        return stored;
-    const auto result = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
-                                                       QByteArray::AbortOnBase64DecodingErrors);
-    const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-    if (!result || result.decoded.size() < overhead)
-        return {};
-    const QByteArray &sealed = result.decoded;
-    Key key;
-    if (!loadKey(key, false))
-        return {};
-    const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
-    QByteArray message(sealed.size() - overhead, Qt::Uninitialized);
-    const int opened = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(message.data()),
-                                                  nonce + crypto_secretbox_NONCEBYTES,
-                                                  sealed.size() - crypto_secretbox_NONCEBYTES, nonce, key.data());
-    sodium_memzero(key.data(), key.size());
-    if (opened != 0)
-        return {};
-    return QString::fromUtf8(message);
+    QString plain;
+    unprotect(stored, &plain);
+    return plain;
 }

@@ -5,9 +5,12 @@
 // Per-user protection of secrets (passwords) stored in shared files.
 //
 // The key is a random secret-box key in the user's configuration directory
-// (<XDG_CONFIG_HOME>/Corvisk/vantiro.key, mode 0600), created on first use. A protected
-// value is "dp1:" followed by base64(nonce || ciphertext); only the same user with the same
-// key file can turn it back. All functions are thread-safe.
+// (<XDG_CONFIG_HOME>/Corvisk/vantiro.key, mode 0600), created on first use and read from the
+// file at each use. Only a regular file of this user of the key's size, opened without
+// following a link, is a key; one that others may read is made private first and is not
+// used where that fails. A protected value is "dp1:" followed by base64(nonce ||
+// ciphertext); only the same user with the same key file can turn it back. The functions
+// wipe the clear copies they make and are thread-safe.
 class DataProtection
 {
 public:
@@ -15,9 +18,12 @@ public:
     // loaded or created; the caller must then not store the secret.
     static bool protect(const QString &plain, QString *out);
 
-    // The text a stored value stands for: a protected value is opened with the user's key;
-    // any other text is the value itself. A protected value that cannot be opened (another
-    // user's key, no key, truncated or garbled) gives the empty string.
+    // The text a stored value stands for, in *plain: a protected value is opened with the
+    // user's key; any other text is the value itself. False, with *plain empty, when a
+    // protected value cannot be opened (no key, another user's key, a broken key file, a
+    // truncated or garbled value): the caller must not go on as if the value were empty.
+    static bool unprotect(const QString &stored, QString *plain);
+    // As above, with a value that cannot be opened read as the empty string.
     static QString unprotect(const QString &stored);
 
     // True when stored carries the protected prefix.

@@ -4,6 +4,7 @@
 #include "bitmap/HexString.h"
 #include "platform/protect/DataProtection.h"
 #include "tests/plugin/PluginInstallation.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/gateway/FakeGateway.h"
 #include "tests/support/gateway/ForwardProxy.h"
 
@@ -471,4 +472,40 @@ TEST_F(CKLTest, ProtectedPasswordIsSentInTheClearToTheGatewayOnly)
     EXPECT_EQ(sendRequests()[0].field(QStringLiteral("password")), QString::fromLatin1(FakeGateway::kPassword));
     EXPECT_FALSE(m_install.logBytes().contains(FakeGateway::kPassword));
     EXPECT_FALSE(m_install.logBytes().contains(stored.toLatin1()));
+}
+
+TEST_F(CKLTest, PasswordThatCannotBeOpenedStopsTheSendBeforeTheGateway)
+{
+    QString stored;
+    ASSERT_TRUE(DataProtection::protect(QString::fromLatin1(FakeGateway::kPassword), &stored));
+    m_install.writeAccount(QString::fromLatin1(FakeGateway::kUser), stored, QString::fromLatin1(FakeGateway::kApiId));
+    const QString keyFile = DataProtection::keyFilePath();
+    const QString otherKey = TestEnvironment::makeTempDir() + QStringLiteral("/vantiro.key");
+    ASSERT_TRUE(QFile::copy(keyFile, otherKey));
+    const auto replaceKey = [&keyFile](const QByteArray &bytes) {
+        QFile::remove(keyFile);
+        QFile key(keyFile);
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write(bytes);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> breakKey;
+    } cases[] = {
+        {"random bytes", [&] { replaceKey(QByteArray(32, '\x17')); }},
+        {"31 bytes", [&] { replaceKey(QByteArray(31, '\x17')); }},
+        {"0 bytes", [&] { replaceKey(QByteArray()); }},
+        {"a link", [&] { QFile::remove(keyFile); QFile::link(otherKey, keyFile); }},
+    };
+    const QString reason = QStringLiteral("The stored gateway password cannot be read; enter the account again");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakKey();
+        m_install.clearLog();
+        EXPECT_FALSE(armAndSend(Message()));
+        EXPECT_TRUE(m_gateway.requests().isEmpty());
+        ASSERT_FALSE(m_install.logMessages().isEmpty());
+        EXPECT_EQ(m_install.logMessages().last(), QStringLiteral("CKL:SndSMSMessage->") + reason);
+        EXPECT_EQ(m_plugin->GetLastError(), QStringLiteral("2013 - ") + reason);
+    }
 }

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -26,6 +28,19 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
 } // namespace
@@ -134,4 +149,60 @@ TEST(DataProtectionTest, ThreadsShareOneNewKey)
         thread.join();
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(QDir(QFileInfo(DataProtection::keyFilePath()).absolutePath()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(DataProtectionTest, ValueUnderABrokenKeyIsAFailureOfItsOwn)
+{
+    const QString keyFile = DataProtection::keyFilePath();
+    const QString stored = protectOrFail(QStringLiteral("secret"));
+    const QByteArray key = readFile(keyFile);
+    const QString elsewhere = TestEnvironment::makeTempDir() + QStringLiteral("/vantiro.key");
+    writeFile(elsewhere, key);
+    QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner);
+    const struct {
+        const char *name;
+        std::function<void()> breakKey;
+    } cases[] = {
+        {"random bytes", [&] { writeFile(keyFile, QByteArray(32, '\x5a')); }},
+        {"31 bytes", [&] { writeFile(keyFile, key.left(31)); }},
+        {"0 bytes", [&] { writeFile(keyFile, QByteArray()); }},
+        {"no key", [&] { QFile::remove(keyFile); }},
+        {"a link to the right key", [&] { QFile::remove(keyFile); QFile::link(elsewhere, keyFile); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakKey();
+        QString plain = QStringLiteral("left over");
+        EXPECT_FALSE(DataProtection::unprotect(stored, &plain));
+        EXPECT_EQ(plain, QString());
+        QFile::remove(keyFile);
+        writeFile(keyFile, key);
+        QFile::setPermissions(keyFile, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(DataProtection::unprotect(stored, &plain));
+        EXPECT_EQ(plain, QStringLiteral("secret"));
+    }
+}
+
+TEST(DataProtectionTest, KeyFileOthersCanReadIsMadePrivateBeforeUse)
+{
+    const QString stored = protectOrFail(QStringLiteral("secret"));
+    for (const mode_t mode : {mode_t(0644), mode_t(0660), mode_t(0606)}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(DataProtection::keyFilePath()).constData(), mode), 0);
+        QString plain;
+        EXPECT_TRUE(DataProtection::unprotect(stored, &plain)) << mode;
+        EXPECT_EQ(plain, QStringLiteral("secret"));
+        EXPECT_EQ(modeOf(DataProtection::keyFilePath()), 0600u) << mode;
+    }
+}
+
+TEST(DataProtectionTest, AnotherUsersKeyFileIsNotUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const QString stored = protectOrFail(QStringLiteral("secret"));
+    ASSERT_EQ(::chown(QFile::encodeName(DataProtection::keyFilePath()).constData(), 65534, 65534), 0);
+    QString plain;
+    EXPECT_FALSE(DataProtection::unprotect(stored, &plain));
+    QString again;
+    EXPECT_FALSE(DataProtection::protect(QStringLiteral("secret"), &again));
 }
