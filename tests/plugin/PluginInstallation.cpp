@@ -88,8 +88,12 @@ QByteArray PluginInstallation::logBytes() const
 
 QStringList PluginInstallation::logMessages() const
 {
+    return messagesOf(logBytes());
+}
+
+QStringList PluginInstallation::messagesOf(QByteArray bytes)
+{
     QStringList messages;
-    QByteArray bytes = logBytes();
     while (!bytes.isEmpty()) {
         const qsizetype end = bytes.indexOf(kLineEnd);
         EXPECT_GE(end, 0) << "log line without CR LF";

@@ -29,6 +29,8 @@ public:
 
     // The messages of the log lines written so far, time stamp and " 0" code removed.
     QStringList logMessages() const;
+    // The messages of the log lines in bytes, as logMessages gives them.
+    static QStringList messagesOf(QByteArray bytes);
     // The raw bytes of the log file.
     QByteArray logBytes() const;
     void clearLog() const;
