@@ -24,6 +24,19 @@ bool LogoKeepAside::restore(PixelGrid &logo) const
     return true;
 }
 
+bool LogoKeepAside::matches(const PixelGrid &logo) const
+{
+    if (logo.kind() != ImageKind::Logo)
+        return false;
+    for (int row = 0; row < kHeight; ++row) {
+        for (int col = 0; col < ImageKinds::kWidth; ++col) {
+            if ((m_flags[row][col] == 1) != logo.isOn(row, col))
+                return false;
+        }
+    }
+    return true;
+}
+
 quint32 LogoKeepAside::flag(int row, int col) const
 {
     Q_ASSERT(row >= 0 && row < kHeight && col >= 0 && col < ImageKinds::kWidth);

@@ -20,6 +20,8 @@ public:
     // Rewrites the logo from the flags: 1 becomes 0 (on), 0 becomes OffColour. Returns false
     // and leaves the grid alone when it is not a logo.
     bool restore(PixelGrid &logo) const;
+    // True when the logo's on cells are exactly the kept ones; false for any other grid.
+    bool matches(const PixelGrid &logo) const;
     // The flag of one cell; callers keep the cell inside the logo.
     quint32 flag(int row, int col) const;
 

@@ -83,15 +83,14 @@ void CanvasDisplay::drawSquare(const PixelGrid &grid, GridCell cell)
     m_raster.fill(CanvasGeometry::cellSquare(cell), grid.isOn(cell.row, cell.col) ? kBlack : kWhite);
 }
 
-void CanvasDisplay::drawPreview(PixelGrid &grid)
+void CanvasDisplay::drawPreview(const PixelGrid &grid)
 {
-    grid.normalise();
     QImage preview(ImageKinds::kWidth, kPreviewHeight, QImage::Format_ARGB32);
     preview.fill(opaque(PixelGrid::OffColour));
     for (int row = 0; row < grid.height(); ++row) {
         auto *line = reinterpret_cast<QRgb *>(preview.scanLine(row));
         for (int col = 0; col < grid.width(); ++col)
-            line[col] = opaque(grid.at(row, col));
+            line[col] = opaque(grid.isOn(row, col) ? PixelGrid::On : PixelGrid::OffColour);
     }
     blit(kPreviewOrigin, preview);
 }

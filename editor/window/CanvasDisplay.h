@@ -28,9 +28,9 @@ public:
     void drawSquares(const PixelGrid &grid);
     // One cell's square.
     void drawSquare(const PixelGrid &grid, GridCell cell);
-    // The 72 x 28 preview area: OffColour, then the grid's cells. Normalises the grid first,
-    // so every off cell holds OffColour afterwards.
-    void drawPreview(PixelGrid &grid);
+    // The 72 x 28 preview area: OffColour, then the grid's cells, black for on and OffColour
+    // for off.
+    void drawPreview(const PixelGrid &grid);
     // The window's decoration picture; its yellow pixels are left out.
     void drawDecoration(const QImage &decoration);
     // Paints the area in the window background.

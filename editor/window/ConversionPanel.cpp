@@ -1,14 +1,15 @@
 #include "editor/window/ConversionPanel.h"
 
-#include "editor/window/CanvasDisplay.h"
-#include "editor/window/ClientArea.h"
+#include "editor/import/DrawingRaster.h"
+#include "editor/model/ImageDocument.h"
 #include "editor/window/CommandIds.h"
-#include "editor/window/ConverterDialog.h"
+#include "editor/window/ConversionHost.h"
 #include "editor/window/ConverterLayout.h"
 #include "editor/window/StretchSpinStyle.h"
 #include "editor/window/ThresholdSlider.h"
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
+#include "widgets/DialogTemplate.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -34,16 +35,25 @@ void setBoxColour(QWidget *box, quint32 colour)
 
 } // namespace
 
-ConversionPanel::ConversionPanel(ConverterDialog &window)
-    : QObject(&window)
-    , m_window(window)
-    , m_converter(window.m_raster)
+ConversionPanel::ConversionPanel(ConversionHost &host, ImageDocument &document, DrawingRaster &raster,
+                                 const CDialogTemplate &controls, QWidget *clientArea)
+    : m_host(host)
+    , m_document(document)
+    , m_controls(controls)
+    , m_clientArea(clientArea)
+    , m_converter(raster)
 {
     buildSliders();
     connectStretch();
     for (int id : {FullValue, ClipValue})
-        m_window.m_template.control<QTextEdit>(id)->document()->setDocumentMargin(0);
+        control<QTextEdit>(id)->document()->setDocumentMargin(0);
     syncControls();
+}
+
+template <class T>
+T *ConversionPanel::control(int id) const
+{
+    return m_controls.control<T>(id);
 }
 
 QWidget *ConversionPanel::slider(int id) const
@@ -57,8 +67,8 @@ QWidget *ConversionPanel::slider(int id) const
 
 void ConversionPanel::buildSliders()
 {
-    m_fullSlider = new ThresholdSlider(m_window.m_client);
-    m_clipSlider = new ThresholdSlider(m_window.m_client);
+    m_fullSlider = new ThresholdSlider(m_clientArea);
+    m_clipSlider = new ThresholdSlider(m_clientArea);
     m_fullSlider->setGeometry(sliderRect(FullSlider));
     m_clipSlider->setGeometry(sliderRect(ClipSlider));
     m_fullSlider->setObjectName(QStringLiteral("control%1").arg(FullSlider));
@@ -77,10 +87,10 @@ void ConversionPanel::connectStretch()
                  {StretchHeight, StretchHeightSpin, ImageConverter::Axis::Vertical}};
     // Shared by both spin buttons; a child of their parent made after them, so it outlives them.
     auto *spinStyle = new StretchSpinStyle;
-    spinStyle->setParent(m_window.m_client);
+    spinStyle->setParent(m_clientArea);
     for (const auto &pair : pairs) {
-        auto *edit = m_window.m_template.control<QLineEdit>(pair.edit);
-        auto *spin = m_window.m_template.control<QSpinBox>(pair.spin);
+        auto *edit = control<QLineEdit>(pair.edit);
+        auto *spin = control<QSpinBox>(pair.spin);
         spin->setRange(ImageConverter::StretchMin, kStretchMax);
         spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
         spin->setStyle(spinStyle);
@@ -94,20 +104,20 @@ void ConversionPanel::connectStretch()
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-void ConversionPanel::openImage(const QString &path)
+bool ConversionPanel::openImage(const QString &path)
 {
-    const LoadResult result = m_converter.openImage(path, m_window.m_logo);
+    const LoadResult result
+        = m_document.rewrite(ImageKind::Logo, [&](PixelGrid &logo) { return m_converter.openImage(path, logo); });
     if (!result.ok()) {
         report(result);
-        return;
+        return false;
     }
     m_failureShown = false;
-    m_window.setCommandEnabled({ClipImage, DrawingClip, MainClip, SaveAndExit, ClearButton, DrawingClear, MainClear,
+    m_host.setCommandEnabled({ClipImage, DrawingClip, MainClip, SaveAndExit, ClearButton, DrawingClear, MainClear,
                                 SaveFile, MainSave, Send},
                                true);
     syncControls();
-    m_window.switchFromMenu(ImageKind::Logo);
-    m_window.paintWindow();
+    return true;
 }
 
 void ConversionPanel::closeImage()
@@ -116,21 +126,20 @@ void ConversionPanel::closeImage()
     syncControls();
 }
 
-void ConversionPanel::convertForKind(PixelGrid &grid)
+void ConversionPanel::convertForKind()
 {
-    reportOnce(m_converter.convertForKind(grid));
+    reportOnce(m_document.rewrite(m_document.kind(), [this](PixelGrid &grid) { return m_converter.convertForKind(grid); }));
 }
 
 void ConversionPanel::paint()
 {
-    reportOnce(m_converter.paint(m_window.m_kind));
+    reportOnce(m_converter.paint(m_document.kind()));
 }
 
 void ConversionPanel::toggleClipMode()
 {
-    reportOnce(m_converter.toggleClipMode(m_window.currentGrid()));
+    reportOnce(m_document.rewrite(m_document.kind(), [this](PixelGrid &grid) { return m_converter.toggleClipMode(grid); }));
     syncControls();
-    redrawCanvas();
 }
 
 void ConversionPanel::clickAt(QPoint point)
@@ -139,19 +148,18 @@ void ConversionPanel::clickAt(QPoint point)
         return;
     // The clip takes the picture's pixels, not those of the frame that follows the pointer.
     pointerMoved(QPoint(-1, -1));
-    if (!m_converter.clipAt(point, m_window.currentGrid()))
+    if (!m_document.rewrite(m_document.kind(), [&](PixelGrid &grid) { return m_converter.clipAt(point, grid); }))
         return;
-    m_window.m_saved = false;
-    m_window.setCommandEnabled({SaveAndExit, ClearButton, Send, SaveFile, MainSave}, true);
-    redrawCanvas();
+    m_document.markEdited();
+    m_host.setCommandEnabled({SaveAndExit, ClearButton, Send, SaveFile, MainSave}, true);
 }
 
 bool ConversionPanel::pointerMoved(QPoint point)
 {
-    const int frame = m_window.m_kind == ImageKind::Logo ? ArtworkIds::kBitmapClipFrameLogo174
+    const int frame = m_document.kind() == ImageKind::Logo ? ArtworkIds::kBitmapClipFrameLogo174
                                                          : ArtworkIds::kBitmapClipFramePicture175;
     const bool over = m_converter.pointerMoved(point, Artwork::image(frame));
-    m_window.m_client->update();
+    m_clientArea->update();
     return over;
 }
 
@@ -169,7 +177,7 @@ void ConversionPanel::toggleProportional()
 void ConversionPanel::focusStretchEdit(int editId)
 {
     setProportional(false);
-    auto *edit = m_window.m_template.control<QLineEdit>(editId);
+    auto *edit = control<QLineEdit>(editId);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
@@ -182,7 +190,7 @@ bool ConversionPanel::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyRelease) {
         for (const auto &[id, axis] : {std::pair{StretchWidth, ImageConverter::Axis::Horizontal},
                                        std::pair{StretchHeight, ImageConverter::Axis::Vertical}}) {
-            auto *edit = m_window.m_template.control<QLineEdit>(id);
+            auto *edit = control<QLineEdit>(id);
             if (watched == edit && !edit->isReadOnly())
                 onStretchEdited(axis, edit->text().toInt());
         }
@@ -195,22 +203,21 @@ bool ConversionPanel::eventFilter(QObject *watched, QEvent *event)
 
 void ConversionPanel::onFullSlider(int position)
 {
-    m_converter.setFullPosition(position, m_window.currentGrid());
-    m_window.m_template.control<QTextEdit>(FullValue)->setPlainText(QString::number(m_converter.fullPosition()));
-    redrawCanvas();
+    m_document.rewrite(m_document.kind(), [&](PixelGrid &grid) { m_converter.setFullPosition(position, grid); });
+    control<QTextEdit>(FullValue)->setPlainText(QString::number(m_converter.fullPosition()));
 }
 
 void ConversionPanel::onClipSlider(int position)
 {
     m_converter.setClippedPosition(position);
-    m_window.m_template.control<QTextEdit>(ClipValue)->setPlainText(QString::number(m_converter.clippedPosition()));
+    control<QTextEdit>(ClipValue)->setPlainText(QString::number(m_converter.clippedPosition()));
 }
 
 void ConversionPanel::onStretchEdited(ImageConverter::Axis axis, int value)
 {
     reportOnce(m_converter.stretchChanged(axis, value));
     syncStretch();
-    m_window.m_client->update();
+    m_clientArea->update();
 }
 
 void ConversionPanel::syncControls()
@@ -220,30 +227,30 @@ void ConversionPanel::syncControls()
     syncSlider(ClipSlider, ClipLabel, ClipValue, ClipIndicatorOff, ClipIndicatorOn, m_converter.clipMode(),
                m_converter.clippedPosition());
     const bool open = m_converter.imageOpen();
-    m_window.setCommandEnabled({ClipImage, DrawingClip, MainClip}, open);
-    m_window.setCommandChecked({DrawingClip, MainClip}, m_converter.clipMode());
-    m_window.setCommandEnabled({StretchWidth, StretchHeight, StretchWidthSpin, StretchHeightSpin, LinkOff, LinkOn,
+    m_host.setCommandEnabled({ClipImage, DrawingClip, MainClip}, open);
+    m_host.setCommandChecked({DrawingClip, MainClip}, m_converter.clipMode());
+    m_host.setCommandEnabled({StretchWidth, StretchHeight, StretchWidthSpin, StretchHeightSpin, LinkOff, LinkOn,
                                 LinkToggle, ArrowHorizontal, ArrowVertical},
                                open);
     for (int id : {StretchWidth, StretchHeight})
-        m_window.m_template.control<QLineEdit>(id)->setReadOnly(!open);
+        control<QLineEdit>(id)->setReadOnly(!open);
     syncStretch();
 }
 
 void ConversionPanel::syncSlider(int sliderId, int labelId, int valueId, int offId, int onId, bool inUse, int position)
 {
-    ThresholdSlider *control = sliderId == FullSlider ? m_fullSlider : m_clipSlider;
+    ThresholdSlider *threshold = sliderId == FullSlider ? m_fullSlider : m_clipSlider;
     {
-        const QSignalBlocker blocker(control);
-        control->setValue(position);
+        const QSignalBlocker blocker(threshold);
+        threshold->setValue(position);
     }
-    control->setEnabled(inUse);
-    m_window.m_template.widget(labelId)->setEnabled(inUse);
-    auto *box = m_window.m_template.control<QTextEdit>(valueId);
+    threshold->setEnabled(inUse);
+    m_controls.widget(labelId)->setEnabled(inUse);
+    auto *box = control<QTextEdit>(valueId);
     box->setPlainText(QString::number(position));
     setBoxColour(box, ImageConverter::sliderBoxColour(inUse));
-    m_window.m_template.widget(offId)->setVisible(!inUse);
-    m_window.m_template.widget(onId)->setVisible(inUse);
+    m_controls.widget(offId)->setVisible(!inUse);
+    m_controls.widget(onId)->setVisible(inUse);
 }
 
 void ConversionPanel::syncStretch()
@@ -256,11 +263,11 @@ void ConversionPanel::syncStretch()
     } rows[] = {{StretchWidth, StretchWidthSpin, stretch.width()}, {StretchHeight, StretchHeightSpin, stretch.height()}};
     for (const auto &row : rows) {
         // An unchanged number is left alone, so a selection in the edit stays.
-        auto *edit = m_window.m_template.control<QLineEdit>(row.edit);
+        auto *edit = control<QLineEdit>(row.edit);
         const QString text = QString::number(row.value);
         if (edit->text() != text)
             edit->setText(text);
-        auto *spin = m_window.m_template.control<QSpinBox>(row.spin);
+        auto *spin = control<QSpinBox>(row.spin);
         const QSignalBlocker blocker(spin);
         spin->setValue(row.value);
     }
@@ -270,13 +277,13 @@ void ConversionPanel::syncStretch()
 void ConversionPanel::syncLink()
 {
     const bool proportional = m_converter.proportional();
-    m_window.m_template.widget(LinkOff)->setVisible(!proportional);
-    m_window.m_template.widget(LinkOn)->setVisible(proportional);
+    m_controls.widget(LinkOff)->setVisible(!proportional);
+    m_controls.widget(LinkOn)->setVisible(proportional);
 }
 
 void ConversionPanel::report(const LoadResult &result)
 {
-    m_window.showReport(result.report());
+    m_host.showReport(result.report());
 }
 
 void ConversionPanel::reportOnce(const LoadResult &result)
@@ -285,11 +292,4 @@ void ConversionPanel::reportOnce(const LoadResult &result)
         return;
     m_failureShown = true;
     report(result);
-}
-
-void ConversionPanel::redrawCanvas()
-{
-    m_window.m_display->drawCanvas(m_window.currentGrid());
-    m_window.m_display->drawPreview(m_window.currentGrid());
-    m_window.m_client->update();
 }

@@ -4,31 +4,38 @@
 
 #include <QObject>
 
-class ConverterDialog;
-class PixelGrid;
+class CDialogTemplate;
+class ConversionHost;
+class DrawingRaster;
+class ImageDocument;
 class ThresholdSlider;
 
 // The main window's side of the picture conversion: it runs the converter from the window's
-// commands and keeps the sliders, value boxes, indicators, stretch edits, link pictures and
-// clip buttons showing the converter's state. A picture that becomes unreadable after it was
-// opened is reported once, not at every redraw.
+// commands, writes what it converts into the document's grids, and keeps the sliders, value
+// boxes, indicators, stretch edits, link pictures and clip buttons showing the converter's
+// state. A picture that becomes unreadable after it was opened is reported once, not at every
+// redraw.
 class ConversionPanel : public QObject
 {
     Q_OBJECT
 public:
-    explicit ConversionPanel(ConverterDialog &window);
+    // The panel draws into raster, finds its controls in controls and puts its sliders on
+    // clientArea, which shows raster; all of them, the host and the document outlive it.
+    ConversionPanel(ConversionHost &host, ImageDocument &document, DrawingRaster &raster,
+                    const CDialogTemplate &controls, QWidget *clientArea);
 
     ImageConverter &converter() { return m_converter; }
     const ImageConverter &converter() const { return m_converter; }
     // Slider 1032 or 1033; nullptr for any other id.
     QWidget *slider(int id) const;
 
-    // Opens a picture file and makes the logo follow it; failures are reported.
-    void openImage(const QString &path);
+    // Opens a picture file and makes the logo follow it; failures are reported and return
+    // false.
+    bool openImage(const QString &path);
     // Forgets the picture and shows the no-image state: the grids no longer follow it.
     void closeImage();
-    // Rebuilds the grid of a kind the window switches to.
-    void convertForKind(PixelGrid &grid);
+    // Rebuilds the current grid after the window switched to its kind.
+    void convertForKind();
     // The window's repaint of the source view and thumbnail.
     void paint();
 
@@ -60,9 +67,13 @@ private:
     void syncLink();
     void report(const LoadResult &result);
     void reportOnce(const LoadResult &result);
-    void redrawCanvas();
+    template <class T>
+    T *control(int id) const;
 
-    ConverterDialog &m_window;
+    ConversionHost &m_host;
+    ImageDocument &m_document;
+    const CDialogTemplate &m_controls;
+    QWidget *m_clientArea;
     ImageConverter m_converter;
     ThresholdSlider *m_fullSlider = nullptr;
     ThresholdSlider *m_clipSlider = nullptr;

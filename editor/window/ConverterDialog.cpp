@@ -125,7 +125,8 @@ ConverterDialog::ConverterDialog(const Seams &seams, QWidget *parent)
     buildControls();
     buildToolbars();
     buildAccelerators();
-    m_conversion = std::make_unique<ConversionPanel>(*this);
+    m_conversion = std::make_unique<ConversionPanel>(static_cast<ConversionHost &>(*this), m_document, m_raster, m_template, m_client);
+    connectDocument();
     bindCommands();
     initialState();
     paintWindow();
@@ -135,6 +136,13 @@ ConverterDialog::~ConverterDialog() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Construction
+
+void ConverterDialog::connectDocument()
+{
+    connect(&m_document, &ImageDocument::gridChanged, this, &ConverterDialog::redraw);
+    connect(&m_document, &ImageDocument::cellsChanged, this, &ConverterDialog::drawCells);
+    connect(&m_document, &ImageDocument::historyChanged, this, &ConverterDialog::updateUndoButtons);
+}
 
 void ConverterDialog::buildControls()
 {
@@ -290,10 +298,10 @@ void ConverterDialog::bindCommands()
             m_template.control<CTabButton>(id)->toggle();
             onTabClicked(id);
         });
-    m_commands.setHandler({EditClear, ClearButton, DrawingClear, MainClear}, [this] { clearImage(); });
-    m_commands.setHandler({EditUndo, MainUndo, DrawingUndo}, [this] { undo(); });
-    m_commands.setHandler({EditRedo, MainRedo, DrawingRedo}, [this] { redo(); });
-    m_commands.setHandler({ToolsInvert, DrawingInvert}, [this] { invert(); });
+    m_commands.setHandler({EditClear, ClearButton, DrawingClear, MainClear}, [this] { m_document.clear(); });
+    m_commands.setHandler({EditUndo, MainUndo, DrawingUndo}, [this] { m_document.undo(); });
+    m_commands.setHandler({EditRedo, MainRedo, DrawingRedo}, [this] { m_document.redo(); });
+    m_commands.setHandler({ToolsInvert, DrawingInvert}, [this] { m_document.invert(); });
     m_commands.setHandler({ToolsBinaryString}, [this] { showBitString(); });
     m_commands.setHandler({ToolsHexString}, [this] { showHexString(); });
     m_commands.setHandler({DrawPen, DrawingPen}, [this] { selectTool(DrawingTool::Pen, "Line Selected"); });
@@ -301,12 +309,12 @@ void ConverterDialog::bindCommands()
     m_commands.setHandler({DrawLine}, [] {});
     m_commands.setHandler({PenBlack}, [this] { selectPenColour(PenColour::Black, "Black Pen Selected"); });
     m_commands.setHandler({PenWhite}, [this] { selectPenColour(PenColour::White, "White Pen Selected"); });
-    m_commands.setHandler({MoveRight}, [this] { move(MoveDirection::Right); });
-    m_commands.setHandler({MoveLeft}, [this] { move(MoveDirection::Left); });
-    m_commands.setHandler({MoveUp}, [this] { move(MoveDirection::Up); });
-    m_commands.setHandler({MoveDown}, [this] { move(MoveDirection::Down); });
+    m_commands.setHandler({MoveRight}, [this] { m_document.move(MoveDirection::Right); });
+    m_commands.setHandler({MoveLeft}, [this] { m_document.move(MoveDirection::Left); });
+    m_commands.setHandler({MoveUp}, [this] { m_document.move(MoveDirection::Up); });
+    m_commands.setHandler({MoveDown}, [this] { m_document.move(MoveDirection::Down); });
     m_commands.setHandler({Send}, [this] {
-        emit sendRequested(BitString::fromGrid(currentGrid()), m_kind);
+        emit sendRequested(BitString::fromGrid(m_document.currentGrid()), m_document.kind());
     });
     m_commands.setHandler({SendTextSms}, [this] { emit sendTextRequested(); });
     m_commands.setHandler({HelpContents}, [this] { showHelp(); });
@@ -359,17 +367,8 @@ bool ConverterDialog::isMenuCommandEnabled(int id) const
 
 bool ConverterDialog::isMenuCommandChecked(int id) const
 {
-    return (id == ImageLogo && m_kind == ImageKind::Logo) || (id == ImagePicture && m_kind == ImageKind::Picture);
-}
-
-const PixelGrid &ConverterDialog::grid(ImageKind kind) const
-{
-    return kind == ImageKind::Logo ? m_logo : m_picture;
-}
-
-PixelGrid &ConverterDialog::currentGrid()
-{
-    return m_kind == ImageKind::Logo ? m_logo : m_picture;
+    const ImageKind kind = m_document.kind();
+    return (id == ImageLogo && kind == ImageKind::Logo) || (id == ImagePicture && kind == ImageKind::Picture);
 }
 
 QString ConverterDialog::imagePath() const
@@ -419,8 +418,8 @@ void ConverterDialog::setCommandChecked(std::initializer_list<int> ids, bool che
 
 void ConverterDialog::updateUndoButtons()
 {
-    setCommandEnabled({DrawingUndo}, m_history.canUndo());
-    setCommandEnabled({DrawingRedo}, m_history.canRedo());
+    setCommandEnabled({DrawingUndo}, m_document.history().canUndo());
+    setCommandEnabled({DrawingRedo}, m_document.history().canRedo());
 }
 
 void ConverterDialog::updateMenu(QMenu *menu)
@@ -452,21 +451,23 @@ void ConverterDialog::paintWindow()
         return;
     m_display->drawDecoration(Artwork::image(ArtworkIds::kBitmapDecoration144));
     m_conversion->paint();
-    redrawImage();
+    switchKind(m_document.kind());
+    redraw();
 }
 
-void ConverterDialog::redrawImage()
+void ConverterDialog::redraw()
 {
-    m_display->drawCanvas(currentGrid());
-    switchKind(m_kind);
-    m_display->drawPreview(currentGrid());
+    const PixelGrid &grid = m_document.currentGrid();
+    m_display->drawCanvas(grid);
+    m_display->drawPreview(grid);
     m_client->update();
 }
 
-void ConverterDialog::refresh()
+void ConverterDialog::drawCells(const std::vector<GridCell> &cells)
 {
-    m_display->drawPreview(currentGrid());
-    m_display->drawSquares(currentGrid());
+    for (const GridCell &cell : cells)
+        m_display->drawSquare(m_document.currentGrid(), cell);
+    m_display->drawPreview(m_document.currentGrid());
     m_client->update();
 }
 
@@ -493,24 +494,18 @@ void ConverterDialog::onTabClicked(int id)
 
 void ConverterDialog::switchKind(ImageKind kind)
 {
-    m_kind = kind;
     auto *tabs = m_template.control<QTabBar>(TabControl);
-    const QSignalBlocker blocker(tabs);
-    tabs->setCurrentIndex(static_cast<int>(kind) - 1);
-    if (m_displayedKind == kind)
+    {
+        const QSignalBlocker blocker(tabs);
+        tabs->setCurrentIndex(static_cast<int>(kind) - 1);
+    }
+    if (!m_document.switchKind(kind) && m_kindShown)
         return;
+    m_kindShown = true;
     setKindTexts(kind);
     if (kind == ImageKind::Logo)
         m_display->clearCanvasArea();
-    m_conversion->convertForKind(currentGrid());
-    m_bitString.clear();
-    m_hexString.clear();
-    m_displayedKind = kind;
-    m_history.clear();
-    updateUndoButtons();
-    m_display->drawCanvas(currentGrid());
-    m_display->drawPreview(currentGrid());
-    m_client->update();
+    m_conversion->convertForKind();
 }
 
 void ConverterDialog::setKindTexts(ImageKind kind)
@@ -538,7 +533,7 @@ void ConverterDialog::showReport(const FileReport &report)
 
 bool ConverterDialog::promptSaveChanges()
 {
-    if (m_saved || !currentGrid().anyOn())
+    if (m_document.isSaved() || !m_document.currentGrid().anyOn())
         return true;
     const int answer = showMessage(QStringLiteral("Save Changes..."),
                                    QStringLiteral("Do you want to save changes in your Logo/Picutre Message"), MsgBoxButtons::YesNo,
@@ -559,31 +554,25 @@ bool ConverterDialog::confirmReplace(const QString &path)
 
 bool ConverterDialog::save()
 {
-    m_hexString.clear();
-    m_bitString = BitString::fromGrid(currentGrid());
-    const QString chosen = m_seams.fileDialogs->saveFileName(this, saveFilter(m_kind));
+    const ImageKind kind = m_document.kind();
+    const QString chosen = m_seams.fileDialogs->saveFileName(this, saveFilter(kind));
     if (chosen.isEmpty())
         return false;
-    const QString target = savePath(chosen, m_kind);
+    const QString target = savePath(chosen, kind);
     if (!confirmReplace(target))
         return false;
-    const LogoFile::SaveResult result = LogoFile::save(target, currentGrid());
-    if (!result.written) {
-        showReport(result.report);
-        return false;
-    }
-    m_saved = true;
-    return true;
+    const LogoFile::SaveResult result = m_document.save(target);
+    showReport(result.report);
+    return result.written;
 }
 
 void ConverterDialog::saveAndExit()
 {
-    m_hexString.clear();
-    m_bitString = BitString::fromGrid(currentGrid());
-    const QString chosen = m_seams.fileDialogs->saveFileName(this, saveAndExitFilter(m_kind));
+    const ImageKind kind = m_document.kind();
+    const QString chosen = m_seams.fileDialogs->saveFileName(this, saveAndExitFilter(kind));
     if (chosen.isEmpty())
         return;
-    const LogoFile::SaveResult result = LogoFile::save(savePath(chosen, m_kind), currentGrid());
+    const LogoFile::SaveResult result = m_document.save(savePath(chosen, kind));
     if (!result.written) {
         showReport(result.report);
         return;
@@ -595,25 +584,24 @@ void ConverterDialog::saveAndExit()
 void ConverterDialog::load()
 {
     m_conversion->closeImage(); // from now on the grids no longer follow a picture
-    const QString path = m_seams.fileDialogs->openFileName(this, loadFilter(m_kind));
+    const QString path = m_seams.fileDialogs->openFileName(this, loadFilter(m_document.kind()));
     if (path.isEmpty())
         return;
-    const LogoFile::LoadResult result = LogoFile::load(path, currentGrid());
+    const LogoFile::LoadResult result = m_document.load(path);
     if (!result.loaded()) {
         showReport(result.report);
         return;
     }
-    m_saved = true;
     setStatus(result.statusText);
     setCommandEnabled({ClearButton, DrawingClear, MainClear, Send}, true);
-    m_display->drawCanvas(currentGrid());
-    m_display->drawPreview(currentGrid());
-    m_client->update();
 }
 
 void ConverterDialog::openImage(const QString &path)
 {
-    m_conversion->openImage(path);
+    if (!m_conversion->openImage(path))
+        return;
+    switchFromMenu(ImageKind::Logo);
+    paintWindow();
 }
 
 void ConverterDialog::closeImage()
@@ -622,11 +610,7 @@ void ConverterDialog::closeImage()
         return;
     m_conversion->closeImage();
     m_display->clearCanvasArea();
-    m_logo.fill(PixelGrid::OffColour);
-    m_picture.fill(PixelGrid::OffColour);
-    m_display->drawCanvas(currentGrid());
-    m_display->drawPreview(currentGrid());
-    m_client->update();
+    m_document.blankAll();
 }
 
 void ConverterDialog::exitWindow()
@@ -637,59 +621,22 @@ void ConverterDialog::exitWindow()
         m_closing = false;
         return;
     }
-    m_history.clear();
+    m_document.clearHistory();
     done(QDialog::Accepted);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Editing commands
-
-void ConverterDialog::clearImage()
-{
-    m_history.takeSnapshot(currentGrid());
-    currentGrid().fill(PixelGrid::OffColour);
-    m_saved = false;
-    updateUndoButtons();
-    refresh();
-}
-
-void ConverterDialog::undo()
-{
-    m_history.undo(currentGrid());
-    updateUndoButtons();
-    refresh();
-}
-
-void ConverterDialog::redo()
-{
-    m_history.redo(currentGrid());
-    updateUndoButtons();
-    refresh();
-}
-
-void ConverterDialog::invert()
-{
-    m_history.takeSnapshot(currentGrid());
-    ToolOperations::invert(currentGrid());
-    updateUndoButtons();
-    refresh();
-}
-
-void ConverterDialog::move(MoveDirection direction)
-{
-    ToolOperations::move(currentGrid(), direction);
-    refresh();
-}
+// Tools
 
 void ConverterDialog::selectTool(DrawingTool tool, const char *status)
 {
-    m_tool = tool;
+    m_document.setTool(tool);
     setStatus(QString::fromLatin1(status));
 }
 
 void ConverterDialog::selectPenColour(PenColour colour, const char *status)
 {
-    m_penColour = colour;
+    m_document.setPenColour(colour);
     m_template.control<QRadioButton>(colour == PenColour::Black ? PenBlack : PenWhite)->setChecked(true);
     setStatus(QString::fromLatin1(status));
 }
@@ -701,17 +648,13 @@ void ConverterDialog::setStatus(const QString &text)
 
 void ConverterDialog::showBitString()
 {
-    m_bitString = BitString::fromGrid(currentGrid());
-    CCodeStringDlg dialog(CCodeStringDlg::Form::Binary, m_bitString, this);
-    m_bitString.clear();
+    CCodeStringDlg dialog(CCodeStringDlg::Form::Binary, BitString::fromGrid(m_document.currentGrid()), this);
     m_seams.dialogRunner->run(dialog);
 }
 
 void ConverterDialog::showHexString()
 {
-    m_hexString = HexString::fromGrid(currentGrid());
-    CCodeStringDlg dialog(CCodeStringDlg::Form::Hexadecimal, m_hexString, this);
-    m_hexString.clear();
+    CCodeStringDlg dialog(CCodeStringDlg::Form::Hexadecimal, HexString::fromGrid(m_document.currentGrid()), this);
     m_seams.dialogRunner->run(dialog);
 }
 
@@ -743,35 +686,24 @@ void ConverterDialog::showHelp()
 
 void ConverterDialog::onLeftPressed(QPoint point)
 {
-    const CanvasStroke::Step step = m_stroke.press(point, currentGrid(), m_history, m_tool, m_penColour);
-    if (step.onCanvas) {
-        m_saved = false;
+    if (m_document.press(point).onCanvas)
         enableEditedImageCommands();
-        updateUndoButtons();
-    } else {
+    else
         m_conversion->clickAt(point);
-    }
-    refresh();
 }
 
 void ConverterDialog::onPointerMoved(QPoint point)
 {
-    if (CanvasGeometry::cellAt(point, m_kind))
-        setCursorId(m_tool == DrawingTool::Eraser ? ArtworkIds::kCursorEraser143 : ArtworkIds::kCursorPen164);
+    if (CanvasGeometry::cellAt(point, m_document.kind()))
+        setCursorId(m_document.tool() == DrawingTool::Eraser ? ArtworkIds::kCursorEraser143 : ArtworkIds::kCursorPen164);
     else
         setCursorId(m_conversion->pointerMoved(point) ? ArtworkIds::kCursorClip134 : 0);
-    const CanvasStroke::Step step = m_stroke.move(point, currentGrid(), m_tool, m_penColour);
-    if (step.changed.empty())
-        return;
-    for (const GridCell &cell : step.changed)
-        m_display->drawSquare(currentGrid(), cell);
-    m_display->drawPreview(currentGrid());
-    m_client->update();
+    m_document.moveTo(point);
 }
 
 void ConverterDialog::onLeftReleased()
 {
-    m_stroke.release();
+    m_document.release();
 }
 
 void ConverterDialog::onPointerLeft()
@@ -860,27 +792,14 @@ void ConverterDialog::hideEvent(QHideEvent *event)
 
 void ConverterDialog::keepLogoAside()
 {
-    m_keepAside.keep(m_logo);
-    m_logoKeptAside = true;
-    m_display->drawCanvas(currentGrid());
-    m_display->drawPreview(currentGrid());
-    m_client->update();
+    m_document.keepLogoAside();
+    redraw();
 }
 
 void ConverterDialog::restoreLogo()
 {
-    // The copy only comes back while the logo still shows what was kept: a logo the program
-    // changed in the meantime (a file loaded while a dialog had the focus) is newer.
-    bool unchanged = m_logoKeptAside;
-    for (int row = 0; unchanged && row < m_logo.height(); ++row)
-        for (int col = 0; unchanged && col < m_logo.width(); ++col)
-            unchanged = (m_keepAside.flag(row, col) == 1) == m_logo.isOn(row, col);
-    if (unchanged)
-        m_keepAside.restore(m_logo);
-    m_logoKeptAside = false;
-    m_display->drawCanvas(currentGrid());
-    m_display->drawPreview(currentGrid());
-    m_client->update();
+    if (!m_document.restoreLogo())
+        redraw();
 }
 
 void ConverterDialog::dragEnterEvent(QDragEnterEvent *event)

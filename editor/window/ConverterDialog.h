@@ -1,13 +1,11 @@
 #pragma once
 
-#include "editor/import/DrawingRaster.h"
-#include "editor/model/CanvasStroke.h"
 #include "bitmap/ImageKind.h"
-#include "editor/model/LogoKeepAside.h"
 #include "bitmap/PixelGrid.h"
-#include "editor/model/ToolOperations.h"
-#include "editor/model/UndoHistory.h"
+#include "editor/import/DrawingRaster.h"
+#include "editor/model/ImageDocument.h"
 #include "editor/window/CommandRouter.h"
+#include "editor/window/ConversionHost.h"
 #include "editor/window/MenuTemplate.h"
 #include "editor/window/ToolbarTemplate.h"
 #include "widgets/DialogTemplate.h"
@@ -17,7 +15,7 @@
 #include <QHash>
 
 #include <memory>
-#include <optional>
+#include <vector>
 
 class ClientArea;
 class CanvasDisplay;
@@ -32,12 +30,13 @@ class QMenuBar;
 class QToolBar;
 class UrlOpener;
 
-// Dialog 102, "Vantiro Logo Converter": the editor's main window. It holds both grids, the
-// opened picture, the tools and the undo history, draws everything into one raster of the
-// 680 x 570 client area, and routes every button, menu item, toolbar button and accelerator
-// through one command table. Escape and Enter never close it; Exit, the File menu's Exit
-// and the close box end it after the save-changes prompt.
-class ConverterDialog : public QDialog
+// Dialog 102, "Vantiro Logo Converter": the editor's main window. It builds the controls,
+// routes every button, menu item, toolbar button and accelerator through one command table
+// to the image document or the conversion panel, and draws the document into one raster of
+// the 680 x 570 client area whenever the document says it changed. Escape and Enter never
+// close it; Exit, the File menu's Exit and the close box end it after the save-changes
+// prompt.
+class ConverterDialog : public QDialog, private ConversionHost
 {
     Q_OBJECT
 public:
@@ -62,13 +61,14 @@ public:
     bool isMenuCommandEnabled(int id) const;
     bool isMenuCommandChecked(int id) const;
 
-    ImageKind currentKind() const { return m_kind; }
-    const PixelGrid &grid(ImageKind kind) const;
-    const UndoHistory &history() const { return m_history; }
-    bool isSaved() const { return m_saved; }
+    const ImageDocument &document() const { return m_document; }
+    ImageKind currentKind() const { return m_document.kind(); }
+    const PixelGrid &grid(ImageKind kind) const { return m_document.grid(kind); }
+    const UndoHistory &history() const { return m_document.history(); }
+    bool isSaved() const { return m_document.isSaved(); }
     QString imagePath() const;
-    DrawingTool activeTool() const { return m_tool; }
-    PenColour penColour() const { return m_penColour; }
+    DrawingTool activeTool() const { return m_document.tool(); }
+    PenColour penColour() const { return m_document.penColour(); }
     QString statusText() const;
 
     ClientArea *clientArea() const { return m_client; }
@@ -107,8 +107,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class ConversionPanel;
-
     // Construction
     void buildControls();
     void buildMenu();
@@ -121,18 +119,20 @@ private:
     QMenu *addMenu(QWidget *parent, const MenuItemEntry &entry);
     QToolBar *addToolbar(const ToolbarEntry &entry, int y);
 
+    void connectDocument();
+
     // Enabling
-    void setCommandEnabled(std::initializer_list<int> ids, bool enabled);
-    void setCommandChecked(std::initializer_list<int> ids, bool checked);
+    void setCommandEnabled(std::initializer_list<int> ids, bool enabled) override;
+    void setCommandChecked(std::initializer_list<int> ids, bool checked) override;
     void updateUndoButtons();
     void updateMenu(QMenu *menu);
     void enableEditedImageCommands();
 
     // Drawing
-    PixelGrid &currentGrid();
     void paintWindow();
-    void redrawImage();
-    void refresh();
+    // Draws the current grid on the canvas and in the preview, and shows the raster.
+    void redraw();
+    void drawCells(const std::vector<GridCell> &cells);
 
     // Commands
     void switchKind(ImageKind kind);
@@ -145,11 +145,6 @@ private:
     void saveAndExit();
     void closeImage();
     void exitWindow();
-    void clearImage();
-    void undo();
-    void redo();
-    void invert();
-    void move(MoveDirection direction);
     void selectTool(DrawingTool tool, const char *status);
     void selectPenColour(PenColour colour, const char *status);
     void showBitString();
@@ -158,8 +153,7 @@ private:
     void showAbout();
     void setStatus(const QString &text);
     int showMessage(const QString &heading, const QString &text, int buttons, int picture);
-    // Shows a file or picture failure in the message box; an empty report shows nothing.
-    void showReport(const FileReport &report);
+    void showReport(const FileReport &report) override;
     bool confirmReplace(const QString &path);
 
     // Mouse
@@ -189,22 +183,11 @@ private:
     QHash<QWidget *, int> m_clickablePictures;
     CMsgBoxDlg m_msgBox{this};
 
-    PixelGrid m_logo{ImageKind::Logo};
-    PixelGrid m_picture{ImageKind::Picture};
-    UndoHistory m_history;
-    LogoKeepAside m_keepAside;
-    bool m_logoKeptAside = false;
-    CanvasStroke m_stroke;
-    DrawingTool m_tool = DrawingTool::Pen;
-    PenColour m_penColour = PenColour::Black;
+    ImageDocument m_document;
+    // False until the first paint has shown the current kind's texts and conversion.
+    bool m_kindShown = false;
     int m_cursorId = 0;
-
-    ImageKind m_kind = ImageKind::Logo;
-    std::optional<ImageKind> m_displayedKind;
-    bool m_saved = false;
     bool m_closing = false;
-    QString m_bitString;
-    QString m_hexString;
 
     std::unique_ptr<ConversionPanel> m_conversion;
 };

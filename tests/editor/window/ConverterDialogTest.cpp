@@ -191,7 +191,7 @@ TEST(ConverterDialog, EraserAndWhitePenClearCellsThatReadOffAfterTheRedraw)
     EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1008 - 9 - 4);
     EXPECT_EQ(h.pixel(WindowHarness::square(6, 6)), kWhite);
     EXPECT_EQ(h.pixel(WindowHarness::preview(6, 6)), kOff);
-    EXPECT_EQ(w.grid(ImageKind::Logo).at(6, 6), kOff); // normalised by the preview
+    EXPECT_EQ(w.grid(ImageKind::Logo).at(6, 6), kOff); // erased cells hold the off colour
     EXPECT_EQ(w.cursorId(), 143);
 
     w.runCommand(DrawingPen);
