@@ -1,6 +1,7 @@
 // shared_test_helper: a second process for the shared services' tests.
 //   shared_test_helper log <file> <tag> <lines>     writes numbered lines through Logger
 //   shared_test_helper count <Config.xml> <cycles>  adds one to the user entry per cycle
+//   shared_test_helper rewrite <Config.xml>         one cycle that changes nothing
 
 #include "shared/Logger.h"
 #include "shared/XmlConfigParser.h"
@@ -29,6 +30,11 @@ int main(int argc, char **argv)
                 return 1;
         }
         return 0;
+    }
+    if (args.size() == 3 && args.at(1) == QLatin1String("rewrite")) {
+        XmlConfigParser parser(XmlConfigParser::Variant::MainProgram);
+        parser.Init();
+        return parser.Load(args.at(2)) && parser.Close() ? 0 : 1;
     }
     return 2;
 }

@@ -372,6 +372,56 @@ TEST(XmlConfigParserTest, UnknownContentIsWrittenBack)
               QStringLiteral("1"));
 }
 
+TEST(XmlConfigParserTest, RewritingWritesBackWhatWasRead)
+{
+    // Files as users have them and as the system writes them (new elements below a root
+    // with a default namespace, attributes the DOM keeps in no order); a cycle that changes
+    // nothing, in this process or another, must leave each of them as the first one wrote it.
+    const QString store = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
+    writeBytes(store, "<CONFIG xmlns=\"Vantiro Configuration Document\"><x d=\"4\" a=\"1\" c=\"3\" b=\"2\"/></CONFIG>");
+    {
+        auto parser = load(store);
+        parser->EnsureProxySection();
+        ASSERT_TRUE(parser->EnsurePluginTag(QStringLiteral("CKL")));
+        ASSERT_TRUE(parser->SetPluginValue(QStringLiteral("CKL"), QStringLiteral("UserName"), QStringLiteral("u")));
+        ASSERT_TRUE(parser->Close());
+    }
+    for (const QString &path : {copyFixture(QStringLiteral("full.xml")), copyFixture(QStringLiteral("cp1252.xml")),
+                                copyFixture(QStringLiteral("utf16.xml")), store}) {
+        const int declarations = readBytes(path).count("xmlns");
+        ASSERT_TRUE(load(path)->Close());
+        const QByteArray first = readBytes(path);
+        EXPECT_EQ(first.count("xmlns"), declarations) << qPrintable(path);
+        for (int cycle = 0; cycle < 100; ++cycle) {
+            ASSERT_TRUE(load(path)->Close());
+            ASSERT_EQ(readBytes(path), first) << qPrintable(path) << " after " << cycle + 1 << " more cycles";
+        }
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            ASSERT_EQ(QProcess::execute(QStringLiteral(SHARED_TEST_HELPER), {QStringLiteral("rewrite"), path}), 0);
+            ASSERT_EQ(readBytes(path), first) << qPrintable(path) << " after a cycle in another process";
+        }
+    }
+}
+
+TEST(XmlConfigParserTest, LargeFileStaysReadableAfterAStore)
+{
+    // Many small elements: one added declaration each would carry the file past the limit.
+    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CONFIG xmlns=\"Vantiro Configuration Document\">\n"
+                       "  <user name=\"0\"/>\n";
+    for (int i = 0; i < 120000; ++i)
+        bytes += "  <v/>\n";
+    bytes += "</CONFIG>\n";
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
+    writeBytes(path, bytes);
+    auto parser = load(path);
+    ASSERT_TRUE(parser->SetUserEntry(QStringLiteral("1")));
+    ASSERT_TRUE(parser->Close());
+    EXPECT_LE(QFileInfo(path).size(), bytes.size() + 3) << "at most a byte order mark more";
+    parser = load(path);
+    EXPECT_FALSE(parser->isUnreadable()) << qPrintable(parser->errorString());
+    EXPECT_EQ(parser->GetUserEntry(), QStringLiteral("1"));
+}
+
 TEST(XmlConfigParserTest, DeclaredEncodingIsKept)
 {
     const QString path = copyFixture(QStringLiteral("latin1.xml"));
