@@ -32,9 +32,7 @@ bool DefaultInstallation::createFiles()
     }
     const QString config = InstallFile(m_installDir, QStringLiteral("Config.xml"));
     const QFileInfo existing(config);
-    if (existing.exists() || existing.isSymLink()) {
-        if (existing.isFile())
-            return true; // the user's configuration stays as it is
+    if ((existing.exists() || existing.isSymLink()) && !existing.isFile()) {
         m_error = QStringLiteral("%1 is in the way of the configuration file").arg(config);
         return false;
     }
@@ -49,6 +47,12 @@ bool DefaultInstallation::writeDefaultConfig(const QString &path)
         m_error = parser.errorString();
         return false;
     }
+    // Decided under the configuration lock, which the cycle holds from Load: another setup
+    // or a store may have written the file just before. A file with anything in it is the
+    // user's and stays as it is (the cycle ends unwritten); an empty one holds nothing to lose.
+    const QFileInfo file(path);
+    if (file.exists() && file.size() > 0)
+        return true;
     parser.EnsureProxySection();
     parser.EnsurePluginTag(kPluginCode);
     QDomElement root = parser.document().documentElement();

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The data an installation starts with: a default Config.xml (never replacing an existing
-// one), an empty Data/ folder (logging stays off until someone creates the log file) and
+// The data an installation starts with: a default Config.xml (never replacing one that holds
+// anything), an empty Data/ folder (logging stays off until someone creates the log file) and
 // the registry entry that tells every deliverable where the installation is.
 class DefaultInstallation
 {
@@ -11,8 +11,10 @@ public:
     // installDir is the installation directory: where the files go and what is published.
     explicit DefaultInstallation(const QString &installDir);
 
-    // Creates Data/ and writes Config.xml where there is none; an existing Config.xml is
-    // kept as it is. False, with errorString(), when a folder or the file cannot be made
+    // Creates Data/ and writes the default Config.xml where there is none or only an empty
+    // file; any other Config.xml, readable or not, is kept as it is. The check and the write
+    // are one configuration cycle, so setups and stores running at once never add the
+    // defaults twice. False, with errorString(), when a folder or the file cannot be made
     // (or something other than a file stands where Config.xml belongs).
     bool createFiles();
     // Publishes the installation directory as the value "Path" of the main product's section

@@ -312,7 +312,7 @@ bool XmlConfigParser::Load(const QString &path)
         m_lock.lock();
     m_path = path;
     if (m_variant == Variant::Wizard) {
-        if (!prepareWizardFile(path)) {
+        if (!checkWizardFile(path)) {
             m_lock.unlock();
             return false;
         }
@@ -325,16 +325,27 @@ bool XmlConfigParser::Load(const QString &path)
     return true;
 }
 
-bool XmlConfigParser::prepareWizardFile(const QString &path)
+// A missing file is not created here: Close creates it whole, so that a cycle cut short
+// leaves no empty file behind.
+bool XmlConfigParser::checkWizardFile(const QString &path)
 {
     const QFileInfo info(path);
-    QFile file(path);
+    const QString shown = QDir::toNativeSeparators(path);
     if (info.exists() && !info.isFile()) {
-        m_error = QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
+        m_error = QStringLiteral("%1 is not a regular file").arg(shown);
         return false;
     }
-    if (!file.open(QIODevice::ReadWrite)) {
-        m_error = QStringLiteral("%1 cannot be opened for writing: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    if (info.exists()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+            m_error = QStringLiteral("%1 cannot be opened for writing: %2").arg(shown, file.errorString());
+            return false;
+        }
+        return true;
+    }
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir() || !folder.isWritable()) {
+        m_error = QStringLiteral("%1 cannot be created: its folder is missing or not writable").arg(shown);
         return false;
     }
     return true;

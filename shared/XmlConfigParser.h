@@ -20,7 +20,8 @@
 // A cycle of the main program or the wizard holds the system-wide mutex "ConfigMutex" from
 // Load until Close (or until the parser is destroyed), so cycles in other threads and
 // processes wait instead of losing each other's changes. The plug-in's cycles only read and
-// take no lock. Close replaces the file atomically.
+// take no lock. Close creates or replaces the file atomically and nothing else writes it, so
+// a cycle cut short leaves the old file (or none), never a partial or empty one.
 //
 // An existing file that cannot be used (not well-formed, binary, too large, not a regular
 // file, unreadable) is never overwritten: the cycle then reads as an empty document,
@@ -34,7 +35,7 @@ public:
     // Whose copy of the parser this is; they differ in Load and Close.
     enum class Variant {
         MainProgram, // Load uses the path as given; Close writes the file
-        Wizard,      // Load first creates the file if missing (and fails if it cannot)
+        Wizard,      // Load first checks that the file can be written (and fails if not)
         Plugin,      // read only: Close writes nothing
     };
 
@@ -57,8 +58,8 @@ public:
     bool Init();
     // Reads the file at path into the document (after Init); a missing or empty file gives
     // a document with only a CONFIG root, and so does an unusable one (see isUnreadable).
-    // False only without Init, or, in the wizard, when the file cannot be opened or created
-    // for reading and writing.
+    // False only without Init, or, in the wizard, when an existing file cannot be opened for
+    // reading and writing or a missing one could not be created in its folder.
     bool Load(const QString &path);
     // Writes the whole document back atomically (main program and wizard) and ends the
     // cycle. False when nothing was loaded, the file was unreadable at Load, or the write
@@ -122,7 +123,7 @@ private:
     bool takesLock() const { return m_variant != Variant::Plugin; }
     bool writes() const { return m_variant != Variant::Plugin; }
     void endCycle();
-    bool prepareWizardFile(const QString &path);
+    bool checkWizardFile(const QString &path);
     void readDocument();
     void markUnreadable(const QString &reason);
     void ensureRoot();

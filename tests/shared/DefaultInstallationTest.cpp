@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace ConfigFixtures;
@@ -93,6 +97,44 @@ TEST(DefaultInstallationTest, ExistingConfigurationIsKept)
     DefaultInstallation installation(dir);
     ASSERT_TRUE(installation.createFiles());
     EXPECT_EQ(readBytes(dir + QStringLiteral("/Config.xml")), QByteArray("not even XML"));
+}
+
+TEST(DefaultInstallationTest, EmptyConfigurationGetsTheDefaults)
+{
+    // What a first write cut short used to leave: nothing in it to keep.
+    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
+    writeBytes(dir + QStringLiteral("/Config.xml"), QByteArray());
+    DefaultInstallation installation(dir);
+    ASSERT_TRUE(installation.createFiles()) << qPrintable(installation.errorString());
+    expectDefaultConfig(dir);
+}
+
+TEST(DefaultInstallationTest, SetupsAndStoresAtOnceAddTheDefaultsOnce)
+{
+    for (int round = 0; round < 8; ++round) {
+        const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
+        const QString path = dir + QStringLiteral("/Config.xml");
+        std::vector<std::thread> threads;
+        std::atomic<int> failures = 0;
+        for (int t = 0; t < 3; ++t) {
+            threads.emplace_back([&dir, &failures] {
+                if (!DefaultInstallation(dir).createFiles())
+                    ++failures;
+            });
+        }
+        threads.emplace_back([&path] {
+            XmlConfigParser store(XmlConfigParser::Variant::Wizard);
+            store.Init();
+            if (store.Load(path))
+                store.Close();
+        });
+        for (std::thread &thread : threads)
+            thread.join();
+        EXPECT_EQ(failures, 0);
+        const QByteArray written = readBytes(path);
+        for (const char *element : {"<pluginlist", "<user ", "<proxy ", "<plugins"})
+            EXPECT_LE(written.count(element), 1) << element << " in round " << round << ":\n" << written.constData();
+    }
 }
 
 TEST(DefaultInstallationTest, FailuresAreReported)

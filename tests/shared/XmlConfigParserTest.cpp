@@ -50,12 +50,12 @@ bool configLockHeld()
 
 } // namespace
 
-TEST(XmlConfigParserTest, MissingFileIsCreatedWithANamespacedRoot)
+TEST(XmlConfigParserTest, MissingFileIsCreatedWholeWithANamespacedRoot)
 {
     for (const Variant variant : {Variant::MainProgram, Variant::Wizard}) {
         const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
         auto parser = load(path, variant);
-        EXPECT_EQ(QFile::exists(path), variant == Variant::Wizard) << "the wizard creates the file at Load";
+        EXPECT_FALSE(QFile::exists(path)) << "a cycle cut short after Load would leave an empty file";
         EXPECT_FALSE(parser->isUnreadable());
         ASSERT_TRUE(parser->Close());
         const QDomElement root = rootOf(path);
