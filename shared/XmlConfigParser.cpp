@@ -307,7 +307,7 @@ bool XmlConfigParser::Load(const QString &path)
     }
     m_unreadable = false;
     m_error.clear();
-    // Without a runtime directory the cycle still runs, only unguarded.
+    // Where no lock file can be had the cycle still runs, only unguarded.
     if (takesLock())
         m_lock.lock();
     m_path = path;

@@ -13,7 +13,7 @@ public:
     NamedMutexLocker(const NamedMutexLocker &) = delete;
     NamedMutexLocker &operator=(const NamedMutexLocker &) = delete;
 
-    // True when the mutex was taken (false without a runtime directory or with a bad name).
+    // True when the mutex was taken (false with a bad name or no folder for its lock file).
     bool isLocked() const { return m_mutex.isLocked(); }
 
 private:

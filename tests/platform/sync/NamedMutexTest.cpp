@@ -6,10 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <atomic>
 #include <chrono>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -90,6 +95,86 @@ TEST(NamedMutexTest, LockerHoldsForItsScope)
         EXPECT_TRUE(isLockFileHeld(lockFile));
     }
     EXPECT_FALSE(isLockFileHeld(lockFile));
+}
+
+namespace {
+
+// Leaves the process without a runtime directory for the lifetime of the object: a file
+// stands where XDG_RUNTIME_DIR points and where the folder Qt falls back to belongs (as when
+// another user has taken that name in the temporary folder).
+class NoRuntimeDirectory
+{
+public:
+    NoRuntimeDirectory() : m_runtime(qgetenv("XDG_RUNTIME_DIR")), m_temp(qgetenv("TMPDIR"))
+    {
+        const QString blocked = TestEnvironment::makeTempDir(QStringLiteral("no-runtime"));
+        const passwd *user = ::getpwuid(::geteuid());
+        for (const QString &name : {QStringLiteral("run"), QStringLiteral("runtime-") + QString::fromLocal8Bit(user ? user->pw_name : "")}) {
+            QFile file(blocked + QLatin1Char('/') + name);
+            file.open(QIODevice::WriteOnly);
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(blocked + QStringLiteral("/run")));
+        qputenv("TMPDIR", QFile::encodeName(blocked));
+    }
+    ~NoRuntimeDirectory()
+    {
+        qputenv("XDG_RUNTIME_DIR", m_runtime);
+        if (m_temp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_temp);
+    }
+
+    static QString privateFolder()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/vantiro-locks");
+    }
+
+private:
+    QByteArray m_runtime;
+    QByteArray m_temp;
+};
+
+} // namespace
+
+TEST(NamedMutexTest, WithoutARuntimeDirectoryProcessesMeetInAPrivateFolder)
+{
+    const NoRuntimeDirectory noRuntime;
+    ASSERT_TRUE(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty());
+    const QString lockFile = NamedMutex(QStringLiteral("Fallback")).lockFilePath();
+    EXPECT_EQ(QFileInfo(lockFile).absolutePath(), NoRuntimeDirectory::privateFolder());
+
+    QProcess holder;
+    holder.start(QStringLiteral(NAMED_MUTEX_HOLDER), {QStringLiteral("Fallback")});
+    ASSERT_TRUE(holder.waitForReadyRead(30000));
+    ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
+    EXPECT_TRUE(isLockFileHeld(lockFile));
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(NoRuntimeDirectory::privateFolder()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    holder.kill();
+    holder.waitForFinished();
+
+    NamedMutex mutex(QStringLiteral("Fallback"));
+    EXPECT_TRUE(mutex.lock());
+}
+
+TEST(NamedMutexTest, PrivateLockFolderIsNeverReachedThroughALink)
+{
+    const NoRuntimeDirectory noRuntime;
+    const QString elsewhere = TestEnvironment::makeTempDir(QStringLiteral("elsewhere"));
+    QDir().mkpath(QFileInfo(NoRuntimeDirectory::privateFolder()).absolutePath());
+    ASSERT_TRUE(QFile::link(elsewhere, NoRuntimeDirectory::privateFolder()));
+    NamedMutex mutex(QStringLiteral("Linked"));
+    EXPECT_FALSE(mutex.lock());
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+
+    // A folder of our own that others could enter is closed to them first.
+    ASSERT_TRUE(QFile::remove(NoRuntimeDirectory::privateFolder()));
+    ASSERT_TRUE(QDir().mkdir(NoRuntimeDirectory::privateFolder()));
+    ::chmod(QFile::encodeName(NoRuntimeDirectory::privateFolder()).constData(), 0755);
+    ASSERT_TRUE(mutex.lock());
+    EXPECT_EQ(QFileInfo(NoRuntimeDirectory::privateFolder()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 }
 
 TEST(NamedMutexTest, UnusableNamesAndLockFilesAreRefused)
