@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kPluginCode = QStringLiteral("CKL");
@@ -17,6 +22,49 @@ QDomElement appendElement(QDomElement parent, const QString &name)
     QDomElement element = document.createElement(name);
     parent.appendChild(element);
     return element;
+}
+
+// A home directory, as a canonical path, with the owner of the folder.
+struct Home
+{
+    QString path;
+    uid_t owner;
+};
+
+// The current user's home and those of the login accounts (root and ordinary users).
+QList<Home> knownHomes()
+{
+    QStringList paths{QDir::homePath()};
+    ::setpwent();
+    while (const passwd *account = ::getpwent()) {
+        if (account->pw_uid == 0 || (account->pw_uid >= 1000 && account->pw_uid < 65534))
+            paths << QFile::decodeName(account->pw_dir);
+    }
+    ::endpwent();
+    QList<Home> homes;
+    for (const QString &path : paths) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        struct stat info {};
+        if (canonical.isEmpty() || canonical == QLatin1String("/")
+            || ::stat(QFile::encodeName(canonical).constData(), &info) != 0)
+            continue;
+        homes.append({canonical, info.st_uid});
+    }
+    return homes;
+}
+
+// The innermost home directory that holds dir, if any.
+std::optional<Home> homeHolding(const QString &dir)
+{
+    const QFileInfo info(dir);
+    const QString path = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    std::optional<Home> found;
+    for (const Home &home : knownHomes()) {
+        const bool inside = path == home.path || path.startsWith(home.path + QLatin1Char('/'));
+        if (inside && (!found || home.path.size() > found->path.size()))
+            found = home;
+    }
+    return found;
 }
 
 } // namespace
@@ -69,11 +117,20 @@ bool DefaultInstallation::writeDefaultConfig(const QString &path)
 
 bool DefaultInstallation::registerPath()
 {
+    const std::optional<Home> home = homeHolding(m_installDir);
+    if (home && home->owner != ::geteuid()) {
+        m_error = QStringLiteral("%1 is in the home directory %2 of another user, whose own registry it belongs in; "
+                                 "run vantiro_setup --install-dir %1 as that user to register it")
+                      .arg(m_installDir, home->path);
+        return false;
+    }
+    const RegistryKey::Store store = home ? RegistryKey::Store::PerUser : RegistryKey::Store::Preferred;
     AppRegistryKey key;
     const RegistryKey *section = nullptr;
     if (key.OpenFamilyKey() && key.OpenProductKey(QString::fromUtf16(kProductName), QString::fromUtf16(kProductVersion)))
         section = key.OpenSection(QStringLiteral("Application"));
-    const bool stored = section && section->setString(QStringLiteral("Path"), m_installDir) == RegistryKey::Status::Ok;
+    const bool stored =
+        section && section->setString(QStringLiteral("Path"), m_installDir, store) == RegistryKey::Status::Ok;
     key.CloseSection();
     if (!stored)
         m_error = QStringLiteral("cannot store the installation path in the registry");

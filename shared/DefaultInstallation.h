@@ -17,8 +17,11 @@ public:
     // defaults twice. False, with errorString(), when a folder or the file cannot be made
     // (or something other than a file stands where Config.xml belongs).
     bool createFiles();
-    // Publishes the installation directory as the value "Path" of the main product's section
-    // (machine-wide where that store is writable, else per-user).
+    // Publishes the installation directory as the value "Path" of the main product's section.
+    // An installation inside the current user's home directory goes into the per-user store
+    // only, whoever runs this; one anywhere else into the machine-wide store where that is
+    // writable, else the per-user one. One inside another user's home is not published
+    // (false): it belongs in that user's own store, so the user runs the setup.
     bool registerPath();
 
     QString errorString() const { return m_error; }

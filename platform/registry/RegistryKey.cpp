@@ -132,11 +132,12 @@ RegistryKey::Status RegistryKey::queryString(const QString &name, QString *value
     return Status::NotFound;
 }
 
-RegistryKey::Status RegistryKey::setString(const QString &name, const QString &value) const
+RegistryKey::Status RegistryKey::setString(const QString &name, const QString &value, Store where) const
 {
     if (!m_open || name.isEmpty())
         return Status::NotFound;
-    const QString storeFile = writable(machineStoreFile()) ? machineStoreFile() : userStoreFile();
+    const bool machineWide = where == Store::Preferred && writable(machineStoreFile());
+    const QString storeFile = machineWide ? machineStoreFile() : userStoreFile();
     if (!writable(storeFile))
         return Status::WriteFailed;
     QSettings store(storeFile, QSettings::IniFormat);

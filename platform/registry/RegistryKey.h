@@ -54,8 +54,14 @@ public:
     // more gives MoreData. *value is set only on Ok.
     Status queryString(const QString &name, QString *value, qsizetype bufferChars) const;
 
-    // Stores a plain string value (machine-wide when writable, else per-user).
-    Status setString(const QString &name, const QString &value) const;
+    // Which store a write goes to.
+    enum class Store {
+        Preferred, // the machine-wide store when it is writable, else the per-user one
+        PerUser,
+    };
+
+    // Stores a plain string value in the store chosen.
+    Status setString(const QString &name, const QString &value, Store where = Store::Preferred) const;
 
     // The full paths of the machine-wide and the per-user store files of this key.
     QString machineStoreFile() const;

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -159,7 +160,7 @@ TEST(DefaultInstallationTest, RegistersPerUserWhenTheMachineStoreIsClosed)
     RegistryFixture::block(TestEnvironment::machineConfigDir());
     const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
     ASSERT_TRUE(DefaultInstallation(dir).registerPath());
-    EXPECT_TRUE(QFileInfo::exists(TestEnvironment::userConfigDir() + QStringLiteral("/Corvisk/Tamsel.ini")));
+    EXPECT_TRUE(QFileInfo::exists(RegistryFixture::userStore()));
     EXPECT_EQ(GetInstallPath(), dir);
 }
 
@@ -181,11 +182,53 @@ TEST(DefaultInstallationTest, CMakeInstallWritesTheTreeAndKeepsAnEditedConfigura
     EXPECT_NE(runInstall(prefix + QStringLiteral("/blocker/below")), 0) << "a failed setup fails the install";
 }
 
+TEST(DefaultInstallationTest, InstallPublishesInTheStoreThePrefixBelongsTo)
+{
+    // As root or not: a prefix in the user's home is the user's own, any other the machine's.
+    const struct {
+        const char *name;
+        QString prefix;
+        bool perUser;
+    } cases[] = {
+        {"in the home", TestEnvironment::home() + QStringLiteral("/.local/opt/vantiro"), true},
+        {"elsewhere", TestEnvironment::makeTempDir(QStringLiteral("opt")) + QStringLiteral("/vantiro"), false},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(RegistryFixture::machineStore());
+        QFile::remove(RegistryFixture::userStore());
+        ASSERT_EQ(runInstall(c.prefix), 0) << c.name;
+        EXPECT_EQ(QFileInfo::exists(RegistryFixture::userStore()), c.perUser) << c.name;
+        EXPECT_EQ(QFileInfo::exists(RegistryFixture::machineStore()), !c.perUser) << c.name;
+        EXPECT_EQ(GetInstallPath(), c.prefix) << c.name;
+    }
+}
+
+TEST(DefaultInstallationTest, InstallationInAnotherUsersHomeIsNotPublished)
+{
+    // Root with the home of the user it installs for (HOME kept, as sudo -E does).
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    const QString home = TestEnvironment::makeTempDir(QStringLiteral("otherhome"));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), 4242, 4242), 0);
+    const QString prefix = home + QStringLiteral("/.local/opt/vantiro");
+    ASSERT_TRUE(QDir().mkpath(prefix));
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    DefaultInstallation installation(prefix);
+    const bool published = installation.registerPath();
+    qputenv("HOME", savedHome);
+    EXPECT_FALSE(published);
+    EXPECT_TRUE(installation.errorString().contains(QStringLiteral("vantiro_setup --install-dir"))) << qPrintable(installation.errorString());
+    EXPECT_FALSE(QFileInfo::exists(RegistryFixture::machineStore()));
+    EXPECT_FALSE(QFileInfo::exists(RegistryFixture::userStore()));
+}
+
 TEST(DefaultInstallationTest, StagedInstallFillsTheStageAndLeavesTheRegistryAlone)
 {
     const QString stage = TestEnvironment::makeTempDir(QStringLiteral("stage"));
     ASSERT_EQ(runInstall(QStringLiteral("/opt/vantiro"), stage), 0);
     expectDefaultConfig(stage + QStringLiteral("/opt/vantiro"));
     EXPECT_FALSE(QFileInfo::exists(RegistryFixture::machineStore()));
+    EXPECT_FALSE(QFileInfo::exists(RegistryFixture::userStore()));
     EXPECT_EQ(GetInstallPath(), QString());
 }

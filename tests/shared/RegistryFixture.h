@@ -15,6 +15,11 @@ inline QString machineStore()
     return TestEnvironment::machineConfigDir() + QStringLiteral("/Corvisk/Tamsel.ini");
 }
 
+inline QString userStore()
+{
+    return TestEnvironment::userConfigDir() + QStringLiteral("/Corvisk/Tamsel.ini");
+}
+
 // Stores value as the "Path" of product's section.
 inline void setInstallPath(const QString &product, const QVariant &value)
 {

@@ -1,7 +1,8 @@
 // vantiro_setup: lays down the data an installation starts with and registers it.
 //   vantiro_setup --install-dir <dir> [--no-register]
-// --no-register leaves the registry alone (for a tree staged below another root). Exits
-// non-zero on any failure.
+// The path is registered per-user for a directory in the user's home, machine-wide (where
+// writable) for any other; --no-register leaves the registry alone (for a tree staged below
+// another root). Exits non-zero on any failure, also for a directory in another user's home.
 
 #include "shared/DefaultInstallation.h"
 
