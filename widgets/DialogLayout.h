@@ -41,6 +41,8 @@ enum : quint32 {
     DefaultButton = 1u << 8, // push and picture buttons: the dialog's default button
     Checkable = 1u << 9,     // push and picture buttons that stay down when clicked
     Vertical = 1u << 10,     // sliders standing upright
+    RightAligned = 1u << 11, // text aligned right (edits, labels)
+    Etched = 1u << 12,       // frames: an etched horizontal line across the frame's width
 };
 }
 

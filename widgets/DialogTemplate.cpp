@@ -31,7 +31,9 @@ bool has(const ControlEntry &control, quint32 style)
 
 Qt::Alignment horizontalAlignment(const ControlEntry &control)
 {
-    return has(control, ControlStyle::Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (has(control, ControlStyle::Centred))
+        return Qt::AlignHCenter;
+    return has(control, ControlStyle::RightAligned) ? Qt::AlignRight : Qt::AlignLeft;
 }
 
 Qt::ScrollBarPolicy verticalScrollBar(const ControlEntry &control)
@@ -119,7 +121,12 @@ QWidget *makeList(QWidget *host, const ControlEntry &control)
 QWidget *makeFrame(QWidget *host, const ControlEntry &control)
 {
     auto *frame = new QFrame(host);
-    frame->setFrameShape(has(control, ControlStyle::NoBorder) ? QFrame::NoFrame : QFrame::Box);
+    if (has(control, ControlStyle::Etched)) {
+        frame->setFrameShape(QFrame::HLine);
+        frame->setFrameShadow(QFrame::Sunken);
+    } else {
+        frame->setFrameShape(has(control, ControlStyle::NoBorder) ? QFrame::NoFrame : QFrame::Box);
+    }
     return frame;
 }
 

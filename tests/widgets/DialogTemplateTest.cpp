@@ -102,6 +102,8 @@ TEST(DialogTemplateTest, StylesShapeTheControls)
         {5, ControlKind::MultiLineEdit, "text", 0, 80, 50, 30, VScroll | NoBorder | ReadOnly},
         {6, ControlKind::PushButton, "Clip", 0, 120, 50, 12, Checkable},
         {7, ControlKind::Slider, QString(), 0, 140, 10, 50, Vertical},
+        {8, ControlKind::StaticText, "count", 0, 200, 50, 8, RightAligned},
+        {9, ControlKind::Frame, QString(), 0, 210, 50, 2, Etched},
     };
     ASSERT_TRUE(dialog.build(&host, layout));
     host.show();
@@ -124,6 +126,9 @@ TEST(DialogTemplateTest, StylesShapeTheControls)
     EXPECT_TRUE(multi->isReadOnly());
     EXPECT_TRUE(dialog.control<QPushButton>(6)->isCheckable());
     EXPECT_EQ(dialog.control<QSlider>(7)->orientation(), Qt::Vertical);
+    EXPECT_TRUE(dialog.control<QLabel>(8)->alignment() & Qt::AlignRight);
+    EXPECT_EQ(dialog.control<QFrame>(9)->frameShape(), QFrame::HLine);
+    EXPECT_EQ(dialog.control<QFrame>(9)->frameShadow(), QFrame::Sunken);
 }
 
 TEST(DialogTemplateTest, LookupsMissTheWrongTypeAndUnknownIds)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+// What one reading of Config.xml gives a sending dialog.
+struct SendSettings
+{
+    enum class Outcome {
+        NotStarted, // no configuration path: nothing was read, keep every value
+        NotLoaded,  // the document could not be loaded: the carrier counts as not configured
+        Loaded,     // sender, carrier and carrierConfigured below hold
+    };
+
+    Outcome outcome = Outcome::NotStarted;
+    QString sender;  // the user entry's name, or "Vantiro"
+    QString carrier; // "<user> @ <carrier name>", or the prompt to configure the carrier
+    bool carrierConfigured = false;
+    // The file exists but could not be used; error says why. It is left unchanged.
+    bool unreadable = false;
+    QString error;
+};
+
+// The sending dialogs' short cycles on Config.xml: reading the sender and the gateway
+// account of plug-in "CKL", and storing the sender's name. Widget-free.
+class SendConfigCycle
+{
+public:
+    // The carrier text while no complete gateway account is stored.
+    static const QString kConfigurePrompt;
+
+    // Config.xml of the installation, worked out afresh; empty when the installation
+    // directory cannot be found.
+    static QString configPath();
+
+    // One cycle on path: the sender and the account, then Close (which writes nothing to
+    // an unreadable file).
+    static SendSettings read(const QString &path);
+
+    // One cycle on path that changes the stored sender's name where the document has a
+    // user element with a name attribute; nothing is created.
+    static void storeSender(const QString &path, const QString &sender);
+};

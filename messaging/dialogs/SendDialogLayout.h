@@ -1,0 +1,16 @@
+#pragma once
+
+#include "widgets/DialogLayout.h"
+
+// The controls both sending dialogs (templates 212 and 232, 262 x 137 dialog units) have in
+// the same places: the carrier, sender and recipient rows with the number hint at the top,
+// and the Send and Cancel buttons between two etched lines at the bottom. Each dialog puts
+// its own controls between them.
+namespace SendDialogLayout {
+
+// The title and size, the top rows and the line below them.
+DialogLayout withCommonControls(const QString &title);
+// Appends the line above the buttons, Send, Cancel and the line below them.
+void addButtons(DialogLayout &layout);
+
+} // namespace SendDialogLayout

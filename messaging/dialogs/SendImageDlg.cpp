@@ -1,0 +1,88 @@
+#include "messaging/dialogs/SendImageDlg.h"
+
+#include "messaging/dialogs/PictureTextDlg.h"
+#include "messaging/dialogs/SendDialogLayout.h"
+#include "platform/objects/ObjectServices.h"
+#include "shared/InstallPath.h"
+#include "widgets/DialogRunner.h"
+
+#include <QGroupBox>
+
+namespace {
+
+DialogLayout sendImageLayout()
+{
+    using namespace ControlStyle;
+    DialogLayout layout = SendDialogLayout::withCommonControls(QStringLiteral("Send New Message"));
+    layout.controls += {
+        {CSendImageDlg::PreviewFrame, ControlKind::GroupBox, QStringLiteral("Operator Logo Preview"), 7, 68, 248, 43},
+        {CSendImageDlg::Preview, ControlKind::Frame, QString(), 107, 82, 48, 18, NoBorder},
+    };
+    SendDialogLayout::addButtons(layout);
+    return layout;
+}
+
+} // namespace
+
+const QString CSendImageDlg::kPreviewClassId = QStringLiteral("{2CFB2615-B849-4DA3-B38F-0210A6CC4168}");
+
+CSendImageDlg::CSendImageDlg(const Seams &seams, QWidget *parent)
+    : CSendMsgDlgBase(seams, sendImageLayout(), parent)
+{
+}
+
+CSendImageDlg::~CSendImageDlg() = default;
+
+void CSendImageDlg::setImage(const QString &bitString, ImageKind kind)
+{
+    m_image = bitString;
+    m_kind = kind;
+}
+
+QWidget *CSendImageDlg::previewControl() const
+{
+    return qobject_cast<QWidget *>(m_preview.object());
+}
+
+void CSendImageDlg::prepareOpening()
+{
+    auto *frame = dialogTemplate().control<QGroupBox>(PreviewFrame);
+    switch (m_kind) {
+    case ImageKind::Logo:
+        setWindowTitle(QStringLiteral("Send Operator Logo"));
+        frame->setTitle(QStringLiteral("Operator Logo Preview"));
+        break;
+    case ImageKind::Picture:
+        setWindowTitle(QStringLiteral("Send Picture Message"));
+        frame->setTitle(QStringLiteral("Picture Message Preview"));
+        break;
+    }
+    createPreview();
+    m_preview.setProperty(QStringLiteral("ImageStr"), m_image);
+}
+
+// Creates the preview control in the place of control 1080 unless it exists already.
+void CSendImageDlg::createPreview()
+{
+    if (!m_preview.isNull())
+        return;
+    const ObjectServices services(GetInstallPath());
+    if (ObjectStatus::failed(services.create(kPreviewClassId, m_preview, this)))
+        return;
+    if (QWidget *control = previewControl()) {
+        control->setGeometry(dialogTemplate().widget(Preview)->geometry());
+        control->show();
+    }
+}
+
+bool CSendImageDlg::completeRecord()
+{
+    CSendMsgData &record = mutableRecord();
+    if (m_kind == ImageKind::Picture) {
+        CPictureTextDlg textDialog(this);
+        record.pictureText = seams().dialogs->run(textDialog) == QDialog::Accepted ? textDialog.text() : QString();
+    }
+    record.payload = m_image;
+    record.kind = static_cast<qint32>(m_kind);
+    return true;
+}

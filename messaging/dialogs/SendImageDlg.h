@@ -1,0 +1,43 @@
+#pragma once
+
+#include "bitmap/ImageKind.h"
+#include "messaging/dialogs/SendMsgDlgBase.h"
+#include "platform/objects/DispatchObject.h"
+
+// Dialog 212: sends the logo or picture being edited. The main window sets the image and
+// its kind before every opening; the dialog shows it in the preview control (created by
+// class id through the object services; without it the dialog works all the same), titled
+// by kind. Send asks the picture text dialog for a picture message's text (Cancel sends
+// an empty text) and fills the record's payload with the bit string and its kind.
+class CSendImageDlg : public CSendMsgDlgBase
+{
+    Q_OBJECT
+public:
+    enum ControlId : int {
+        Preview = 1080,
+        PreviewFrame = 1082,
+    };
+
+    // The preview control's class id.
+    static const QString kPreviewClassId;
+
+    explicit CSendImageDlg(const Seams &seams, QWidget *parent = nullptr);
+    ~CSendImageDlg() override;
+
+    // The image to send, as a bit string, and its kind; the kind starts as Logo.
+    void setImage(const QString &bitString, ImageKind kind);
+
+    // The preview control, or nullptr when it could not be created.
+    QWidget *previewControl() const;
+
+protected:
+    void prepareOpening() override;
+    bool completeRecord() override;
+
+private:
+    void createPreview();
+
+    QString m_image;
+    ImageKind m_kind = ImageKind::Logo;
+    DispatchObject m_preview;
+};

@@ -1,0 +1,149 @@
+#include "messaging/dialogs/SendMsgDlgBase.h"
+
+#include "messaging/SendJobStarter.h"
+#include "messaging/dialogs/ButtonSkin.h"
+#include "messaging/dialogs/EnterKeyRule.h"
+#include "messaging/dialogs/RecipientCheck.h"
+#include "messaging/dialogs/SendConfigCycle.h"
+#include "platform/process/ProcessLauncher.h"
+#include "shared/InstallPath.h"
+#include "shared/msgbox/MsgBoxCodes.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+
+const QString kFailureTitle = QStringLiteral("Vantiro Send Message Failure");
+
+} // namespace
+
+CSendMsgDlgBase::CSendMsgDlgBase(const Seams &seams, const DialogLayout &layout, QWidget *parent)
+    : QDialog(parent)
+    , m_seams(seams)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    m_template.build(this, layout);
+    ButtonSkin::apply(m_template, {SendButton, CancelButton, CarrierButton});
+    connect(m_template.control<QPushButton>(SendButton), &QPushButton::clicked, this, &CSendMsgDlgBase::send);
+    connect(m_template.control<QPushButton>(CancelButton), &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_template.control<QPushButton>(CarrierButton), &QPushButton::clicked, this,
+            &CSendMsgDlgBase::runCarrierWizard);
+    EnterKeyRule::install(this);
+}
+
+CSendMsgDlgBase::~CSendMsgDlgBase() = default;
+
+void CSendMsgDlgBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        beginOpening();
+}
+
+void CSendMsgDlgBase::beginOpening()
+{
+    m_configPath = SendConfigCycle::configPath();
+    const SendSettings settings = SendConfigCycle::read(m_configPath);
+    applySettings(settings, true);
+    prepareOpening();
+    showValues();
+    reportUnreadable(settings);
+}
+
+void CSendMsgDlgBase::applySettings(const SendSettings &settings, bool takeSender)
+{
+    switch (settings.outcome) {
+    case SendSettings::Outcome::NotStarted:
+        return;
+    case SendSettings::Outcome::NotLoaded:
+        m_carrierConfigured = false;
+        return;
+    case SendSettings::Outcome::Loaded:
+        if (takeSender)
+            m_sender = settings.sender;
+        m_carrier = settings.carrier;
+        m_carrierConfigured = settings.carrierConfigured;
+        return;
+    }
+}
+
+void CSendMsgDlgBase::reportUnreadable(const SendSettings &settings)
+{
+    if (!settings.unreadable)
+        return;
+    m_msgBox.Show(QStringLiteral("Vantiro Send Message Manager"), QStringLiteral("Configuration File Error"),
+                  QStringLiteral("The configuration file %1 cannot be read (%2). Its settings are not used and "
+                                 "the file is left unchanged.")
+                      .arg(m_configPath, settings.error),
+                  MsgBoxButtons::Ok, MsgBoxPicture::Error);
+}
+
+void CSendMsgDlgBase::takeBoxes()
+{
+    m_recipients = m_template.control<QLineEdit>(RecipientsEdit)->text();
+    m_sender = m_template.control<QLineEdit>(SenderEdit)->text();
+    m_carrier = m_template.control<QLineEdit>(CarrierEdit)->text();
+}
+
+void CSendMsgDlgBase::showValues()
+{
+    m_template.control<QLineEdit>(RecipientsEdit)->setText(m_recipients);
+    m_template.control<QLineEdit>(SenderEdit)->setText(m_sender);
+    m_template.control<QLineEdit>(CarrierEdit)->setText(m_carrier);
+}
+
+void CSendMsgDlgBase::runCarrierWizard()
+{
+    const QString installDir = GetInstallPath();
+    if (installDir.isEmpty())
+        return;
+    if (!m_seams.processes->runAndWait(InstallFile(installDir, QStringLiteral("Plugins/CKL/clickatell")), {}))
+        return;
+    applySettings(SendConfigCycle::read(m_configPath), false);
+    m_template.control<QLineEdit>(CarrierEdit)->setText(m_carrier);
+}
+
+void CSendMsgDlgBase::send()
+{
+    takeBoxes();
+    SendConfigCycle::storeSender(m_configPath, m_sender);
+    if (!offerCarrier() || !checkRecipients() || !completeRecord())
+        return;
+    m_record.recipients = m_recipients;
+    m_record.sender = m_sender;
+    m_seams.jobs->start(m_record, m_msgBox);
+    accept();
+}
+
+// True when a gateway account is configured; otherwise offers the wizard and returns false.
+bool CSendMsgDlgBase::offerCarrier()
+{
+    if (m_carrierConfigured)
+        return true;
+    const int answer = m_msgBox.Show(kFailureTitle, QStringLiteral("SMS Carrier Not Found..."),
+                                     QStringLiteral("Can not send message as Clickatell SMS Gateway is not "
+                                                    "configured, Would you like to configure it now?"),
+                                     MsgBoxButtons::YesNo, MsgBoxPicture::Warning);
+    if (answer == MsgBoxAnswer::First)
+        runCarrierWizard();
+    return false;
+}
+
+// Cleans the stored recipients, passing or not; reports when they fail.
+bool CSendMsgDlgBase::checkRecipients()
+{
+    QString cleaned;
+    const bool valid = RecipientCheck::clean(m_recipients, cleaned);
+    m_recipients = cleaned;
+    if (valid)
+        return true;
+    m_msgBox.Show(kFailureTitle, QStringLiteral("Invalid Recipients Specified"),
+                  QStringLiteral("One or more recipients specified are invalid. Please write mobile numbers only "
+                                 "in the International Number Fromat, where multiple mobile numbers should be "
+                                 "seperated by a comma"),
+                  MsgBoxButtons::Ok, MsgBoxPicture::Error);
+    return false;
+}

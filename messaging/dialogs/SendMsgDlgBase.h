@@ -1,0 +1,101 @@
+#pragma once
+
+#include "messaging/SendMsgData.h"
+#include "shared/msgbox/MsgBoxDlg.h"
+#include "widgets/DialogTemplate.h"
+
+#include <QDialog>
+#include <QString>
+
+class DialogRunner;
+class ProcessLauncher;
+class SendJobStarter;
+struct SendSettings;
+
+// The common part of the sending dialogs: the message record and the message box the send
+// job reports through (both live as long as the dialog), the sender, carrier and recipient
+// values kept between openings, the gateway account read from Config.xml on every opening,
+// the SMS Carrier wizard, and Send's checks before the message is composed.
+//
+// Every show of the dialog is an opening. Send stores the sender's name in Config.xml,
+// offers the wizard while no gateway account is configured, cleans and checks the
+// recipients, lets the kind of dialog complete the record, starts one send job with it and
+// closes with Accepted. Cancel, Escape and the close box store nothing from the boxes.
+// Enter acts on the control that has the focus only (see EnterKeyRule).
+class CSendMsgDlgBase : public QDialog
+{
+    Q_OBJECT
+public:
+    // Where jobs are started, the wizard is run and the recipient and picture text dialogs
+    // are run. Not owned; they must outlive the dialog.
+    struct Seams
+    {
+        SendJobStarter *jobs;
+        ProcessLauncher *processes;
+        DialogRunner *dialogs;
+    };
+
+    // Control ids both sending dialogs share.
+    enum ControlId : int {
+        SendButton = 1,
+        CancelButton = 2,
+        RecipientsEdit = 1069,
+        CarrierEdit = 1071,
+        SenderEdit = 1072,
+        CarrierButton = 1081,
+    };
+
+    ~CSendMsgDlgBase() override;
+
+    // The record the last Send filled.
+    const CSendMsgData &record() const { return m_record; }
+    // The box the dialog and its send jobs report through.
+    CMsgBoxDlg &messageBox() { return m_msgBox; }
+
+    QString recipients() const { return m_recipients; }
+    QString sender() const { return m_sender; }
+    QString carrier() const { return m_carrier; }
+    bool isCarrierConfigured() const { return m_carrierConfigured; }
+    // The control of the dialog's template with this id.
+    QWidget *control(int id) const { return m_template.widget(id); }
+
+protected:
+    CSendMsgDlgBase(const Seams &seams, const DialogLayout &layout, QWidget *parent);
+
+    // Called on every opening once Config.xml was read, to set the kind's texts; the
+    // values are shown right after.
+    virtual void prepareOpening() {}
+    // Takes the contents of the boxes into the dialog's values.
+    virtual void takeBoxes();
+    // Shows the dialog's values in the boxes.
+    virtual void showValues();
+    // Completes the record for the kind once the recipients passed; false stops the Send
+    // with the dialog left open.
+    virtual bool completeRecord() = 0;
+
+    Seams seams() const { return m_seams; }
+    const CDialogTemplate &dialogTemplate() const { return m_template; }
+    CSendMsgData &mutableRecord() { return m_record; }
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void beginOpening();
+    void applySettings(const SendSettings &settings, bool takeSender);
+    void reportUnreadable(const SendSettings &settings);
+    void runCarrierWizard();
+    void send();
+    bool offerCarrier();
+    bool checkRecipients();
+
+    Seams m_seams;
+    CDialogTemplate m_template;
+    CMsgBoxDlg m_msgBox{this};
+    CSendMsgData m_record;
+
+    QString m_recipients;
+    QString m_sender;
+    QString m_carrier;
+    QString m_configPath;
+    bool m_carrierConfigured = false;
+};
