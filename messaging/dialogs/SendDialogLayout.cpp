@@ -18,7 +18,7 @@ DialogLayout SendDialogLayout::withCommonControls(const QString &title)
         {0, ControlKind::StaticText, QStringLiteral("Recipient(s)"), 7, 43, 62, 8},
         {Id::RecipientsEdit, ControlKind::Edit, QString(), 73, 41, 182, 12},
         {0, ControlKind::StaticText, QStringLiteral("*International Phone Number Format: e.g. 44765432101 for UK"),
-         73, 55, 182, 8},
+         7, 55, 248, 8},
         {0, ControlKind::Frame, QString(), 7, 65, 248, 2, Etched},
     };
     return layout;

@@ -50,6 +50,7 @@ void CSendMsgDlgBase::beginOpening()
     applySettings(settings, true);
     prepareOpening();
     showValues();
+    m_template.widget(RecipientsEdit)->setFocus();
     reportUnreadable(settings);
 }
 

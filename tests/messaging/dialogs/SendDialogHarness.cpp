@@ -13,6 +13,7 @@ SendDialogHarness::SendDialogHarness(const QString &configFixture)
     : m_installDir(TestEnvironment::makeTempDir(QStringLiteral("install")))
 {
     RegistryFixture::setInstallPath(QStringLiteral("Vantiro"), m_installDir);
+    QFile::link(QStringLiteral(VANTIRO_STAGE_DIR "/Controls"), m_installDir + QStringLiteral("/Controls"));
     if (!configFixture.isEmpty())
         useConfig(configFixture);
 }

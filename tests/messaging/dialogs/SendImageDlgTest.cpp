@@ -7,6 +7,7 @@
 #include "shared/msgbox/MsgBoxCodes.h"
 #include "tests/messaging/dialogs/SendDialogHarness.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
@@ -300,4 +301,38 @@ TEST(SendImageDlgTest, UnreadableConfigurationIsReportedOnceAndLeftAlone)
     // The second box is the offer to configure the gateway, not the report again.
     ASSERT_EQ(harness.responder.calls().size(), 2);
     EXPECT_EQ(harness.responder.calls().last().request.heading, QStringLiteral("SMS Carrier Not Found..."));
+}
+
+TEST(SendImageDlgTest, PreviewControlShowsTheImageOfEachOpening)
+{
+    SendDialogHarness harness;
+    CSendImageDlg dialog(harness.seams());
+    dialog.setImage(image(ImageKind::Logo), ImageKind::Logo);
+    dialog.show();
+    QWidget *preview = dialog.previewControl();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->metaObject()->className(), QByteArray("CVueltraCtrl"));
+    EXPECT_EQ(preview->parentWidget(), &dialog);
+    EXPECT_EQ(preview->geometry(), dialog.control(CSendImageDlg::Preview)->geometry());
+    EXPECT_EQ(preview->property("ImageStr").toString(), image(ImageKind::Logo));
+    dialog.reject();
+
+    dialog.setImage(image(ImageKind::Picture), ImageKind::Picture);
+    dialog.show();
+    EXPECT_EQ(dialog.previewControl(), preview);
+    EXPECT_EQ(preview->property("ImageStr").toString(), image(ImageKind::Picture));
+}
+
+TEST(SendImageDlgTest, WithoutThePreviewControlTheDialogStillSends)
+{
+    SendDialogHarness harness;
+    QFile::remove(harness.installDir() + QStringLiteral("/Controls"));
+    answerPictureText(harness, QStringLiteral("Hi"), true);
+    Opened opened(harness);
+    EXPECT_EQ(opened.dialog.previewControl(), nullptr);
+    opened.type(QStringLiteral("447700900001"));
+
+    H::click(opened.dialog.control(Id::SendButton));
+
+    EXPECT_EQ(harness.jobs.jobs().size(), 1);
 }
