@@ -17,21 +17,21 @@ DialogLayout voucherLayout()
     using namespace ControlStyle;
     DialogLayout layout;
     layout.title = QStringLiteral("Clickatell Gateway Plugin");
-    layout.width = 206;
+    layout.width = 226;
     layout.height = 72;
     layout.controls = {
         ControlEntry{-1, ControlKind::StaticText,
-                     QStringLiteral("Please, Enter the token number and press \"Submit\""), 10, 8, 186, 9},
-        ControlEntry{CVoucherDlg::kPart1Id, ControlKind::Edit, {}, 10, 24, 38, 12, Centred},
-        ControlEntry{-1, ControlKind::StaticText, QStringLiteral("-"), 50, 26, 8, 9, Centred},
-        ControlEntry{CVoucherDlg::kPart2Id, ControlKind::Edit, {}, 60, 24, 38, 12, Centred},
-        ControlEntry{-1, ControlKind::StaticText, QStringLiteral("-"), 100, 26, 8, 9, Centred},
-        ControlEntry{CVoucherDlg::kPart3Id, ControlKind::Edit, {}, 110, 24, 38, 12, Centred},
-        ControlEntry{-1, ControlKind::StaticText, QStringLiteral("-"), 150, 26, 8, 9, Centred},
-        ControlEntry{CVoucherDlg::kPart4Id, ControlKind::Edit, {}, 158, 24, 38, 12, Centred},
-        ControlEntry{CVoucherDlg::kSubmitId, ControlKind::PictureButton, QStringLiteral("Submit"), 46, 48, 54, 15,
+                     QStringLiteral("Please, Enter the token number and press \"Submit\""), 10, 8, 206, 9},
+        ControlEntry{CVoucherDlg::kPart1Id, ControlKind::Edit, {}, 20, 24, 38, 12, Centred},
+        ControlEntry{-1, ControlKind::StaticText, QStringLiteral("-"), 60, 26, 8, 9, Centred},
+        ControlEntry{CVoucherDlg::kPart2Id, ControlKind::Edit, {}, 70, 24, 38, 12, Centred},
+        ControlEntry{-1, ControlKind::StaticText, QStringLiteral("-"), 110, 26, 8, 9, Centred},
+        ControlEntry{CVoucherDlg::kPart3Id, ControlKind::Edit, {}, 120, 24, 38, 12, Centred},
+        ControlEntry{-1, ControlKind::StaticText, QStringLiteral("-"), 160, 26, 8, 9, Centred},
+        ControlEntry{CVoucherDlg::kPart4Id, ControlKind::Edit, {}, 168, 24, 38, 12, Centred},
+        ControlEntry{CVoucherDlg::kSubmitId, ControlKind::PictureButton, QStringLiteral("Submit"), 56, 48, 54, 15,
                      DefaultButton},
-        ControlEntry{CVoucherDlg::kCancelId, ControlKind::PictureButton, QStringLiteral("Cancel"), 106, 48, 54, 15},
+        ControlEntry{CVoucherDlg::kCancelId, ControlKind::PictureButton, QStringLiteral("Cancel"), 116, 48, 54, 15},
     };
     return layout;
 }
