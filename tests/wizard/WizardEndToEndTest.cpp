@@ -1,0 +1,230 @@
+// The wizard with the main program's sending dialogs, end to end: the send dialog's
+// "SMS &Carrier" button starts the staged wizard program through the production launcher
+// and waits for it; the account stored through the wizard's dialog is what the send dialog
+// then shows, and its Send reaches the fake gateway through the installed plug-in.
+
+#include "messaging/dialogs/SendTextDlg.h"
+#include "platform/objects/ObjectServices.h"
+#include "platform/process/WaitingProcessLauncher.h"
+#include "shared/InstallPath.h"
+#include "tests/support/RecordingDialogRunner.h"
+#include "tests/support/RecordingProcessLauncher.h"
+#include "tests/support/RecordingResponder.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "tests/support/gateway/FakeGateway.h"
+#include "tests/wizard/WizardInstallation.h"
+#include "wizard/AccountSettingsDlg.h"
+
+#include "messaging/SendJobStarter.h"
+#include "messaging/SendMsgData.h"
+
+#include <QAbstractButton>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+const QString kStagedWizard = QStringLiteral(VANTIRO_STAGE_DIR "/Plugins/CKL/clickatell");
+constexpr int kPollMs = 20;
+constexpr int kGiveUpMs = 30000;
+
+// The process ids of this process's children running the staged wizard.
+QList<pid_t> wizardChildren()
+{
+    QList<pid_t> children;
+    const QString wizard = QFileInfo(kStagedWizard).canonicalFilePath();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const pid_t pid = entry.toInt(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold spaces, so read after the last ')'.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == ::getpid() &&
+            QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == wizard)
+            children << pid;
+    }
+    return children;
+}
+
+// Once the wizard has opened its dialog (its opening cycle has written Config.xml), asks
+// it to end the way the desktop does, with SIGTERM; gives up with SIGKILL after a while.
+class WizardCloser : public QObject
+{
+public:
+    explicit WizardCloser(const QString &configPath)
+        : m_configPath(configPath)
+        , m_deadline(kGiveUpMs)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &WizardCloser::poll);
+        m_timer.start(kPollMs);
+    }
+
+    bool sawDialog() const { return m_sawDialog; }
+    bool gaveUp() const { return m_gaveUp; }
+
+private:
+    void poll()
+    {
+        const QList<pid_t> children = wizardChildren();
+        if (children.isEmpty())
+            return;
+        if (m_deadline.hasExpired()) {
+            m_gaveUp = true;
+            for (pid_t pid : children)
+                ::kill(pid, SIGKILL);
+        } else if (!m_signalled && QFile::exists(m_configPath)) {
+            m_sawDialog = true;
+            m_signalled = true;
+            for (pid_t pid : children)
+                ::kill(pid, SIGTERM);
+        }
+    }
+
+    QString m_configPath;
+    QDeadlineTimer m_deadline;
+    QTimer m_timer;
+    bool m_sawDialog = false;
+    bool m_signalled = false;
+    bool m_gaveUp = false;
+};
+
+// What the send job does with a record, on the calling thread: the installed plug-in
+// created by name, its proxy armed, the message submitted.
+class PluginJobStarter : public SendJobStarter
+{
+public:
+    void start(const CSendMsgData &data, CMsgBoxDlg &) override
+    {
+        DispatchObject plugin;
+        ASSERT_FALSE(ObjectStatus::failed(ObjectServices(GetInstallPath()).create(QStringLiteral("Plugins.CKL"), plugin)));
+        QVariant result;
+        ASSERT_FALSE(ObjectStatus::failed(plugin.call(QStringLiteral("InitProxy"),
+                                                      {false, QString(), QString(), QString(), QString()}, &result)));
+        ASSERT_FALSE(ObjectStatus::failed(plugin.call(
+            QStringLiteral("SendSMSMessage"),
+            {data.recipients, 1, data.sender, 1, 40, data.payload, 0, 0, QString(), QString(), QString(), QString()},
+            &result)));
+        sent << result.toBool();
+    }
+    QList<bool> sent;
+};
+
+void linkStagedWizard(const WizardInstallation &install)
+{
+    ASSERT_TRUE(QFile::exists(kStagedWizard)) << "not built: " << kStagedWizard.toStdString();
+    ASSERT_TRUE(QDir().mkpath(install.dir() + QStringLiteral("/Plugins/CKL")));
+    ASSERT_TRUE(QFile::link(kStagedWizard, install.dir() + QStringLiteral("/Plugins/CKL/clickatell")));
+}
+
+void click(QWidget *button)
+{
+    qobject_cast<QAbstractButton *>(button)->click();
+}
+
+} // namespace
+
+TEST(WizardEndToEndTest, CarrierButtonStartsTheStagedWizardAndWaitsUntilItEnds)
+{
+    WizardInstallation install;
+    linkStagedWizard(install);
+    ASSERT_FALSE(install.configExists());
+    RecordingResponder responder;
+    RecordingDialogRunner dialogs;
+    PluginJobStarter jobs;
+    WaitingProcessLauncher launcher;
+    CSendTextDlg send({&jobs, &launcher, &dialogs});
+    send.show();
+    EXPECT_FALSE(send.isCarrierConfigured());
+
+    WizardCloser closer(install.configPath());
+    click(send.control(CSendMsgDlgBase::CarrierButton));
+    EXPECT_FALSE(closer.gaveUp());
+    EXPECT_TRUE(closer.sawDialog());
+    EXPECT_TRUE(wizardChildren().isEmpty());
+    // Closed as Cancel closes it: the opening cycle's file, with no account in it.
+    EXPECT_TRUE(install.configExists());
+    EXPECT_TRUE(install.storedAccount().user.isEmpty());
+    EXPECT_FALSE(send.isCarrierConfigured());
+}
+
+TEST(WizardEndToEndTest, StagedWizardEndsCleanlyWhenTheDesktopAsksIt)
+{
+    WizardInstallation install;
+    linkStagedWizard(install);
+    QProcess wizard;
+    wizard.setStandardInputFile(QProcess::nullDevice());
+    wizard.start(install.dir() + QStringLiteral("/Plugins/CKL/clickatell"), {});
+    ASSERT_TRUE(wizard.waitForStarted());
+    const QDeadlineTimer deadline(kGiveUpMs);
+    while (!install.configExists() && !deadline.hasExpired() && wizard.state() == QProcess::Running)
+        QTest::qWait(kPollMs);
+    ASSERT_TRUE(install.configExists()) << wizard.readAllStandardError().toStdString();
+    wizard.terminate();
+    ASSERT_TRUE(wizard.waitForFinished(kGiveUpMs));
+    EXPECT_EQ(wizard.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(wizard.exitCode(), 0);
+}
+
+TEST(WizardEndToEndTest, AccountStoredThroughTheWizardIsShownAndUsedByTheSendDialog)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(gateway.isListening());
+    WizardInstallation install;
+    install.linkPlugin();
+    install.writeCklChildren(QByteArray()); // as installed: the plug-in listed, no account yet
+    RecordingResponder responder;
+    responder.setAnswers({1, 1}); // check the account now; then OK on the confirmation
+    RecordingUrlOpener urls;
+    RecordingDialogRunner dialogs;
+
+    CAccountSettingsDlg wizard({&urls, &dialogs});
+    wizard.prepareToOpen();
+    wizard.show();
+    const struct {
+        int id;
+        const char *text;
+    } fields[] = {{CAccountSettingsDlg::kUserId, FakeGateway::kUser},
+                  {CAccountSettingsDlg::kPasswordId, FakeGateway::kPassword},
+                  {CAccountSettingsDlg::kApiIdId, FakeGateway::kApiId}};
+    for (const auto &field : fields)
+        QTest::keyClicks(wizard.control(field.id), QString::fromLatin1(field.text));
+    click(wizard.control(CAccountSettingsDlg::kOkId));
+    ASSERT_EQ(responder.calls().size(), 2);
+    EXPECT_EQ(responder.calls()[1].request.heading, QStringLiteral("Clickatell User Settings Confirmed"));
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_TRUE(install.rawText(QStringLiteral("CKL")).contains(QStringLiteral("dp1:")));
+    EXPECT_FALSE(install.configBytes().contains(FakeGateway::kPassword));
+
+    PluginJobStarter jobs;
+    RecordingProcessLauncher launcher;
+    CSendTextDlg send({&jobs, &launcher, &dialogs});
+    send.show();
+    EXPECT_TRUE(send.isCarrierConfigured());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(send.control(CSendMsgDlgBase::CarrierEdit))->text(),
+              QStringLiteral("tester @ Clickatell"));
+    QTest::keyClicks(send.control(CSendMsgDlgBase::RecipientsEdit), QStringLiteral("447700900001"));
+    QTest::keyClicks(send.control(CSendTextDlg::MessageEdit), QStringLiteral("Hello"));
+    click(send.control(CSendMsgDlgBase::SendButton));
+    EXPECT_EQ(jobs.sent, QList<bool>{true});
+    const QList<GatewayRequest> requests = gateway.requests(QStringLiteral("sendmsg"));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].field(QStringLiteral("user")), QStringLiteral("tester"));
+    EXPECT_EQ(requests[0].field(QStringLiteral("to")), QStringLiteral("447700900001"));
+    EXPECT_EQ(gateway.deliveries().size(), 1);
+}
