@@ -1,0 +1,97 @@
+#include "tests/architecture/IncludeRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void writeText(const QString &path, const QString &text)
+{
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+// A small tree's table: `low` at the bottom, its subfolder `low/deep` a part of its own.
+const char kFixtureTable[] = R"(| Part | What it is | May use | Widgets |
+|---|---|---|---|
+| `low` | the bottom | — | no |
+| `low/deep` | below low's folder, above it | `low` | no |
+| `high` | the top | `low` | yes |
+| `tests` | the tests | anything | yes |
+)";
+
+} // namespace
+
+TEST(IncludeRulesTest, TheTreeKeepsToTheLayerTable)
+{
+    const LayerTable table = LayerTable::fromMarkdown(readText(QStringLiteral(VANTIRO_SOURCE_DIR "/ARCHITECTURE.md")));
+    ASSERT_FALSE(table.isEmpty()) << "ARCHITECTURE.md holds no table of parts";
+    const QStringList faults = IncludeRules(table, QStringLiteral(VANTIRO_QT_WIDGETS_INCLUDE_DIR)).check(QStringLiteral(VANTIRO_SOURCE_DIR));
+    EXPECT_TRUE(faults.isEmpty()) << "Includes the layer table in ARCHITECTURE.md does not allow:\n"
+                                  << qPrintable(faults.join(QLatin1Char('\n')));
+}
+
+TEST(IncludeRulesTest, EachPlantedIncludeIsJudgedByItsPartsRow)
+{
+    const struct {
+        const char *file;
+        const char *line;
+        const char *fault; // empty when the include is allowed
+    } cases[] = {
+        {"high/A.cpp", "#include \"low/B.h\"", ""},
+        {"low/B.cpp", "#include \"low/B.h\"", ""},
+        {"low/B.cpp", "#include \"high/A.h\"", "low/B.cpp:2: \"high/A.h\": low may not use high"},
+        {"low/deep/C.cpp", "#include \"low/B.h\"", ""},
+        {"low/B.cpp", "  #  include \"low/deep/C.h\"", "low/B.cpp:2: \"low/deep/C.h\": low may not use low/deep"},
+        {"high/A.h", "#include \"elsewhere/X.h\"", "high/A.h:2: \"elsewhere/X.h\" names no part of the layer table"},
+        {"odd/X.cpp", "#include \"low/B.h\"", "odd/X.cpp: the folder is no part of the layer table"},
+        {"low/B.cpp", "#include <QWidget>", "low/B.cpp:2: low has no widgets but includes <QWidget>"},
+        {"low/B.cpp", "#include <QtWidgets/QDialog>", "low has no widgets but includes <QtWidgets/QDialog>"},
+        {"low/B.cpp", "#include <QString>", ""},
+        {"high/A.cpp", "#include <QWidget>", ""},
+        {"tests/T.cpp", "#include \"high/A.h\"", ""},
+        {"build/X.cpp", "#include \"high/A.h\"", ""}, // a build folder is not read
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file + std::string(" ") + c.line);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        writeText(root.filePath(QStringLiteral("qt/QtWidgets/QWidget")), QString());
+        writeText(root.filePath(QStringLiteral("qt/QtWidgets/QDialog")), QString());
+        if (QString::fromLatin1(c.file).startsWith(QLatin1String("build/")))
+            writeText(root.filePath(QStringLiteral("build/CMakeCache.txt")), QString());
+        writeText(root.filePath(QString::fromLatin1(c.file)), QStringLiteral("// a planted file\n%1\n").arg(QLatin1String(c.line)));
+        const LayerTable table = LayerTable::fromMarkdown(QString::fromLatin1(kFixtureTable));
+        const QStringList faults = IncludeRules(table, root.filePath(QStringLiteral("qt/QtWidgets"))).check(root.path());
+        if (*c.fault) {
+            ASSERT_EQ(faults.size(), 1) << qPrintable(faults.join(QLatin1Char('\n')));
+            EXPECT_TRUE(faults.first().endsWith(QString::fromLatin1(c.fault))) << qPrintable(faults.first());
+        } else {
+            EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
+        }
+    }
+}
+
+TEST(IncludeRulesTest, RowsOfOtherTablesAreNoParts)
+{
+    const LayerTable table = LayerTable::fromMarkdown(QStringLiteral("| Program | What it is | Installed as |\n"
+                                                                     "|---|---|---|\n"
+                                                                     "| Picorra | the editor | `bin/picorra` |\n")
+                                                      + QString::fromLatin1(kFixtureTable));
+    EXPECT_EQ(table.partOf(QStringLiteral("bin/picorra/x.h")), nullptr);
+    ASSERT_NE(table.partOf(QStringLiteral("low/deep/y/z.h")), nullptr);
+    EXPECT_EQ(table.partOf(QStringLiteral("low/deep/y/z.h"))->folder, QStringLiteral("low/deep"));
+    EXPECT_EQ(table.partOf(QStringLiteral("lower/z.h")), nullptr) << "a folder name's prefix is another folder";
+    EXPECT_TRUE(table.partOf(QStringLiteral("tests/a.cpp"))->usesAnything);
+}
