@@ -3,8 +3,10 @@
 #include "platform/smsapi/Sms.h"
 #include "platform/smsapi/SmsErrors.h"
 #include "tests/support/gateway/FakeGateway.h"
+#include "tests/support/gateway/FloodingServer.h"
 #include "tests/support/gateway/ForwardProxy.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QThread>
 
@@ -334,6 +336,44 @@ TEST(SmsTest, TransportFailuresGetTheComponentsOwnNumbers)
         EXPECT_TRUE(result.startsWith(QStringLiteral("ERR: %1, ").arg(c.number))) << result.toStdString();
         EXPECT_EQ(sms.LastErrorNumber(), c.number);
         EXPECT_FALSE(sms.LastErrorText().isEmpty());
+    }
+}
+
+// A gateway whose reply never ends is cut off by the size caps when it floods, and by the
+// time limit, a deadline for the whole exchange, when it trickles.
+TEST(SmsTest, EndlessRepliesEndTheCallByTheirSizeOrAtTheTimeLimit)
+{
+    EnvOverride shortLimit("SMS_COMAPI_TIMEOUT_MS", "300");
+    using Flood = FloodingServer::Flood;
+    using Pace = FloodingServer::Pace;
+    const struct
+    {
+        const char *name;
+        Flood flood;
+        Pace pace;
+        qint32 number;
+        const char *text;
+    } cases[] = {
+        {"header lines, fast", Flood::Headers, Pace::Fast, SmsErrors::kReplyTooLarge, "reply headers are larger than 16384 bytes"},
+        {"one header line, fast", Flood::HeaderLine, Pace::Fast, SmsErrors::kReplyTooLarge, "reply headers are larger than 16384 bytes"},
+        {"1-byte chunks, fast", Flood::Chunks, Pace::Fast, SmsErrors::kReplyTooLarge, "reply is larger than 65536 bytes"},
+        {"header lines, slow", Flood::Headers, Pace::Slow, SmsErrors::kTimedOut, "reply was not complete within 300 ms"},
+        {"one header line, slow", Flood::HeaderLine, Pace::Slow, SmsErrors::kTimedOut, "reply was not complete within 300 ms"},
+        {"1-byte chunks, slow", Flood::Chunks, Pace::Slow, SmsErrors::kTimedOut, "reply was not complete within 300 ms"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FloodingServer server(c.flood, c.pace);
+        ASSERT_TRUE(server.listen());
+        EnvOverride base("SMS_COMAPI_BASE_URL", server.baseUrl().toLatin1());
+        CSms sms;
+        QElapsedTimer clock;
+        clock.start();
+        const QString result = sms.Authenticate(kApiId, kUser, kPassword, false);
+        // Far above the limit: only a call that outlives its deadline fails here.
+        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_TRUE(result.startsWith(QStringLiteral("ERR: %1, ").arg(c.number))) << result.toStdString();
+        EXPECT_TRUE(sms.LastErrorText().contains(QLatin1String(c.text))) << sms.LastErrorText().toStdString();
     }
 }
 
