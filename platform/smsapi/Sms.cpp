@@ -1,5 +1,7 @@
 #include "platform/smsapi/Sms.h"
 
+#include "platform/protect/SecretMemory.h"
+
 #include "platform/smsapi/GatewayLink.h"
 #include "platform/smsapi/GatewayReply.h"
 #include "platform/smsapi/SmsErrors.h"
@@ -29,15 +31,26 @@ CSms::CSms(QObject *parent)
 {
 }
 
-CSms::~CSms() = default;
+CSms::~CSms()
+{
+    SecretMemory::wipe(m_authPassword);
+}
+
+void CSms::setAuthPassword(const QString &value)
+{
+    SecretMemory::wipe(m_authPassword);
+    m_authPassword = value;
+}
 
 QString CSms::Authenticate(const QString &apiId, const QString &user, const QString &password, bool)
 {
     clearError();
     m_session.clear();
+    QByteArray secret = utf8(password);
+    const SecretMemory::Guard wipe({}, {&secret});
     QStringList lines;
     if (!post(QStringLiteral("auth"), {{QStringLiteral("api_id"), utf8(apiId)}, {QStringLiteral("user"), utf8(user)},
-                                       {QStringLiteral("password"), utf8(password)}}, &lines))
+                                       {QStringLiteral("password"), secret}}, &lines))
         return fail(m_lastErrorNumber, m_lastErrorText);
     const QString line = lines.value(0);
     if (lines.size() == 1 && CGatewayReply::hasTag(line, kOk) && isSessionId(CGatewayReply::value(line))) {
@@ -93,8 +106,10 @@ QString CSms::SendSimpleSMS(const QString &apiId, const QString &user, const QSt
     QString error;
     if (!CSmsMessageParts::build(m_msgType, data, m_unicode, &parts, &error))
         return fail(SmsErrors::kInvalidArgument, error);
+    QByteArray secret = utf8(password);
+    const SecretMemory::Guard wipe({}, {&secret});
     SmsForm common{{QStringLiteral("api_id"), utf8(apiId)}, {QStringLiteral("user"), utf8(user)},
-                   {QStringLiteral("password"), utf8(password)}, {QStringLiteral("to"), utf8(to)}};
+                   {QStringLiteral("password"), secret}, {QStringLiteral("to"), utf8(to)}};
     if (!m_from.isEmpty())
         common.append({QStringLiteral("from"), utf8(m_from)});
     if (m_deliveryTime != 0)

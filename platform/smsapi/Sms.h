@@ -16,6 +16,8 @@
 //
 // The gateway's base address, the time limit and the reply size cap come from
 // CSmsSettings; credentials go only in POST bodies, never in a URL, and are never logged.
+// The clear copies of a password a call makes are wiped before it returns; AuthPassword is
+// wiped when it is replaced and when the object goes.
 class CSms : public QObject
 {
     Q_OBJECT
@@ -70,7 +72,7 @@ public:
     QString AuthUser() const { return m_authUser; }
     void setAuthUser(const QString &value) { m_authUser = value; }
     QString AuthPassword() const { return m_authPassword; }
-    void setAuthPassword(const QString &value) { m_authPassword = value; }
+    void setAuthPassword(const QString &value);
     qint32 LastErrorNumber() const { return m_lastErrorNumber; }
     QString LastErrorText() const { return m_lastErrorText; }
     QString SmsFROM() const { return m_from; }

@@ -4,11 +4,14 @@
 #include "bitmap/HexString.h"
 #include "platform/protect/DataProtection.h"
 #include "tests/plugin/PluginInstallation.h"
+#include "tests/support/ProcessMemory.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/gateway/FakeGateway.h"
 #include "tests/support/gateway/ForwardProxy.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -508,4 +511,53 @@ TEST_F(CKLTest, PasswordThatCannotBeOpenedStopsTheSendBeforeTheGateway)
         EXPECT_EQ(m_install.logMessages().last(), QStringLiteral("CKL:SndSMSMessage->") + reason);
         EXPECT_EQ(m_plugin->GetLastError(), QStringLiteral("2013 - ") + reason);
     }
+}
+
+namespace {
+
+// The password of the memory test's account. Only the sandbox's setup file and the static
+// needles below hold it, so that nothing but the send itself brings it into this process.
+#define MEMORY_TEST_PASSWORD "Wipe+Me&s3cret/Pw!x"
+constexpr char kClearPassword[] = MEMORY_TEST_PASSWORD;
+constexpr char16_t kClearPasswordUtf16[] = u"" MEMORY_TEST_PASSWORD;
+constexpr char kEncodedPassword[] = "Wipe%2BMe%26s3cret%2FPw%21x";
+
+// The sandbox gateway in a process of its own, so that its copies of the password are not
+// in this one; its address, or empty when it did not start.
+QString startSandbox(QProcess &sandbox)
+{
+    sandbox.start(QStringLiteral(VANTIRO_STAGE_DIR "/bin/sandbox_gateway"),
+                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--setup"),
+                   QStringLiteral(VANTIRO_SOURCE_DIR "/tests/plugin/fixtures/memory-sandbox.txt")});
+    if (!sandbox.waitForReadyRead(20000))
+        return QString();
+    const QRegularExpression address(QStringLiteral("listening at (http://\\S+)"));
+    return address.match(QString::fromUtf8(sandbox.readLine())).captured(1);
+}
+
+} // namespace
+
+TEST(CKLMemoryTest, NoClearPasswordStaysInMemoryAfterASend)
+{
+    QProcess sandbox;
+    const QString address = startSandbox(sandbox);
+    ASSERT_FALSE(address.isEmpty()) << sandbox.readAllStandardError().toStdString();
+    qputenv("SMS_COMAPI_BASE_URL", address.toLatin1());
+    PluginInstallation install;
+    QString stored;
+    ASSERT_TRUE(DataProtection::protect(QStringLiteral(MEMORY_TEST_PASSWORD), &stored));
+    install.writeAccount(QStringLiteral("wiper"), stored, QStringLiteral("2718281"));
+
+    CCKL plugin;
+    plugin.InitProxy(false, QString(), QString(), QString(), QString());
+    ASSERT_TRUE(plugin.SendSMSMessage(kRecipient, 1, kSender, 0, 40, QStringLiteral("Hello"), 0, 0, QString(), QString(),
+                                      QString(), QString()))
+        << plugin.GetLastError().toStdString();
+
+    EXPECT_EQ(ProcessMemory::count(kClearPassword, sizeof kClearPassword - 1), 0u) << "in clear, as UTF-8";
+    EXPECT_EQ(ProcessMemory::count(kClearPasswordUtf16, sizeof kClearPasswordUtf16 - sizeof(char16_t)), 0u)
+        << "in clear, as UTF-16";
+    EXPECT_EQ(ProcessMemory::count(kEncodedPassword, sizeof kEncodedPassword - 1), 0u) << "URL-encoded";
+    sandbox.kill();
+    sandbox.waitForFinished();
 }
