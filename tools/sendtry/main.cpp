@@ -1,10 +1,11 @@
 // vantiro_sendtry: sends one text, operator logo or picture message through the installed
 // gateway plug-in, as the main program's send job does, and stores the gateway account in
 // the installation's Config.xml. For trying the sending path, for instance against the
-// sandbox gateway.
-//   vantiro_sendtry [--install-dir DIR] --store-account --user NAME --api-id ID  (password on stdin)
-//   vantiro_sendtry [--install-dir DIR] --to NUMBERS (--text TEXT | --logo FILE --country MCC
-//                   --network MNC | --picture FILE [--text TEXT]) [--sender NAME] [--proxy HOST:PORT]
+// sandbox gateway. Both work on the registered installation: the plug-in reads the account
+// from its Config.xml, whatever installation it was loaded from.
+//   vantiro_sendtry --store-account --user NAME --api-id ID  (password on stdin)
+//   vantiro_sendtry --to NUMBERS (--text TEXT | --logo FILE --country MCC --network MNC
+//                   | --picture FILE [--text TEXT]) [--sender NAME] [--proxy HOST:PORT]
 // Exits 0 when the message was sent (or the account stored), 1 when it was not, 2 on bad usage.
 
 #include "shared/InstallPath.h"
@@ -57,23 +58,24 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Sends one message through the installed gateway plug-in."));
+    parser.setApplicationDescription(
+        QStringLiteral("Sends one message through the gateway plug-in of the registered installation, or stores the\n"
+                       "gateway account in that installation's Config.xml, where the plug-in reads it. To use\n"
+                       "another installation, register it first with vantiro_setup --install-dir DIR."));
     parser.addHelpOption();
-    const QCommandLineOption installDir(QStringLiteral("install-dir"),
-                                        QStringLiteral("Installation directory (default: the registered one)."),
-                                        QStringLiteral("dir"));
     const QCommandLineOption store(QStringLiteral("store-account"),
                                    QStringLiteral("Store the gateway account; the password is read from standard input."));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Gateway user name."), QStringLiteral("name"));
     const QCommandLineOption apiId(QStringLiteral("api-id"), QStringLiteral("Gateway API ID."), QStringLiteral("id"));
     const MessageOptions messageOptions;
-    parser.addOptions({installDir, store, user, apiId});
+    parser.addOptions({store, user, apiId});
     parser.addOptions(messageOptions.options());
     parser.process(app);
 
-    const QString dir = parser.isSet(installDir) ? parser.value(installDir) : GetInstallPath();
+    const QString dir = GetInstallPath();
     if (dir.isEmpty())
-        return say(QStringLiteral("No installation is registered; give --install-dir"), kBadUsage);
+        return say(QStringLiteral("No installation is registered; register one with vantiro_setup --install-dir DIR"),
+                   kBadUsage);
     if (parser.isSet(store))
         return storeAccount(dir, parser.value(user), parser.value(apiId));
 

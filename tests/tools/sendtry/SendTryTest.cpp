@@ -62,15 +62,14 @@ protected:
 
     ProgramRun storeAccount(const QByteArray &password)
     {
-        return runProgram({QStringLiteral("--install-dir"), m_install.dir(), QStringLiteral("--store-account"),
-                           QStringLiteral("--user"), QString::fromLatin1(FakeGateway::kUser), QStringLiteral("--api-id"),
+        return runProgram({QStringLiteral("--store-account"), QStringLiteral("--user"), QString::fromLatin1(FakeGateway::kUser), QStringLiteral("--api-id"),
                            QString::fromLatin1(FakeGateway::kApiId)},
                           password + '\n');
     }
 
     ProgramRun send(const QStringList &args)
     {
-        return runProgram(QStringList{QStringLiteral("--install-dir"), m_install.dir()} + args);
+        return runProgram(args);
     }
 
     FakeGateway m_gateway;
@@ -175,4 +174,27 @@ TEST_F(SendTryTest, BadUsageIsNamedAndSendsNothing)
     }
     EXPECT_TRUE(m_gateway.requests().isEmpty());
     EXPECT_FALSE(QFile::exists(m_install.configPath()));
+}
+
+// The plug-in reads the registered installation's Config.xml, so the tool offers no way to
+// store an account in, or send from, any other folder.
+TEST_F(SendTryTest, NoOtherInstallationCanBeChosen)
+{
+    const QString other = TestEnvironment::makeTempDir(QStringLiteral("other-install"));
+    const QStringList storeArgs = {QStringLiteral("--install-dir"), other, QStringLiteral("--store-account"),
+                                   QStringLiteral("--user"), QString::fromLatin1(FakeGateway::kUser),
+                                   QStringLiteral("--api-id"), QString::fromLatin1(FakeGateway::kApiId)};
+    const ProgramRun stored = runProgram(storeArgs, QByteArray(FakeGateway::kPassword) + '\n');
+    EXPECT_NE(stored.exitCode, 0);
+    EXPECT_TRUE(stored.err.contains(QStringLiteral("install-dir"))) << stored.err.toStdString();
+    EXPECT_FALSE(QFile::exists(other + QStringLiteral("/Config.xml")));
+    EXPECT_FALSE(QFile::exists(m_install.configPath()));
+
+    const ProgramRun sent = runProgram({QStringLiteral("--install-dir"), other, QStringLiteral("--to"), kRecipient,
+                                        QStringLiteral("--text"), QStringLiteral("x")});
+    EXPECT_NE(sent.exitCode, 0);
+    EXPECT_TRUE(m_gateway.requests().isEmpty());
+
+    const ProgramRun help = runProgram({QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains(QStringLiteral("registered installation"))) << help.out.toStdString();
 }
