@@ -2,6 +2,7 @@
 # Installs the Debian packages that building, testing and the benchmarks need, when any is
 # missing. Idempotent: with everything present it changes nothing and asks no server. As
 # a user other than root it prints the command to run instead.
+#   scripts/deps.sh fuzz  also clang and libFuzzer's runtime, for the fuzzing build
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,12 @@ packages=(
   fonts-dejavu-core
   dpkg-dev
 )
+for extra in "$@"; do
+  case "$extra" in
+    fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "deps.sh: unknown package group $extra" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -101,7 +101,7 @@ void ArtworkCatalog::addMenuPictures(QList<Entry> &list)
         {kBitmapMenuInvert173, Glyph::Invert},
     };
     for (const auto &[id, glyph] : kMenu)
-        list.append({bitmap(id), [glyph] { return GlyphArt::single(glyph); }});
+        list.append({bitmap(id), [glyph = glyph] { return GlyphArt::single(glyph); }});
 }
 
 void ArtworkCatalog::addCursorsAndIcons(QList<Entry> &list)

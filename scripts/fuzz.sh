@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer executables with clang (in their own build directory, only the
+# fuzz targets and what they link) and runs each one for a short time over a copy of its
+# corpus. Any crash, hang, leak or sanitizer report fails the run; the input that caused it
+# is kept in <build dir>/fuzz-failures/<name>/.
+#   VANTIRO_FUZZ_SECONDS  how long each target runs (default 10)
+#   VANTIRO_BUILD_DIR     the build directory (default build-fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh fuzz
+
+seconds=${VANTIRO_FUZZ_SECONDS:-10}
+dir=${VANTIRO_BUILD_DIR:-build-fuzz}
+names=()
+for corpus in fuzz/corpus/*/; do
+  names+=("$(basename "$corpus")")
+done
+
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVANTIRO_BUILD_FUZZ=ON -DVANTIRO_BUILD_TESTS=OFF -DVANTIRO_BUILD_BENCH=OFF
+cmake --build "$dir" -j "$(nproc)" --target "${names[@]/#/fuzz_}"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="quarantine_size_mb=64:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+failed=()
+for name in "${names[@]}"; do
+  mkdir -p "$work/$name/found" "$work/$name/failures"
+  options=(-max_total_time="$seconds" -rss_limit_mb=1024 -malloc_limit_mb=512 -timeout=10
+           -artifact_prefix="$work/$name/failures/")
+  if [ -f "fuzz/dict/$name.dict" ]; then
+    options+=(-dict="fuzz/dict/$name.dict")
+  fi
+  echo "fuzz_$name: ${seconds} s"
+  # New inputs go into the scratch folder; the corpus in the tree is only read.
+  if ! "$dir/fuzz/fuzz_$name" "${options[@]}" "$work/$name/found" "fuzz/corpus/$name" >"$work/$name/log" 2>&1; then
+    tail -n 60 "$work/$name/log"
+    mkdir -p "$dir/fuzz-failures/$name"
+    cp -a "$work/$name/failures/." "$dir/fuzz-failures/$name/"
+    failed+=("$name")
+  else
+    grep -E '^Done [0-9]+ runs' "$work/$name/log" || true
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz targets that failed: ${failed[*]} (inputs in $dir/fuzz-failures/)" >&2
+  exit 1
+fi
