@@ -1,6 +1,7 @@
 #include "shared/XmlConfigParser.h"
 
 #include "platform/protect/DataProtection.h"
+#include "shared/XmlInputCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextStream>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <optional>
@@ -23,9 +23,6 @@ const QString kProxy = QStringLiteral("proxy");
 const QString kType = QStringLiteral("Type");
 const QString kPassword = QStringLiteral("Password");
 const QString kUserName = QStringLiteral("UserName");
-
-// Deeper documents are refused: nothing the system writes comes near this.
-constexpr int kMaxDepth = 256;
 
 QList<QDomElement> childElements(const QDomNode &parent, const QString &name = QString())
 {
@@ -61,27 +58,6 @@ bool isElementName(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$"));
     return pattern.match(name).hasMatch();
-}
-
-// Why bytes are not a document this parser accepts; empty when they are.
-QString xmlProblem(const QByteArray &bytes)
-{
-    QXmlStreamReader reader(bytes);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        const auto token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > kMaxDepth)
-            return QStringLiteral("elements are nested more than %1 deep").arg(kMaxDepth);
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
-    }
-    if (reader.hasError()) {
-        return QStringLiteral("not well-formed XML (line %1, column %2: %3)")
-            .arg(reader.lineNumber())
-            .arg(reader.columnNumber())
-            .arg(reader.errorString());
-    }
-    return {};
 }
 
 // Text as element content: markup characters and carriage returns escaped.
@@ -369,7 +345,7 @@ void XmlConfigParser::readDocument()
         return markUnreadable(QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize));
     if (bytes.isEmpty())
         return;
-    const QString problem = xmlProblem(bytes);
+    const QString problem = XmlInputCheck::problem(bytes);
     if (!problem.isEmpty())
         return markUnreadable(problem);
     QString error;
@@ -420,7 +396,7 @@ bool XmlConfigParser::Close()
 bool XmlConfigParser::writeFile()
 {
     const QByteArray bytes = serialise(m_document);
-    const QString problem = xmlProblem(bytes);
+    const QString problem = XmlInputCheck::problem(bytes);
     if (!problem.isEmpty()) {
         m_error = QStringLiteral("the configuration could not be written as readable XML: %1").arg(problem);
         return false;
