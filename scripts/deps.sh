@@ -11,6 +11,7 @@ packages=(
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-turbo-progs
+  mobile-broadband-provider-info iso-codes
   fonts-dejavu-core
   dpkg-dev
 )
