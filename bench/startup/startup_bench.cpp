@@ -10,6 +10,7 @@
 
 #include "editor/window/ConverterApp.h"
 #include "editor/window/ConverterDialog.h"
+#include "bench/FirstPaint.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,21 +32,6 @@
 namespace {
 
 constexpr int kRuns = 21;
-
-// Notices the first paint a widget receives.
-class FirstPaint : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 // The same kind of window as the main one, a dialog, with text in a label and a button, so
 // the baseline pays for fonts and the platform as well.
