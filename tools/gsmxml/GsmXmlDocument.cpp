@@ -57,10 +57,8 @@ GsmXmlDocument::GsmXmlDocument(const ProviderCatalog &catalog, const CountryName
         Country country{names.name(source.code), source.code, operatorsOf(source)};
         if (country.operators.isEmpty())
             continue;
-        if (country.name.isEmpty()) {
-            m_warnings.append(QStringLiteral("%1 has no ISO name; using \"%2\"").arg(source.code, source.name));
+        if (country.name.isEmpty()) // a code the ISO list lacks (Kosovo's XK): the provider data's own name
             country.name = source.name.isEmpty() ? source.code : source.name;
-        }
         if (source.code == kPakistan)
             country.code = QStringLiteral("Pakistan");
         m_countries.append(country);

@@ -10,7 +10,8 @@ class ProviderCatalog;
 // The content of gsm.xml: one country entry per country with at least one GSM network
 // (name in English, code its ISO 3166 alpha-2 code) and one operator entry per provider and
 // network id, named after the provider, with " (MCC MNC)" added where the name would repeat
-// within the country, and coded "MCC MNC".
+// within the country, and coded "MCC MNC". A country the ISO list lacks keeps the name the
+// provider data gives it.
 //
 // Pakistan keeps the codes the send job turns into network codes itself: the country is
 // coded "Pakistan", Mobilink "Mobilink" and Ufone "U-Fone".
@@ -30,7 +31,7 @@ public:
     GsmXmlDocument(const ProviderCatalog &catalog, const CountryNames &names);
 
     const QList<Country> &countries() const { return m_countries; }
-    // What the data lacked: countries without an ISO name, Pakistan's fixed operators.
+    // What the data lacked: Pakistan's operators with fixed codes.
     QStringList warnings() const { return m_warnings; }
 
     // Writes the document with its declared counts, replacing path atomically. False, with
