@@ -1,0 +1,43 @@
+#pragma once
+
+#include "bitmap/formats/FormatResult.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+// Every logo file format the system reads and writes, chosen by the file's extension (any
+// case): our own ".vtl" (logo) and ".vtp" (picture), and ".otb", ".nol", ".ngg", ".nlm",
+// ".bmp", ".wbmp" and ".png".
+class LogoFileFormats
+{
+public:
+    enum class Format { Logo, Picture, OtaBitmap, OperatorLogo, GroupGraphic, LogoManager, Bmp, Wbmp, Png };
+
+    // Files above this size are refused unread: no logo file comes near it.
+    static constexpr qint64 kMaximumFileSize = 1 << 20;
+
+    // The format of a path's extension; nothing for an extension of no format.
+    static std::optional<Format> formatOf(const QString &path);
+    // The extension of a format, dot included.
+    static QString extension(Format format);
+
+    // Reads the file at path in the format of its extension. Fails with a readable reason
+    // for an unknown extension, a missing, unreadable or oversized file, a ".vtl" or ".vtp"
+    // of the wrong length, and anything the format's reader refuses.
+    static FormatResult readFile(const QString &path);
+    // Writes the grid to exactly this path in the format of its extension, replacing the
+    // file atomically; returns the reason when nothing was written (empty on success). An
+    // operator logo file needs a valid network code, ".vtl" takes only logos and ".vtp"
+    // only pictures; the other formats ignore network.
+    static QString writeFile(const QString &path, const PixelGrid &grid,
+                             std::optional<NetworkCode> network = std::nullopt);
+
+    // The readers of the formats that are not our own, on a file's bytes.
+    static FormatResult read(Format format, QByteArrayView bytes);
+    // The bytes of the grid in one of those formats, or the reason it cannot be written.
+    static std::optional<QByteArray> encode(Format format, const PixelGrid &grid,
+                                            std::optional<NetworkCode> network, QString *error);
+};

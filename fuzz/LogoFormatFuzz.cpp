@@ -1,0 +1,29 @@
+// The readers of the logo file formats of other tools, one format per target (chosen by
+// LOGO_FORMAT when the target is built): any bytes either read as a grid or give a reason,
+// and a grid that was read writes and reads back unchanged, network code included.
+
+#include "fuzz/FuzzSandbox.h"
+
+#include "bitmap/formats/LogoFileFormats.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzSandbox::instance();
+    constexpr LogoFileFormats::Format format = LogoFileFormats::Format::LOGO_FORMAT;
+    const QByteArray bytes = FuzzSandbox::bytes(data, size);
+    const FormatResult result = LogoFileFormats::read(format, bytes);
+    if (!result.ok())
+        return 0;
+    FuzzSandbox::check(result.grid.width() == ImageKinds::kWidth &&
+                           result.grid.height() == ImageKinds::height(result.kind()),
+                       "a grid read does not have its kind's size");
+    QString error;
+    const NetworkCode anyNetwork{1, 1};
+    const std::optional<QByteArray> written =
+        LogoFileFormats::encode(format, result.grid, result.network.value_or(anyNetwork), &error);
+    FuzzSandbox::check(written.has_value(), "a grid read cannot be written");
+    const FormatResult again = LogoFileFormats::read(format, *written);
+    FuzzSandbox::check(again.ok() && again.grid == result.grid, "a grid written does not read back unchanged");
+    FuzzSandbox::check(!result.network || again.network == result.network, "the network code does not read back");
+    return 0;
+}

@@ -1,0 +1,213 @@
+// Each reader on files written out byte by byte from the format's published layout, not by
+// our writers: the images they hold, and a clear refusal of every broken length or field.
+
+#include "bitmap/formats/LogoFileFormats.h"
+
+#include <QImage>
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Format = LogoFileFormats::Format;
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray result;
+    for (const int value : values)
+        result.append(char(value));
+    return result;
+}
+
+// A grid of kind with the rows given as "1" (on) and "0" (off) from the top-left corner;
+// every other cell off.
+PixelGrid gridOf(ImageKind kind, const QStringList &rows)
+{
+    PixelGrid grid(kind);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c)
+            grid.set(r, c, rows[r][c] == QLatin1Char('1') ? PixelGrid::On : PixelGrid::OffColour);
+    }
+    return grid;
+}
+
+const QStringList kSmallRows = {QStringLiteral("1001"), QStringLiteral("0110")};
+
+// The small 4 x 2 image of kSmallRows as a 1-bit bitmap, 70 bytes: bottom row first unless
+// topDown, and with the palette black, white unless whiteFirst.
+QByteArray smallBmp(bool topDown, bool whiteFirst)
+{
+    const QByteArray black = bytes({0, 0, 0, 0});
+    const QByteArray white = bytes({0xFF, 0xFF, 0xFF, 0});
+    // "1001" and "0110" with 1 as black: with black at index 0 the bits are inverted.
+    const int top = whiteFirst ? 0x90 : 0x60;
+    const int bottom = whiteFirst ? 0x60 : 0x90;
+    QByteArray file = bytes({'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0});
+    file += bytes({40, 0, 0, 0, 4, 0, 0, 0});
+    file += topDown ? bytes({0xFE, 0xFF, 0xFF, 0xFF}) : bytes({2, 0, 0, 0});
+    file += bytes({1, 0, 1, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    file += whiteFirst ? white + black : black + white;
+    file += topDown ? bytes({top, 0, 0, 0, bottom, 0, 0, 0}) : bytes({bottom, 0, 0, 0, top, 0, 0, 0});
+    return file;
+}
+
+QByteArray nolHeader(int mccLow, int mccHigh, int width, int height)
+{
+    return QByteArray("NOL\0", 4) + bytes({1, 0, mccLow, mccHigh, 15, 0, width, 0, height, 0, 1, 0, 1, 0, 0, 0});
+}
+
+QByteArray nggHeader(int width, int height)
+{
+    return QByteArray("NGG\0", 4) + bytes({1, 0, width, 0, height, 0, 1, 0, 1, 0, 0, 0});
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return data;
+}
+
+// Grey 100 is below the threshold pictures start from, grey 200 above it; a transparent
+// pixel counts as white.
+QByteArray greyPng()
+{
+    QImage image(4, 2, QImage::Format_ARGB32);
+    const QRgb dark = qRgb(100, 100, 100), light = qRgb(200, 200, 200), clear = qRgba(0, 0, 0, 0);
+    const QRgb rows[2][4] = {{dark, light, clear, dark}, {light, dark, dark, clear}};
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 4; ++c)
+            image.setPixel(c, r, rows[r][c]);
+    }
+    return pngOf(image);
+}
+
+struct Readable {
+    const char *name;
+    Format format;
+    QByteArray file;
+    ImageKind kind;
+    QStringList rows;
+    std::optional<NetworkCode> network;
+};
+
+} // namespace
+
+TEST(LogoFormatFixturesTest, PublishedLayoutsReadAsTheirImages)
+{
+    const QStringList pictureRow = {QStringLiteral("11111111")};
+    const Readable cases[] = {
+        {"otb, a whole byte per row", Format::OtaBitmap, bytes({0, 8, 2, 1, 0xA5, 0x0F}), ImageKind::Logo,
+         {QStringLiteral("10100101"), QStringLiteral("00001111")}, std::nullopt},
+        // 12 bits in one stream: the rows are not padded.
+        {"otb, rows sharing a byte", Format::OtaBitmap, bytes({0, 4, 3, 1, 0x96, 0xF0}), ImageKind::Logo,
+         {QStringLiteral("1001"), QStringLiteral("0110"), QStringLiteral("1111")}, std::nullopt},
+        {"otb, a picture's height", Format::OtaBitmap, bytes({0, 1, 15, 1, 0x80, 0}), ImageKind::Picture,
+         {QStringLiteral("1")}, std::nullopt},
+        {"nol", Format::OperatorLogo, nolHeader(234, 0, 4, 2) + "10010110", ImageKind::Logo, kSmallRows,
+         NetworkCode{234, 15}},
+        {"nol, MCC above 255", Format::OperatorLogo, nolHeader(0xCA, 0x01, 4, 2) + "10010110", ImageKind::Logo,
+         kSmallRows, NetworkCode{458, 15}},
+        {"ngg", Format::GroupGraphic, nggHeader(4, 2) + "10010110", ImageKind::Logo, kSmallRows, std::nullopt},
+        {"nlm operator logo, rows padded to bytes", Format::LogoManager,
+         QByteArray("NLM ") + bytes({1, 0, 0, 0, 4, 2, 0x90, 0x60}), ImageKind::Logo, kSmallRows, std::nullopt},
+        {"nlm caller group", Format::LogoManager, QByteArray("NLM ") + bytes({1, 0, 1, 0, 4, 2, 0x90, 0x60}),
+         ImageKind::Logo, kSmallRows, std::nullopt},
+        {"nlm picture message", Format::LogoManager, QByteArray("NLM ") + bytes({1, 0, 3, 0, 8, 1, 0xFF}),
+         ImageKind::Picture, pictureRow, std::nullopt},
+        {"nlm startup image of 20 rows", Format::LogoManager,
+         QByteArray("NLM ") + bytes({1, 0, 2, 0, 8, 20, 0xFF}) + QByteArray(19, '\0'), ImageKind::Picture, pictureRow,
+         std::nullopt},
+        {"bmp, bottom up, black first", Format::Bmp, smallBmp(false, false), ImageKind::Logo, kSmallRows, std::nullopt},
+        {"bmp, top down, white first", Format::Bmp, smallBmp(true, true), ImageKind::Logo, kSmallRows, std::nullopt},
+        // 0 is black; the width in two bytes (a leading empty group).
+        {"wbmp", Format::Wbmp, bytes({0, 0, 0x80, 4, 2, 0x60, 0x90}), ImageKind::Logo, kSmallRows, std::nullopt},
+        {"png through the threshold", Format::Png, greyPng(), ImageKind::Logo, kSmallRows, std::nullopt},
+    };
+    for (const Readable &test : cases) {
+        SCOPED_TRACE(test.name);
+        const FormatResult result = LogoFileFormats::read(test.format, test.file);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        EXPECT_EQ(result.kind(), test.kind);
+        EXPECT_EQ(result.grid, gridOf(test.kind, test.rows));
+        EXPECT_EQ(result.network, test.network);
+    }
+}
+
+TEST(LogoFormatFixturesTest, BrokenLengthsAndFieldsAreRefusedWithTheReason)
+{
+    struct Broken {
+        const char *name;
+        Format format;
+        QByteArray file;
+        const char *reason; // a part of the error text
+    };
+    QByteArray bmpLength = smallBmp(false, false);
+    bmpLength[2] = 71;
+    QByteArray bmpDepth = smallBmp(false, false);
+    bmpDepth[28] = 4;
+    QByteArray bmpCompressed = smallBmp(false, false);
+    bmpCompressed[30] = 1;
+    QByteArray bmpOffset = smallBmp(false, false);
+    bmpOffset[10] = 66;
+    QByteArray bmpWide = smallBmp(false, false);
+    bmpWide[18] = 73;
+    const QByteArray bmpShort = smallBmp(false, false).left(40);
+
+    const Broken cases[] = {
+        {"otb, empty", Format::OtaBitmap, {}, "truncated"},
+        {"otb, header cut", Format::OtaBitmap, bytes({0, 72}), "truncated"},
+        {"otb, pixels cut", Format::OtaBitmap, bytes({0, 72, 14, 1}) + QByteArray(125, '\0'), "truncated"},
+        {"otb, a byte too many", Format::OtaBitmap, bytes({0, 72, 14, 1}) + QByteArray(127, '\0'), "oversized"},
+        {"otb, info field", Format::OtaBitmap, bytes({0x10, 4, 2, 1, 0}), "info field"},
+        {"otb, depth", Format::OtaBitmap, bytes({0, 4, 2, 2, 0}), "depth"},
+        {"otb, wider than a logo", Format::OtaBitmap, bytes({0, 80, 1, 1}) + QByteArray(10, '\0'), "larger"},
+        {"otb, no pixels", Format::OtaBitmap, bytes({0, 0, 14, 1}), "no pixels"},
+        {"nol, header cut", Format::OperatorLogo, nolHeader(234, 0, 4, 2).left(19), "truncated"},
+        {"nol, signature", Format::OperatorLogo, QByteArray("NGG") + nolHeader(234, 0, 4, 2).mid(3) + "10010110",
+         "not an operator logo"},
+        {"nol, MCC above 999", Format::OperatorLogo, nolHeader(0xE8, 0x03, 4, 2) + "10010110", "out of range"},
+        {"nol, pixel not a digit", Format::OperatorLogo, nolHeader(234, 0, 4, 2) + "10012110", "column 0, row 1"},
+        {"nol, pixels cut", Format::OperatorLogo, nolHeader(234, 0, 4, 2) + "1001011", "truncated"},
+        {"nol, a pixel too many", Format::OperatorLogo, nolHeader(234, 0, 4, 2) + "100101101", "oversized"},
+        {"nol, 78 x 21", Format::OperatorLogo, nolHeader(234, 0, 78, 21) + QByteArray(78 * 21, '0'), "larger"},
+        {"ngg, header cut", Format::GroupGraphic, nggHeader(4, 2).left(12), "truncated"},
+        {"ngg, signature", Format::GroupGraphic, QByteArray("NGX") + nggHeader(4, 2).mid(3) + "10010110",
+         "not a group graphic"},
+        {"ngg, pixels cut", Format::GroupGraphic, nggHeader(4, 2) + "100", "truncated"},
+        {"nlm, header cut", Format::LogoManager, QByteArray("NLM ") + bytes({1, 0, 0}), "truncated"},
+        {"nlm, signature", Format::LogoManager, QByteArray("NLM!") + bytes({1, 0, 0, 0, 4, 2, 0x90, 0x60}),
+         "not a logo manager"},
+        {"nlm, version", Format::LogoManager, QByteArray("NLM ") + bytes({2, 0, 0, 0, 4, 2, 0x90, 0x60}), "version"},
+        {"nlm, image type", Format::LogoManager, QByteArray("NLM ") + bytes({1, 0, 4, 0, 4, 2, 0x90, 0x60}),
+         "image type"},
+        {"nlm, operator logo of 20 rows", Format::LogoManager,
+         QByteArray("NLM ") + bytes({1, 0, 0, 0, 8, 20}) + QByteArray(20, '\0'), "inconsistent"},
+        {"nlm, pixels cut", Format::LogoManager, QByteArray("NLM ") + bytes({1, 0, 0, 0, 4, 2, 0x90}), "truncated"},
+        {"nlm, startup image 84 x 48", Format::LogoManager,
+         QByteArray("NLM ") + bytes({1, 0, 2, 0, 84, 48}) + QByteArray(11 * 48, '\0'), "larger"},
+        {"bmp, signature", Format::Bmp, QByteArray("MB") + smallBmp(false, false).mid(2), "not a bitmap"},
+        {"bmp, file length field", Format::Bmp, bmpLength, "inconsistent"},
+        {"bmp, cut inside the header", Format::Bmp, bmpShort, "inconsistent"},
+        {"bmp, 4 bits per pixel", Format::Bmp, bmpDepth, "bits per pixel"},
+        {"bmp, compressed", Format::Bmp, bmpCompressed, "compressed"},
+        {"bmp, pixel offset past the pixels", Format::Bmp, bmpOffset, "truncated"},
+        {"bmp, wider than a logo", Format::Bmp, bmpWide, "larger"},
+        {"wbmp, type", Format::Wbmp, bytes({1, 0, 4, 2, 0x60, 0x90}), "type"},
+        {"wbmp, extension header", Format::Wbmp, bytes({0, 0x80, 4, 2, 0x60, 0x90}), "extension"},
+        {"wbmp, header cut", Format::Wbmp, bytes({0, 0, 0x80}), "truncated"},
+        {"wbmp, a size of five bytes", Format::Wbmp, bytes({0, 0, 0x80, 0x80, 0x80, 0x80, 4, 2}), "four bytes"},
+        {"wbmp, pixels cut", Format::Wbmp, bytes({0, 0, 4, 2, 0x60}), "truncated"},
+        {"png, not a png", Format::Png, QByteArray("\x89PNG\r\n\x1a\n garbage"), "PNG"},
+        {"png, larger than a picture", Format::Png, pngOf(QImage(73, 10, QImage::Format_RGB32)), "larger"},
+    };
+    for (const Broken &test : cases) {
+        SCOPED_TRACE(test.name);
+        const FormatResult result = LogoFileFormats::read(test.format, test.file);
+        ASSERT_FALSE(result.ok());
+        EXPECT_TRUE(result.error.contains(QLatin1StringView(test.reason))) << result.error.toStdString();
+    }
+}
