@@ -4,7 +4,7 @@
 
 #include "fuzz/FuzzSandbox.h"
 
-#include "bitmap/formats/LogoFileFormats.h"
+#include "editor/import/LogoFileFormats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,16 +1,20 @@
 // Each reader on files written out byte by byte from the format's published layout, not by
 // our writers: the images they hold, and a clear refusal of every broken length or field.
 
-#include "bitmap/formats/LogoFileFormats.h"
+#include "bitmap/formats/GroupGraphicFormat.h"
+#include "bitmap/formats/LogoManagerFormat.h"
+#include "bitmap/formats/MonochromeBmpFormat.h"
+#include "bitmap/formats/OperatorLogoFormat.h"
+#include "bitmap/formats/OtaBitmapFormat.h"
+#include "bitmap/formats/WirelessBitmapFormat.h"
 
-#include <QImage>
-#include <QBuffer>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Format = LogoFileFormats::Format;
+using Reader = FormatResult (*)(QByteArrayView bytes);
 
 QByteArray bytes(std::initializer_list<int> values)
 {
@@ -62,32 +66,9 @@ QByteArray nggHeader(int width, int height)
     return QByteArray("NGG\0", 4) + bytes({1, 0, width, 0, height, 0, 1, 0, 1, 0, 0, 0});
 }
 
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return data;
-}
-
-// Grey 100 is below the threshold pictures start from, grey 200 above it; a transparent
-// pixel counts as white.
-QByteArray greyPng()
-{
-    QImage image(4, 2, QImage::Format_ARGB32);
-    const QRgb dark = qRgb(100, 100, 100), light = qRgb(200, 200, 200), clear = qRgba(0, 0, 0, 0);
-    const QRgb rows[2][4] = {{dark, light, clear, dark}, {light, dark, dark, clear}};
-    for (int r = 0; r < 2; ++r) {
-        for (int c = 0; c < 4; ++c)
-            image.setPixel(c, r, rows[r][c]);
-    }
-    return pngOf(image);
-}
-
 struct Readable {
     const char *name;
-    Format format;
+    Reader read;
     QByteArray file;
     ImageKind kind;
     QStringList rows;
@@ -100,36 +81,35 @@ TEST(LogoFormatFixturesTest, PublishedLayoutsReadAsTheirImages)
 {
     const QStringList pictureRow = {QStringLiteral("11111111")};
     const Readable cases[] = {
-        {"otb, a whole byte per row", Format::OtaBitmap, bytes({0, 8, 2, 1, 0xA5, 0x0F}), ImageKind::Logo,
+        {"otb, a whole byte per row", OtaBitmapFormat::read, bytes({0, 8, 2, 1, 0xA5, 0x0F}), ImageKind::Logo,
          {QStringLiteral("10100101"), QStringLiteral("00001111")}, std::nullopt},
         // 12 bits in one stream: the rows are not padded.
-        {"otb, rows sharing a byte", Format::OtaBitmap, bytes({0, 4, 3, 1, 0x96, 0xF0}), ImageKind::Logo,
+        {"otb, rows sharing a byte", OtaBitmapFormat::read, bytes({0, 4, 3, 1, 0x96, 0xF0}), ImageKind::Logo,
          {QStringLiteral("1001"), QStringLiteral("0110"), QStringLiteral("1111")}, std::nullopt},
-        {"otb, a picture's height", Format::OtaBitmap, bytes({0, 1, 15, 1, 0x80, 0}), ImageKind::Picture,
+        {"otb, a picture's height", OtaBitmapFormat::read, bytes({0, 1, 15, 1, 0x80, 0}), ImageKind::Picture,
          {QStringLiteral("1")}, std::nullopt},
-        {"nol", Format::OperatorLogo, nolHeader(234, 0, 4, 2) + "10010110", ImageKind::Logo, kSmallRows,
+        {"nol", OperatorLogoFormat::read, nolHeader(234, 0, 4, 2) + "10010110", ImageKind::Logo, kSmallRows,
          NetworkCode{234, 15}},
-        {"nol, MCC above 255", Format::OperatorLogo, nolHeader(0xCA, 0x01, 4, 2) + "10010110", ImageKind::Logo,
+        {"nol, MCC above 255", OperatorLogoFormat::read, nolHeader(0xCA, 0x01, 4, 2) + "10010110", ImageKind::Logo,
          kSmallRows, NetworkCode{458, 15}},
-        {"ngg", Format::GroupGraphic, nggHeader(4, 2) + "10010110", ImageKind::Logo, kSmallRows, std::nullopt},
-        {"nlm operator logo, rows padded to bytes", Format::LogoManager,
+        {"ngg", GroupGraphicFormat::read, nggHeader(4, 2) + "10010110", ImageKind::Logo, kSmallRows, std::nullopt},
+        {"nlm operator logo, rows padded to bytes", LogoManagerFormat::read,
          QByteArray("NLM ") + bytes({1, 0, 0, 0, 4, 2, 0x90, 0x60}), ImageKind::Logo, kSmallRows, std::nullopt},
-        {"nlm caller group", Format::LogoManager, QByteArray("NLM ") + bytes({1, 0, 1, 0, 4, 2, 0x90, 0x60}),
+        {"nlm caller group", LogoManagerFormat::read, QByteArray("NLM ") + bytes({1, 0, 1, 0, 4, 2, 0x90, 0x60}),
          ImageKind::Logo, kSmallRows, std::nullopt},
-        {"nlm picture message", Format::LogoManager, QByteArray("NLM ") + bytes({1, 0, 3, 0, 8, 1, 0xFF}),
+        {"nlm picture message", LogoManagerFormat::read, QByteArray("NLM ") + bytes({1, 0, 3, 0, 8, 1, 0xFF}),
          ImageKind::Picture, pictureRow, std::nullopt},
-        {"nlm startup image of 20 rows", Format::LogoManager,
+        {"nlm startup image of 20 rows", LogoManagerFormat::read,
          QByteArray("NLM ") + bytes({1, 0, 2, 0, 8, 20, 0xFF}) + QByteArray(19, '\0'), ImageKind::Picture, pictureRow,
          std::nullopt},
-        {"bmp, bottom up, black first", Format::Bmp, smallBmp(false, false), ImageKind::Logo, kSmallRows, std::nullopt},
-        {"bmp, top down, white first", Format::Bmp, smallBmp(true, true), ImageKind::Logo, kSmallRows, std::nullopt},
+        {"bmp, bottom up, black first", MonochromeBmpFormat::read, smallBmp(false, false), ImageKind::Logo, kSmallRows, std::nullopt},
+        {"bmp, top down, white first", MonochromeBmpFormat::read, smallBmp(true, true), ImageKind::Logo, kSmallRows, std::nullopt},
         // 0 is black; the width in two bytes (a leading empty group).
-        {"wbmp", Format::Wbmp, bytes({0, 0, 0x80, 4, 2, 0x60, 0x90}), ImageKind::Logo, kSmallRows, std::nullopt},
-        {"png through the threshold", Format::Png, greyPng(), ImageKind::Logo, kSmallRows, std::nullopt},
+        {"wbmp", WirelessBitmapFormat::read, bytes({0, 0, 0x80, 4, 2, 0x60, 0x90}), ImageKind::Logo, kSmallRows, std::nullopt},
     };
     for (const Readable &test : cases) {
         SCOPED_TRACE(test.name);
-        const FormatResult result = LogoFileFormats::read(test.format, test.file);
+        const FormatResult result = test.read(test.file);
         ASSERT_TRUE(result.ok()) << result.error.toStdString();
         EXPECT_EQ(result.kind(), test.kind);
         EXPECT_EQ(result.grid, gridOf(test.kind, test.rows));
@@ -141,7 +121,7 @@ TEST(LogoFormatFixturesTest, BrokenLengthsAndFieldsAreRefusedWithTheReason)
 {
     struct Broken {
         const char *name;
-        Format format;
+        Reader read;
         QByteArray file;
         const char *reason; // a part of the error text
     };
@@ -158,55 +138,53 @@ TEST(LogoFormatFixturesTest, BrokenLengthsAndFieldsAreRefusedWithTheReason)
     const QByteArray bmpShort = smallBmp(false, false).left(40);
 
     const Broken cases[] = {
-        {"otb, empty", Format::OtaBitmap, {}, "truncated"},
-        {"otb, header cut", Format::OtaBitmap, bytes({0, 72}), "truncated"},
-        {"otb, pixels cut", Format::OtaBitmap, bytes({0, 72, 14, 1}) + QByteArray(125, '\0'), "truncated"},
-        {"otb, a byte too many", Format::OtaBitmap, bytes({0, 72, 14, 1}) + QByteArray(127, '\0'), "oversized"},
-        {"otb, info field", Format::OtaBitmap, bytes({0x10, 4, 2, 1, 0}), "info field"},
-        {"otb, depth", Format::OtaBitmap, bytes({0, 4, 2, 2, 0}), "depth"},
-        {"otb, wider than a logo", Format::OtaBitmap, bytes({0, 80, 1, 1}) + QByteArray(10, '\0'), "larger"},
-        {"otb, no pixels", Format::OtaBitmap, bytes({0, 0, 14, 1}), "no pixels"},
-        {"nol, header cut", Format::OperatorLogo, nolHeader(234, 0, 4, 2).left(19), "truncated"},
-        {"nol, signature", Format::OperatorLogo, QByteArray("NGG") + nolHeader(234, 0, 4, 2).mid(3) + "10010110",
+        {"otb, empty", OtaBitmapFormat::read, {}, "truncated"},
+        {"otb, header cut", OtaBitmapFormat::read, bytes({0, 72}), "truncated"},
+        {"otb, pixels cut", OtaBitmapFormat::read, bytes({0, 72, 14, 1}) + QByteArray(125, '\0'), "truncated"},
+        {"otb, a byte too many", OtaBitmapFormat::read, bytes({0, 72, 14, 1}) + QByteArray(127, '\0'), "oversized"},
+        {"otb, info field", OtaBitmapFormat::read, bytes({0x10, 4, 2, 1, 0}), "info field"},
+        {"otb, depth", OtaBitmapFormat::read, bytes({0, 4, 2, 2, 0}), "depth"},
+        {"otb, wider than a logo", OtaBitmapFormat::read, bytes({0, 80, 1, 1}) + QByteArray(10, '\0'), "larger"},
+        {"otb, no pixels", OtaBitmapFormat::read, bytes({0, 0, 14, 1}), "no pixels"},
+        {"nol, header cut", OperatorLogoFormat::read, nolHeader(234, 0, 4, 2).left(19), "truncated"},
+        {"nol, signature", OperatorLogoFormat::read, QByteArray("NGG") + nolHeader(234, 0, 4, 2).mid(3) + "10010110",
          "not an operator logo"},
-        {"nol, MCC above 999", Format::OperatorLogo, nolHeader(0xE8, 0x03, 4, 2) + "10010110", "out of range"},
-        {"nol, pixel not a digit", Format::OperatorLogo, nolHeader(234, 0, 4, 2) + "10012110", "column 0, row 1"},
-        {"nol, pixels cut", Format::OperatorLogo, nolHeader(234, 0, 4, 2) + "1001011", "truncated"},
-        {"nol, a pixel too many", Format::OperatorLogo, nolHeader(234, 0, 4, 2) + "100101101", "oversized"},
-        {"nol, 78 x 21", Format::OperatorLogo, nolHeader(234, 0, 78, 21) + QByteArray(78 * 21, '0'), "larger"},
-        {"ngg, header cut", Format::GroupGraphic, nggHeader(4, 2).left(12), "truncated"},
-        {"ngg, signature", Format::GroupGraphic, QByteArray("NGX") + nggHeader(4, 2).mid(3) + "10010110",
+        {"nol, MCC above 999", OperatorLogoFormat::read, nolHeader(0xE8, 0x03, 4, 2) + "10010110", "out of range"},
+        {"nol, pixel not a digit", OperatorLogoFormat::read, nolHeader(234, 0, 4, 2) + "10012110", "column 0, row 1"},
+        {"nol, pixels cut", OperatorLogoFormat::read, nolHeader(234, 0, 4, 2) + "1001011", "truncated"},
+        {"nol, a pixel too many", OperatorLogoFormat::read, nolHeader(234, 0, 4, 2) + "100101101", "oversized"},
+        {"nol, 78 x 21", OperatorLogoFormat::read, nolHeader(234, 0, 78, 21) + QByteArray(78 * 21, '0'), "larger"},
+        {"ngg, header cut", GroupGraphicFormat::read, nggHeader(4, 2).left(12), "truncated"},
+        {"ngg, signature", GroupGraphicFormat::read, QByteArray("NGX") + nggHeader(4, 2).mid(3) + "10010110",
          "not a group graphic"},
-        {"ngg, pixels cut", Format::GroupGraphic, nggHeader(4, 2) + "100", "truncated"},
-        {"nlm, header cut", Format::LogoManager, QByteArray("NLM ") + bytes({1, 0, 0}), "truncated"},
-        {"nlm, signature", Format::LogoManager, QByteArray("NLM!") + bytes({1, 0, 0, 0, 4, 2, 0x90, 0x60}),
+        {"ngg, pixels cut", GroupGraphicFormat::read, nggHeader(4, 2) + "100", "truncated"},
+        {"nlm, header cut", LogoManagerFormat::read, QByteArray("NLM ") + bytes({1, 0, 0}), "truncated"},
+        {"nlm, signature", LogoManagerFormat::read, QByteArray("NLM!") + bytes({1, 0, 0, 0, 4, 2, 0x90, 0x60}),
          "not a logo manager"},
-        {"nlm, version", Format::LogoManager, QByteArray("NLM ") + bytes({2, 0, 0, 0, 4, 2, 0x90, 0x60}), "version"},
-        {"nlm, image type", Format::LogoManager, QByteArray("NLM ") + bytes({1, 0, 4, 0, 4, 2, 0x90, 0x60}),
+        {"nlm, version", LogoManagerFormat::read, QByteArray("NLM ") + bytes({2, 0, 0, 0, 4, 2, 0x90, 0x60}), "version"},
+        {"nlm, image type", LogoManagerFormat::read, QByteArray("NLM ") + bytes({1, 0, 4, 0, 4, 2, 0x90, 0x60}),
          "image type"},
-        {"nlm, operator logo of 20 rows", Format::LogoManager,
+        {"nlm, operator logo of 20 rows", LogoManagerFormat::read,
          QByteArray("NLM ") + bytes({1, 0, 0, 0, 8, 20}) + QByteArray(20, '\0'), "inconsistent"},
-        {"nlm, pixels cut", Format::LogoManager, QByteArray("NLM ") + bytes({1, 0, 0, 0, 4, 2, 0x90}), "truncated"},
-        {"nlm, startup image 84 x 48", Format::LogoManager,
+        {"nlm, pixels cut", LogoManagerFormat::read, QByteArray("NLM ") + bytes({1, 0, 0, 0, 4, 2, 0x90}), "truncated"},
+        {"nlm, startup image 84 x 48", LogoManagerFormat::read,
          QByteArray("NLM ") + bytes({1, 0, 2, 0, 84, 48}) + QByteArray(11 * 48, '\0'), "larger"},
-        {"bmp, signature", Format::Bmp, QByteArray("MB") + smallBmp(false, false).mid(2), "not a bitmap"},
-        {"bmp, file length field", Format::Bmp, bmpLength, "inconsistent"},
-        {"bmp, cut inside the header", Format::Bmp, bmpShort, "inconsistent"},
-        {"bmp, 4 bits per pixel", Format::Bmp, bmpDepth, "bits per pixel"},
-        {"bmp, compressed", Format::Bmp, bmpCompressed, "compressed"},
-        {"bmp, pixel offset past the pixels", Format::Bmp, bmpOffset, "truncated"},
-        {"bmp, wider than a logo", Format::Bmp, bmpWide, "larger"},
-        {"wbmp, type", Format::Wbmp, bytes({1, 0, 4, 2, 0x60, 0x90}), "type"},
-        {"wbmp, extension header", Format::Wbmp, bytes({0, 0x80, 4, 2, 0x60, 0x90}), "extension"},
-        {"wbmp, header cut", Format::Wbmp, bytes({0, 0, 0x80}), "truncated"},
-        {"wbmp, a size of five bytes", Format::Wbmp, bytes({0, 0, 0x80, 0x80, 0x80, 0x80, 4, 2}), "four bytes"},
-        {"wbmp, pixels cut", Format::Wbmp, bytes({0, 0, 4, 2, 0x60}), "truncated"},
-        {"png, not a png", Format::Png, QByteArray("\x89PNG\r\n\x1a\n garbage"), "PNG"},
-        {"png, larger than a picture", Format::Png, pngOf(QImage(73, 10, QImage::Format_RGB32)), "larger"},
+        {"bmp, signature", MonochromeBmpFormat::read, QByteArray("MB") + smallBmp(false, false).mid(2), "not a bitmap"},
+        {"bmp, file length field", MonochromeBmpFormat::read, bmpLength, "inconsistent"},
+        {"bmp, cut inside the header", MonochromeBmpFormat::read, bmpShort, "inconsistent"},
+        {"bmp, 4 bits per pixel", MonochromeBmpFormat::read, bmpDepth, "bits per pixel"},
+        {"bmp, compressed", MonochromeBmpFormat::read, bmpCompressed, "compressed"},
+        {"bmp, pixel offset past the pixels", MonochromeBmpFormat::read, bmpOffset, "truncated"},
+        {"bmp, wider than a logo", MonochromeBmpFormat::read, bmpWide, "larger"},
+        {"wbmp, type", WirelessBitmapFormat::read, bytes({1, 0, 4, 2, 0x60, 0x90}), "type"},
+        {"wbmp, extension header", WirelessBitmapFormat::read, bytes({0, 0x80, 4, 2, 0x60, 0x90}), "extension"},
+        {"wbmp, header cut", WirelessBitmapFormat::read, bytes({0, 0, 0x80}), "truncated"},
+        {"wbmp, a size of five bytes", WirelessBitmapFormat::read, bytes({0, 0, 0x80, 0x80, 0x80, 0x80, 4, 2}), "four bytes"},
+        {"wbmp, pixels cut", WirelessBitmapFormat::read, bytes({0, 0, 4, 2, 0x60}), "truncated"},
     };
     for (const Broken &test : cases) {
         SCOPED_TRACE(test.name);
-        const FormatResult result = LogoFileFormats::read(test.format, test.file);
+        const FormatResult result = test.read(test.file);
         ASSERT_FALSE(result.ok());
         EXPECT_TRUE(result.error.contains(QLatin1StringView(test.reason))) << result.error.toStdString();
     }

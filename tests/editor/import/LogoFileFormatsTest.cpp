@@ -1,7 +1,7 @@
-// The formats by file: grid -> file -> grid is the identity for every format and kind, and
+// Logo files by extension: grid -> file -> grid is the identity for every format and kind, and
 // the choice of format by extension refuses what a format cannot hold.
 
-#include "bitmap/formats/LogoFileFormats.h"
+#include "editor/import/LogoFileFormats.h"
 #include "bitmap/formats/OtaBitmapFormat.h"
 
 #include "bitmap/HexString.h"

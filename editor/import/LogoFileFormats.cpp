@@ -1,4 +1,4 @@
-#include "bitmap/formats/LogoFileFormats.h"
+#include "editor/import/LogoFileFormats.h"
 
 #include "bitmap/BitString.h"
 #include "bitmap/formats/GroupGraphicFormat.h"
@@ -6,7 +6,7 @@
 #include "bitmap/formats/MonochromeBmpFormat.h"
 #include "bitmap/formats/OperatorLogoFormat.h"
 #include "bitmap/formats/OtaBitmapFormat.h"
-#include "bitmap/formats/PngFormat.h"
+#include "editor/import/PngFormat.h"
 #include "bitmap/formats/WirelessBitmapFormat.h"
 #include "editor/model/LogoFile.h"
 

@@ -1,4 +1,4 @@
-#include "bitmap/formats/PngFormat.h"
+#include "editor/import/PngFormat.h"
 
 #include "bitmap/formats/ImageFit.h"
 #include "editor/import/GreyThreshold.h"
