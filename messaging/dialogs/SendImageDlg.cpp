@@ -1,5 +1,6 @@
 #include "messaging/dialogs/SendImageDlg.h"
 
+#include "messaging/dialogs/AskLogoReqDlg.h"
 #include "messaging/dialogs/PictureTextDlg.h"
 #include "messaging/dialogs/SendDialogLayout.h"
 #include "platform/objects/ObjectServices.h"
@@ -78,9 +79,21 @@ void CSendImageDlg::createPreview()
 bool CSendImageDlg::completeRecord()
 {
     CSendMsgData &record = mutableRecord();
-    if (m_kind == ImageKind::Picture) {
+    switch (m_kind) {
+    case ImageKind::Logo: {
+        AskLogoReqDlg recipientDialog(this);
+        recipientDialog.setRecipients(recipients());
+        if (seams().dialogs->run(recipientDialog) != QDialog::Accepted)
+            return false;
+        record.countryCode = recipientDialog.countryCode();
+        record.networkCode = recipientDialog.operatorCode();
+        break;
+    }
+    case ImageKind::Picture: {
         CPictureTextDlg textDialog(this);
         record.pictureText = seams().dialogs->run(textDialog) == QDialog::Accepted ? textDialog.text() : QString();
+        break;
+    }
     }
     record.payload = m_image;
     record.kind = static_cast<qint32>(m_kind);

@@ -7,8 +7,10 @@
 // Dialog 212: sends the logo or picture being edited. The main window sets the image and
 // its kind before every opening; the dialog shows it in the preview control (created by
 // class id through the object services; without it the dialog works all the same), titled
-// by kind. Send asks the picture text dialog for a picture message's text (Cancel sends
-// an empty text) and fills the record's payload with the bit string and its kind.
+// by kind. Send asks the recipient dialog for an operator logo's country and operator
+// (Cancel leaves the dialog open and sends nothing) or the picture text dialog for a
+// picture message's text (Cancel sends an empty text), and fills the record's payload with
+// the bit string and its kind.
 class CSendImageDlg : public CSendMsgDlgBase
 {
     Q_OBJECT

@@ -14,6 +14,7 @@ SendDialogHarness::SendDialogHarness(const QString &configFixture)
 {
     RegistryFixture::setInstallPath(QStringLiteral("Vantiro"), m_installDir);
     QFile::link(QStringLiteral(VANTIRO_STAGE_DIR "/Controls"), m_installDir + QStringLiteral("/Controls"));
+    QFile::copy(QStringLiteral(FIXTURE_DIR "/gsm.xml"), m_installDir + QStringLiteral("/gsm.xml"));
     if (!configFixture.isEmpty())
         useConfig(configFixture);
 }

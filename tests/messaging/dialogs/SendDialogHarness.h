@@ -11,8 +11,8 @@
 
 class QWidget;
 
-// An installation in the sandbox (registered, with a Config.xml from a fixture and the
-// staged preview control) and every
+// An installation in the sandbox (registered, with a Config.xml from a fixture, the
+// fixture gsm.xml and the staged preview control) and every
 // seam of the sending dialogs replaced: recorded send jobs, a recorded wizard start, child
 // dialogs answered by the runner's inspector, and a recording message box responder.
 class SendDialogHarness

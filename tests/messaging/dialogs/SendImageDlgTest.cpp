@@ -2,13 +2,16 @@
 
 #include "bitmap/BitString.h"
 #include "bitmap/PixelGrid.h"
+#include "messaging/dialogs/AskLogoReqDlg.h"
 #include "messaging/dialogs/PictureTextDlg.h"
 #include "messaging/dialogs/SendConfigCycle.h"
 #include "shared/msgbox/MsgBoxCodes.h"
 #include "tests/messaging/dialogs/SendDialogHarness.h"
 
 #include <QFile>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -58,7 +61,64 @@ void answerPictureText(SendDialogHarness &harness, const QString &text, bool ok)
     });
 }
 
+// Answers the recipient dialog: the country and operator chosen by name, then Send, or
+// Cancel. Keeps the recipient line it showed.
+void answerRecipientInfo(SendDialogHarness &harness, const QString &country, const QString &network, bool send,
+                         QString *shownRecipients = nullptr)
+{
+    harness.dialogs.setResultFromDialog(true);
+    harness.dialogs.setInspector([=](QDialog &dialog) {
+        auto &recipientDialog = dynamic_cast<AskLogoReqDlg &>(dialog);
+        recipientDialog.show();
+        if (shownRecipients)
+            *shownRecipients = qobject_cast<QLabel *>(recipientDialog.control(AskLogoReqDlg::RecipientsLabel))->text();
+        auto *countries = qobject_cast<QComboBox *>(recipientDialog.control(AskLogoReqDlg::CountryList));
+        countries->setCurrentIndex(countries->findText(country));
+        auto *operators = qobject_cast<QComboBox *>(recipientDialog.control(AskLogoReqDlg::OperatorList));
+        operators->setCurrentIndex(operators->findText(network));
+        H::click(recipientDialog.control(send ? AskLogoReqDlg::SendButton : AskLogoReqDlg::CancelButton));
+    });
+}
+
 } // namespace
+
+TEST(SendImageDlgTest, LogoSendTakesTheCodesOfTheChosenCountryAndOperator)
+{
+    SendDialogHarness harness;
+    QString shown;
+    answerRecipientInfo(harness, QStringLiteral("United Kingdom"), QStringLiteral("Vodafone"), true, &shown);
+    Opened opened(harness, ImageKind::Logo);
+    opened.type(QStringLiteral("447700900001 ,447700900002,"));
+
+    H::click(opened.dialog.control(Id::SendButton));
+
+    EXPECT_EQ(shown, QStringLiteral("447700900001,447700900002"));
+    EXPECT_EQ(harness.dialogs.titles(), QList<QString>{QStringLiteral("Specify Recipient Information - Vantiro")});
+    ASSERT_EQ(harness.jobs.jobs().size(), 1);
+    const CSendMsgData &data = harness.jobs.jobs().first().data;
+    EXPECT_EQ(data.kind, 1);
+    EXPECT_EQ(data.countryCode, QStringLiteral("GB"));
+    EXPECT_EQ(data.networkCode, QStringLiteral("234 15"));
+    EXPECT_EQ(data.payload, image(ImageKind::Logo));
+    EXPECT_EQ(data.recipients, QStringLiteral("447700900001,447700900002"));
+    EXPECT_EQ(opened.dialog.result(), QDialog::Accepted);
+}
+
+TEST(SendImageDlgTest, CancellingTheCountryChoiceSendsNothingAndKeepsTheBoxes)
+{
+    SendDialogHarness harness;
+    answerRecipientInfo(harness, QStringLiteral("United Kingdom"), QStringLiteral("O2"), false);
+    Opened opened(harness, ImageKind::Logo);
+    opened.type(QStringLiteral(" 447700900001"));
+
+    H::click(opened.dialog.control(Id::SendButton));
+
+    EXPECT_EQ(harness.dialogs.titles().size(), 1);
+    EXPECT_TRUE(harness.jobs.jobs().isEmpty());
+    EXPECT_TRUE(opened.dialog.isVisible());
+    EXPECT_EQ(boxText(opened.dialog, Id::RecipientsEdit), QStringLiteral(" 447700900001"));
+    EXPECT_EQ(boxText(opened.dialog, Id::SenderEdit), QStringLiteral("Bob"));
+}
 
 TEST(SendImageDlgTest, PictureSendAsksForTheTextAndStartsOneJob)
 {
