@@ -11,9 +11,8 @@
 #include "resources/ArtworkIds.h"
 #include "widgets/DialogTemplate.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -180,19 +179,22 @@ void ConversionPanel::focusStretchEdit(int editId)
     auto *edit = control<QLineEdit>(editId);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
-    QCoreApplication::sendEvent(edit, &release);
+    onStretchEdited(editId == StretchWidth ? ImageConverter::Axis::Horizontal : ImageConverter::Axis::Vertical,
+                    edit->text().toInt());
 }
 
 bool ConversionPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    // A key released in a stretch edit applies the number it now holds.
+    // A key released in a stretch edit applies the number it now holds, unless it is still
+    // below the minimum: "100" is typed through "1" and "10", which are raised only when the
+    // edit is finished (Enter, leaving it). A number above the maximum is clamped at once.
     if (event->type() == QEvent::KeyRelease) {
         for (const auto &[id, axis] : {std::pair{StretchWidth, ImageConverter::Axis::Horizontal},
                                        std::pair{StretchHeight, ImageConverter::Axis::Vertical}}) {
             auto *edit = control<QLineEdit>(id);
-            if (watched == edit && !edit->isReadOnly())
-                onStretchEdited(axis, edit->text().toInt());
+            const int value = edit->text().toInt();
+            if (watched == edit && !edit->isReadOnly() && value >= ImageConverter::StretchMin)
+                onStretchEdited(axis, value);
         }
     }
     return QObject::eventFilter(watched, event);

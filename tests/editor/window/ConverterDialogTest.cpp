@@ -519,6 +519,48 @@ TEST(ConverterDialog, ArrowPicturesUnlinkTheStretchAndApplyTheNumberInTheirEdit)
     }
 }
 
+TEST(ConverterDialog, ANumberTypedIntoAStretchEditIsRaisedToTheMinimumOnlyWhenFinished)
+{
+    // Typing keystroke by keystroke: a number below the minimum waits until the edit is
+    // finished; one above the maximum is clamped at once.
+    const struct {
+        const char *typed;
+        int key; // what finishes the edit: Enter, or 0 for nothing yet
+        const char *shown;
+    } cases[] = {{"100", 0, "100"}, {"100", Qt::Key_Return, "100"}, {"1", 0, "1"},
+                 {"1", Qt::Key_Return, "2"}, {"999", 0, "230"}};
+    for (const auto &c : cases) {
+        WindowHarness h;
+        ConverterDialog &w = h.window();
+        QApplication::setActiveWindow(&w);
+        h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(80, 40, 40)));
+        QTest::mouseClick(w.control(LinkOff), Qt::LeftButton);
+        auto *edit = qobject_cast<QLineEdit *>(w.control(StretchWidth));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(c.typed));
+        if (c.key != 0)
+            QTest::keyClick(edit, Qt::Key(c.key));
+        EXPECT_EQ(edit->text(), QLatin1String(c.shown)) << c.typed << " " << c.key;
+    }
+}
+
+TEST(ConverterDialog, LeavingAStretchEditRaisesItsNumberToTheMinimum)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    QApplication::setActiveWindow(&w);
+    h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(80, 40, 40)));
+    QTest::mouseClick(w.control(LinkOff), Qt::LeftButton);
+    auto *edit = qobject_cast<QLineEdit *>(w.control(StretchWidth));
+    auto *other = qobject_cast<QLineEdit *>(w.control(StretchHeight));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1"));
+    other->setFocus();
+    EXPECT_EQ(edit->text(), QStringLiteral("2"));
+}
+
 TEST(ConverterDialog, StretchSpinButtonsShowTheirArrowsAndStepTheirEdit)
 {
     // The widths of the white rows inside one button's border, top to bottom.
