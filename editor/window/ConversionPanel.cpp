@@ -11,8 +11,8 @@
 #include "resources/ArtworkIds.h"
 #include "widgets/DialogTemplate.h"
 
-#include <QLabel>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTextEdit>
