@@ -3,6 +3,7 @@
 #include "widgets/ColourKey.h"
 
 #include <QPainter>
+#include <QPen>
 
 namespace {
 
@@ -132,8 +133,23 @@ void CPictureButton::paintEvent(QPaintEvent *)
                                : palette().color(QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
                      text());
+    if (hasFocus())
+        drawFocusRectangle(painter);
     painter.end();
     QPainter(this).drawImage(0, 0, canvas);
+}
+
+void CPictureButton::drawFocusRectangle(QPainter &painter) const
+{
+    const QRect face = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1);
+    if (face.width() < 1 || face.height() < 1)
+        return;
+    QPen dotted(m_textColour, 1);
+    dotted.setDashPattern({1, 1});
+    painter.setPen(dotted);
+    painter.setBrush(Qt::NoBrush);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawRect(face);
 }
 
 void CPictureButton::resizeEvent(QResizeEvent *event)

@@ -6,12 +6,15 @@
 #include <QMargins>
 #include <QPushButton>
 
+class QPainter;
+
 // A push button painted from a strip of equal frames instead of the platform's look:
 // frames 0, 1, 3 and 2 of the strip are the normal, pressed, focused and disabled images.
 // Each frame is fitted to the button with its border (the margins) kept unscaled and the
 // rest stretched; magenta pixels are left out. The text is drawn on one centred line in
-// the text colour (grey while disabled), shifted 5 pixels right while pressed. No focus
-// rectangle is drawn: the focused frame shows the focus.
+// the text colour (grey while disabled), shifted 5 pixels right while pressed. While the
+// button has the focus it shows the focused frame and, as the platform's buttons do, a
+// dotted rectangle in the text colour 3 pixels inside its edge.
 class CPictureButton : public QPushButton
 {
     Q_OBJECT
@@ -21,6 +24,7 @@ public:
 
     static constexpr QRgb kTransparent = 0xFFFF00FF; // pure magenta
     static constexpr int kPressedTextShift = 5;
+    static constexpr int kFocusInset = 3;
 
     explicit CPictureButton(QWidget *parent = nullptr);
     explicit CPictureButton(const QString &text, QWidget *parent = nullptr);
@@ -56,6 +60,7 @@ protected:
 private:
     void buildImages();
     QImage currentImage(bool *shiftText) const;
+    void drawFocusRectangle(QPainter &painter) const;
 
     QImage m_strip;
     int m_frameCount = 0;

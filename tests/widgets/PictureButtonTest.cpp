@@ -65,11 +65,12 @@ int countColour(const QImage &image, QRgb colour)
     return count;
 }
 
-// The leftmost column holding a pixel that is neither fill nor border, i.e. text.
+// The leftmost column inside the focus rectangle holding a pixel that is not fill, i.e. text.
 int firstTextColumn(const QImage &image, QRgb fill)
 {
-    for (int x = 1; x < image.width() - 1; ++x)
-        for (int y = 1; y < image.height() - 1; ++y)
+    const int inside = CPictureButton::kFocusInset + 1;
+    for (int x = inside; x < image.width() - inside; ++x)
+        for (int y = inside; y < image.height() - inside; ++y)
             if ((image.pixel(x, y) | 0xFF000000) != (fill | 0xFF000000))
                 return x;
     return -1;
@@ -235,18 +236,40 @@ TEST(PictureButtonTest, DisabledButtonShowsFrameTwoAndGreyText)
     EXPECT_GT(countColour(shown, grey), 5);
 }
 
-TEST(PictureButtonTest, FocusShowsFrameThreeWithoutAFocusRectangle)
+TEST(PictureButtonTest, FocusShowsFrameThreeWithADottedRectangleInside)
 {
     ButtonHost host;
     ASSERT_TRUE(host.active);
+    // The top and left rows of the rectangle, 3 pixels in, away from the text: every other
+    // pixel in the text colour, the rest the frame's fill.
+    const auto dotsAlongTheRectangle = [](const QImage &image) {
+        const int inset = CPictureButton::kFocusInset;
+        int white = 0;
+        int fill = 0;
+        for (int x = inset; x < image.width() - inset; ++x) {
+            white += image.pixel(x, inset) == 0xFFFFFFFF;
+            fill += image.pixel(x, inset) != 0xFFFFFFFF;
+        }
+        for (int y = inset; y < image.height() - inset; ++y) {
+            white += image.pixel(inset, y) == 0xFFFFFFFF;
+            fill += image.pixel(inset, y) != 0xFFFFFFFF;
+        }
+        return std::pair{white, fill};
+    };
+    const QImage unfocused = grabbed(*host.button);
+    EXPECT_EQ(dotsAlongTheRectangle(unfocused).first, 0);
+
     host.button->setFocus();
     ASSERT_TRUE(host.button->hasFocus());
     const QImage shown = grabbed(*host.button);
-    // The whole fill, right up to the border, is the focused frame's.
+    // The fill right up to the border is still the focused frame's.
     const QRect inside = shown.rect().adjusted(1, 1, -1, -1);
-    for (const QPoint &p : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight(),
-                            QPoint(3, inside.center().y()), QPoint(inside.right() - 2, inside.center().y())})
+    for (const QPoint &p : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()})
         EXPECT_EQ(shown.pixel(p), kFills[3] | 0xFF000000) << p.x() << "," << p.y();
+    const auto [white, fill] = dotsAlongTheRectangle(shown);
+    const int length = shown.width() + shown.height() - 4 * CPictureButton::kFocusInset;
+    EXPECT_GE(white, length / 2 - 2);
+    EXPECT_GE(fill, length / 2 - 2);
 }
 
 TEST(PictureButtonTest, PressingShowsThePressedFrameAndShiftsTheText)
@@ -258,7 +281,7 @@ TEST(PictureButtonTest, PressingShowsThePressedFrameAndShiftsTheText)
     QTest::mousePress(host.button, Qt::LeftButton);
     ASSERT_TRUE(host.button->isDown());
     const QImage pressed = grabbed(*host.button);
-    EXPECT_EQ(pressed.pixel(3, 3), kFills[1] | 0xFF000000);
+    EXPECT_EQ(pressed.pixel(2, 2), kFills[1] | 0xFF000000);
     // The text area loses 5 pixels on the left; centred in it, the text moves right.
     const int pressedText = firstTextColumn(pressed, kFills[1]);
     EXPECT_GE(pressedText - focusedText, 2);
@@ -269,7 +292,7 @@ TEST(PictureButtonTest, PressingShowsThePressedFrameAndShiftsTheText)
     QObject::connect(host.button, &QPushButton::clicked, [&] { ++clicks; });
     QTest::mouseRelease(host.button, Qt::LeftButton, {}, QPoint(-30, -30));
     EXPECT_FALSE(host.button->isDown());
-    EXPECT_EQ(grabbed(*host.button).pixel(3, 3), kFills[3] | 0xFF000000);
+    EXPECT_EQ(grabbed(*host.button).pixel(2, 2), kFills[3] | 0xFF000000);
     EXPECT_EQ(clicks, 0);
 }
 
