@@ -94,17 +94,17 @@ ConverterDialog::ConverterDialog(const Seams &seams, QWidget *parent)
     , m_raster(DrawingRaster::MainWindowSize)
     , m_display(std::make_unique<CanvasDisplay>(m_raster))
 {
+    if (!m_seams.dialogRunner) {
+        m_ownDialogRunner = std::make_unique<ModalDialogRunner>();
+        m_seams.dialogRunner = m_ownDialogRunner.get();
+    }
     if (!m_seams.fileDialogs) {
-        m_ownFileDialogs = std::make_unique<QtFileDialogs>();
+        m_ownFileDialogs = std::make_unique<QtFileDialogs>(*m_seams.dialogRunner);
         m_seams.fileDialogs = m_ownFileDialogs.get();
     }
     if (!m_seams.urlOpener) {
         m_ownUrlOpener = std::make_unique<DesktopUrlOpener>();
         m_seams.urlOpener = m_ownUrlOpener.get();
-    }
-    if (!m_seams.dialogRunner) {
-        m_ownDialogRunner = std::make_unique<ModalDialogRunner>();
-        m_seams.dialogRunner = m_ownDialogRunner.get();
     }
     setWindowTitle(kTitle);
     setWindowIcon(Artwork::icon(ArtworkIds::kIconConverter128));

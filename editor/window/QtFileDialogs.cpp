@@ -1,17 +1,61 @@
 #include "editor/window/QtFileDialogs.h"
 
-#include <QFileDialog>
+#include "widgets/DialogRunner.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QStringList>
+
+namespace {
+
+const QString kFolderGroup = QStringLiteral("FileDialogFolders/");
+
+} // namespace
+
+QtFileDialogs::QtFileDialogs(DialogRunner &runner)
+    : m_runner(runner)
+{
+}
 
 QString QtFileDialogs::openFileName(QWidget *parent, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), toQtFilter(filter));
+    return run(parent, filter, QFileDialog::AcceptOpen);
 }
 
 QString QtFileDialogs::saveFileName(QWidget *parent, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), toQtFilter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return run(parent, filter, QFileDialog::AcceptSave);
+}
+
+QString QtFileDialogs::run(QWidget *parent, const QString &filter, QFileDialog::AcceptMode mode)
+{
+    // Before the first choice of a kind: the working directory, not the folder another kind
+    // of file was last chosen in.
+    const QString folder = lastFolder(filter);
+    QFileDialog dialog(parent, QString(), folder.isEmpty() ? QDir::currentPath() : folder, toQtFilter(filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (m_runner.run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    QSettings().setValue(kFolderGroup + kindKey(filter), QFileInfo(chosen).absolutePath());
+    return chosen;
+}
+
+QString QtFileDialogs::lastFolder(const QString &filter)
+{
+    return QSettings().value(kFolderGroup + kindKey(filter)).toString();
+}
+
+QString QtFileDialogs::kindKey(const QString &filter)
+{
+    // "Vantiro Logo files (*.vtl)|*.vtl;*.nol||" is the kind "vtl".
+    const QString patterns = filter.section(QLatin1Char('|'), 1, 1);
+    const QString first = patterns.section(QLatin1Char(';'), 0, 0).trimmed();
+    const QString extension = first.section(QLatin1Char('.'), -1).toLower();
+    return extension.isEmpty() ? QStringLiteral("files") : extension;
 }
 
 QString QtFileDialogs::toQtFilter(const QString &filter)

@@ -1,0 +1,80 @@
+#include "editor/window/QtFileDialogs.h"
+
+#include "tests/support/RecordingDialogRunner.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLogos = QStringLiteral("Vantiro Logo files (*.vtl)|*.vtl||");
+const QString kPictures = QStringLiteral("Vantiro Picture files (*.vtp)|*.vtp||");
+
+QString makeFile(const QString &folderName, const QString &name)
+{
+    const QString folder = TestEnvironment::makeTempDir(folderName);
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    return path;
+}
+
+// A runner whose user notes the folder the dialog starts in, then picks path (or cancels
+// when path is empty).
+struct PickingRunner {
+    RecordingDialogRunner runner;
+    QString startedIn;
+    QString pick;
+
+    PickingRunner()
+    {
+        runner.setResultFromDialog(true);
+        runner.setInspector([this](QDialog &dialog) {
+            auto &files = static_cast<QFileDialog &>(dialog);
+            startedIn = files.directory().absolutePath();
+            if (pick.isEmpty()) {
+                static_cast<QDialog &>(files).reject();
+                return;
+            }
+            files.selectFile(pick);
+            static_cast<QDialog &>(files).accept();
+        });
+    }
+};
+
+} // namespace
+
+TEST(QtFileDialogsTest, EachKindOfFileStartsInTheFolderLastChosenForIt)
+{
+    const QString logo = makeFile(QStringLiteral("logos"), QStringLiteral("mine.vtl"));
+    PickingRunner user;
+    QtFileDialogs dialogs(user.runner);
+    user.pick = logo;
+    ASSERT_EQ(QFileInfo(dialogs.openFileName(nullptr, kLogos)).canonicalFilePath(), QFileInfo(logo).canonicalFilePath());
+
+    user.pick.clear();
+    dialogs.saveFileName(nullptr, kLogos);
+    EXPECT_EQ(QDir(user.startedIn).canonicalPath(), QFileInfo(logo).canonicalPath());
+    dialogs.openFileName(nullptr, kPictures);
+    EXPECT_NE(QDir(user.startedIn).canonicalPath(), QFileInfo(logo).canonicalPath());
+}
+
+TEST(QtFileDialogsTest, TheFolderIsKeptForTheNextSessionAndACancelLeavesIt)
+{
+    const QString picture = makeFile(QStringLiteral("pictures"), QStringLiteral("mine.vtp"));
+    {
+        PickingRunner user;
+        QtFileDialogs dialogs(user.runner);
+        user.pick = picture;
+        dialogs.openFileName(nullptr, kPictures);
+    }
+    PickingRunner user;
+    QtFileDialogs nextSession(user.runner);
+    EXPECT_TRUE(nextSession.openFileName(nullptr, kPictures).isEmpty());
+    EXPECT_EQ(QDir(user.startedIn).canonicalPath(), QFileInfo(picture).canonicalPath());
+    EXPECT_EQ(QDir(QtFileDialogs::lastFolder(kPictures)).canonicalPath(), QFileInfo(picture).canonicalPath());
+}
