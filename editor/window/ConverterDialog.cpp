@@ -15,6 +15,7 @@
 #include "widgets/DesktopUrlOpener.h"
 #include "widgets/ModalDialogRunner.h"
 #include "editor/window/QtFileDialogs.h"
+#include "widgets/HoverReset.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TabButton.h"
 #include "resources/Artwork.h"
@@ -254,7 +255,10 @@ QToolBar *ConverterDialog::addToolbar(const ToolbarEntry &entry, int y)
         action->setCheckable(button.checkable);
         action->setData(button.id);
         m_toolbarActions.insert(button.id, action);
-        connect(action, &QAction::triggered, this, [this, id = button.id] { m_commands.dispatch(id); });
+        connect(action, &QAction::triggered, this, [this, id = button.id] {
+            m_commands.dispatch(id);
+            HoverReset::settle(this);
+        });
     }
     return toolbar;
 }
@@ -772,10 +776,14 @@ void ConverterDialog::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
-    if (isActiveWindow())
+    if (isActiveWindow()) {
         restoreLogo();
-    else
+        // Back from a dialog: the toolbar button that opened it may still think the pointer
+        // is over it.
+        HoverReset::settle(this);
+    } else {
         keepLogoAside();
+    }
 }
 
 void ConverterDialog::showEvent(QShowEvent *event)

@@ -9,6 +9,9 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QToolBar>
+#include <QToolButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -817,4 +820,27 @@ TEST(ConverterDialog, ClosingAnImageWithNothingDrawnNeedsNoPrompt)
     w.runCommand(FileClose);
     EXPECT_TRUE(h.responder.calls().isEmpty());
     EXPECT_TRUE(w.imagePath().isEmpty());
+}
+
+TEST(ConverterDialog, AToolbarButtonThePointerLeftDuringADialogIsNotLeftHovered)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::setActiveWindow(&w);
+    QToolButton *open = nullptr;
+    for (QToolBar *toolbar : w.findChildren<QToolBar *>())
+        for (QAction *action : toolbar->actions())
+            if (action->data().toInt() == MainOpen)
+                open = qobject_cast<QToolButton *>(toolbar->widgetForAction(action));
+    ASSERT_NE(open, nullptr);
+    QTest::mouseMove(open, open->rect().center());
+    ASSERT_TRUE(open->underMouse());
+
+    // The Open dialog takes the window; the pointer moves to the canvas meanwhile.
+    QApplication::setActiveWindow(nullptr);
+    QCursor::setPos(w.mapToGlobal(WindowHarness::square(5, 5)));
+    QApplication::setActiveWindow(&w);
+    EXPECT_FALSE(open->underMouse());
 }
