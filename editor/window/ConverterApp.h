@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The main program's application object. It keeps no state of its own: start-up sets the
 // program-wide dialog colours, runs the main window modally and ends when that window ends.
 class ConverterApp
@@ -9,7 +11,8 @@ public:
     // application object; initInstance does it before the window is built.
     static void prepare();
 
-    // Runs the main window until it closes. Returns the program's exit code: 0, or 1 when
-    // the window ended through "Save & Exit".
-    int initInstance();
+    // Runs the main window until it closes, first loading logoFile (a logo or picture file
+    // the desktop asked to open) when one is given. Returns the program's exit code: 0, or 1
+    // when the window ended through "Save & Exit".
+    int initInstance(const QString &logoFile = QString());
 };

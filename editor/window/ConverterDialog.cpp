@@ -589,8 +589,18 @@ void ConverterDialog::load()
 {
     m_conversion->closeImage(); // from now on the grids no longer follow a picture
     const QString path = m_seams.fileDialogs->openFileName(this, loadFilter(m_document.kind()));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        loadFile(path);
+}
+
+void ConverterDialog::openLogoFile(const QString &path)
+{
+    switchFromMenu(path.endsWith(QStringLiteral(".vtp"), Qt::CaseInsensitive) ? ImageKind::Picture : ImageKind::Logo);
+    loadFile(path);
+}
+
+void ConverterDialog::loadFile(const QString &path)
+{
     const LogoFile::LoadResult result = m_document.load(path);
     if (!result.loaded()) {
         showReport(result.report);

@@ -85,6 +85,9 @@ public:
     static bool isAcceptedDropName(const QString &name);
     // Opens a picture file as Open Image does after its dialog.
     void openImage(const QString &path);
+    // Opens a logo or picture file the desktop handed over: a ".vtp" file as a picture, any
+    // other as a logo, switching to that kind first, then loading it as Load does.
+    void openLogoFile(const QString &path);
 
 signals:
     // Send: the bit string of the current grid and its kind, for the send dialog.
@@ -142,6 +145,7 @@ private:
     bool promptSaveChanges();
     bool save();
     void load();
+    void loadFile(const QString &path);
     void saveAndExit();
     void closeImage();
     void exitWindow();

@@ -1,4 +1,6 @@
 // Picorra, the Vantiro logo converter: the editor and its sending dialogs.
+//   picorra [FILE]
+// FILE, a logo or picture file, is loaded at start, as the desktop asks when one is opened.
 
 #include "editor/window/ConverterApp.h"
 
@@ -10,5 +12,5 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Picorra"));
     QApplication::setOrganizationName(QStringLiteral("Corvisk"));
     ConverterApp converter;
-    return converter.initInstance();
+    return converter.initInstance(app.arguments().value(1));
 }
