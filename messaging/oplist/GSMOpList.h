@@ -20,9 +20,10 @@
 // integer ("02" and "2 countries" are 2; no digits is 0). Attribute values are taken as
 // they are, never trimmed.
 //
-// A file that is missing, unreadable, not well-formed, without a CountryList, without a
-// number or with a child count other than the declared one fails the load: the list is
-// empty and not loaded. Single entries with missing values, an operator count other than
+// A file that is missing, unreadable, larger than kMaxFileSize, not well-formed, nested
+// deeper than XmlInputCheck allows, without a CountryList, without a number or with a
+// child count other than the declared one fails the load: the list is empty and not
+// loaded. Single entries with missing values, an operator count other than
 // the declared one or no usable operator are left out, and the load still succeeds. Why
 // anything was refused is traced on the "vantiro.oplist" debug category only.
 //
