@@ -96,10 +96,11 @@ bool DefaultInstallation::writeDefaultConfig(const QString &path)
         return false;
     }
     // Decided under the configuration lock, which the cycle holds from Load: another setup
-    // or a store may have written the file just before. A file with anything in it is the
-    // user's and stays as it is (the cycle ends unwritten); an empty one holds nothing to lose.
-    const QFileInfo file(path);
-    if (file.exists() && file.size() > 0)
+    // or a store may have written the file just before. A file with anything in it, readable
+    // or not, is the user's and stays as it is (the cycle ends unwritten). A missing or empty
+    // file, or a root with nothing in it (what a first cycle that added nothing writes),
+    // holds nothing to lose.
+    if (parser.isUnreadable() || parser.document().documentElement().hasChildNodes())
         return true;
     parser.EnsureProxySection();
     parser.EnsurePluginTag(kPluginCode);

@@ -11,8 +11,8 @@ public:
     // installDir is the installation directory: where the files go and what is published.
     explicit DefaultInstallation(const QString &installDir);
 
-    // Creates Data/ and writes the default Config.xml where there is none or only an empty
-    // file; any other Config.xml, readable or not, is kept as it is. The check and the write
+    // Creates Data/ and writes the default Config.xml where there is none, an empty file or
+    // a root element with nothing in it; any other Config.xml, readable or not, is kept. The check and the write
     // are one configuration cycle, so setups and stores running at once never add the
     // defaults twice. False, with errorString(), when a folder or the file cannot be made
     // (or something other than a file stands where Config.xml belongs).

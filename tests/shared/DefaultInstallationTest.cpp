@@ -93,21 +93,27 @@ TEST(DefaultInstallationTest, LaysOutTheDataAndRegistersThePath)
 
 TEST(DefaultInstallationTest, ExistingConfigurationIsKept)
 {
-    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
-    writeBytes(dir + QStringLiteral("/Config.xml"), "not even XML");
-    DefaultInstallation installation(dir);
-    ASSERT_TRUE(installation.createFiles());
-    EXPECT_EQ(readBytes(dir + QStringLiteral("/Config.xml")), QByteArray("not even XML"));
+    for (const QByteArray &kept : {QByteArray("not even XML"), QByteArray("<CONFIG><!-- mine --></CONFIG>"),
+                                   QByteArray("<CONFIG><user name=\"Edited\"/></CONFIG>")}) {
+        const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
+        writeBytes(dir + QStringLiteral("/Config.xml"), kept);
+        DefaultInstallation installation(dir);
+        ASSERT_TRUE(installation.createFiles());
+        EXPECT_EQ(readBytes(dir + QStringLiteral("/Config.xml")), kept);
+    }
 }
 
-TEST(DefaultInstallationTest, EmptyConfigurationGetsTheDefaults)
+TEST(DefaultInstallationTest, ConfigurationWithNothingInItGetsTheDefaults)
 {
-    // What a first write cut short used to leave: nothing in it to keep.
-    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
-    writeBytes(dir + QStringLiteral("/Config.xml"), QByteArray());
-    DefaultInstallation installation(dir);
-    ASSERT_TRUE(installation.createFiles()) << qPrintable(installation.errorString());
-    expectDefaultConfig(dir);
+    // What a first write cut short, or a first cycle that added nothing, leaves.
+    for (const QByteArray &nothing :
+         {QByteArray(), QByteArray("<?xml version=\"1.0\"?>\n<CONFIG xmlns=\"Vantiro Configuration Document\"/>")}) {
+        const QString dir = TestEnvironment::makeTempDir(QStringLiteral("prefix"));
+        writeBytes(dir + QStringLiteral("/Config.xml"), nothing);
+        DefaultInstallation installation(dir);
+        ASSERT_TRUE(installation.createFiles()) << qPrintable(installation.errorString());
+        expectDefaultConfig(dir);
+    }
 }
 
 TEST(DefaultInstallationTest, SetupsAndStoresAtOnceAddTheDefaultsOnce)

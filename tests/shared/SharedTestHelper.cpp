@@ -2,6 +2,7 @@
 //   shared_test_helper log <file> <tag> <lines>     writes numbered lines through Logger
 //   shared_test_helper count <Config.xml> <cycles>  adds one to the user entry per cycle
 //   shared_test_helper rewrite <Config.xml>         one cycle that changes nothing
+//   shared_test_helper store <Config.xml> <cycles>  saves an account per cycle, as the wizard
 
 #include "shared/Logger.h"
 #include "shared/XmlConfigParser.h"
@@ -26,6 +27,19 @@ int main(int argc, char **argv)
             if (!parser.Load(args.at(2)))
                 return 1;
             parser.SetUserEntry(QString::number(parser.GetUserEntry().toInt() + 1));
+            if (!parser.Close())
+                return 1;
+        }
+        return 0;
+    }
+    if (args.size() == 4 && args.at(1) == QLatin1String("store")) {
+        for (int i = 0; i < args.at(3).toInt(); ++i) {
+            XmlConfigParser parser(XmlConfigParser::Variant::Wizard);
+            parser.Init();
+            if (!parser.Load(args.at(2)) || !parser.EnsurePluginTag(QStringLiteral("CKL")))
+                return 1;
+            parser.SetPluginValue(QStringLiteral("CKL"), QStringLiteral("UserName"), QStringLiteral("user%1").arg(i));
+            parser.SetPluginValue(QStringLiteral("CKL"), QStringLiteral("APIID"), QString::number(i));
             if (!parser.Close())
                 return 1;
         }
