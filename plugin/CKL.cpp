@@ -4,15 +4,15 @@
 #include "platform/protect/DataProtection.h"
 #include "platform/protect/SecretMemory.h"
 #include "plugin/SmsPayload.h"
-#include "shared/AppRegistryKey.h"
+#include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 #include "shared/XmlConfigParser.h"
+
+using namespace ConfigNames;
 
 namespace {
 
 const QString kComponentProgId = QStringLiteral("SMS_COMAPI.SMS");
-const QString kPluginCode = QStringLiteral("CKL");
-const QString kPassword = QStringLiteral("Password");
 const QString kPasswordUnreadable =
     QStringLiteral("The stored gateway password cannot be read; enter the account again");
 
@@ -132,20 +132,16 @@ void CCKL::recordGatewayFailure()
     QVariant text;
     m_gateway.getProperty(QStringLiteral("LastErrorNumber"), number);
     m_gateway.getProperty(QStringLiteral("LastErrorText"), text);
-    m_errorNumber = QString::number(number.toInt());
-    m_errorText = text.toString();
+    recordFailure({number.toInt(), text.toString(), {}});
 }
 
 void CCKL::readInstallPath()
 {
-    AppRegistryKey key;
-    if (key.OpenFamilyKey() &&
-        key.OpenProductKey(QString::fromUtf16(kProductName), QString::fromUtf16(kProductVersion)) &&
-        key.OpenSection(QStringLiteral("Application"))) {
-        m_installDir = key.ReadString(QStringLiteral("Path"));
-        m_configPath = InstallFile(m_installDir, QStringLiteral("Config.xml"));
+    const InstallPathLookup found = LookUpInstallPath();
+    if (found.entryFound) {
+        m_installDir = found.path;
+        m_configPath = InstallFile(m_installDir, kFileName);
         log(QStringLiteral("CKL:SndSMSMessage->Config File Name Taken : ") + m_configPath);
-        key.CloseSection();
     }
     log(QStringLiteral("CKL:SndSMSMessage->Config Path taken, registry closed"));
 }
@@ -184,13 +180,13 @@ bool CCKL::readAccount()
 // copy is wiped at once.
 void CCKL::takeAccountValue(const QString &name, QString &text)
 {
-    if (name == QLatin1String("UserName")) {
+    if (name == kUserName) {
         m_accountUser = text;
         log(QStringLiteral("CKL:SndSMSMessage->Taking CKL UserName : ") + text);
     } else if (name == kPassword) {
         SecretMemory::wipe(text);
         log(QStringLiteral("CKL:SndSMSMessage->Taking CKL Password : "));
-    } else if (name == QLatin1String("APIID")) {
+    } else if (name == kApiId) {
         m_accountApiId = text;
         log(QStringLiteral("CKL:SndSMSMessage->Taking CKL APIID : ") + text);
     } else {
@@ -232,8 +228,7 @@ bool CCKL::createGateway()
     if (!reason.isEmpty())
         description += QStringLiteral(" (") + reason + QLatin1Char(')');
     log(QStringLiteral("CKL:Error initializing Clickatell GPD using ProgID 'SMS_COMAPI.SMS'") + description);
-    m_errorNumber = QString::number(status);
-    m_errorText = description + QStringLiteral("(CKL: Error Loading DLL)");
+    recordFailure({status, description + QStringLiteral("(CKL: Error Loading DLL)"), {}});
     log(QStringLiteral("CKL:Initialization of  Clickatell failed."));
     m_proxyArmed = false;
     return false;

@@ -1,6 +1,7 @@
 #include "shared/DefaultInstallation.h"
 
 #include "shared/AppRegistryKey.h"
+#include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 #include "shared/XmlConfigParser.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QString kPluginCode = QStringLiteral("CKL");
+using namespace ConfigNames;
 
 QDomElement appendElement(QDomElement parent, const QString &name)
 {
@@ -78,7 +79,7 @@ bool DefaultInstallation::createFiles()
         m_error = QStringLiteral("cannot create the folder %1").arg(dataDir);
         return false;
     }
-    const QString config = InstallFile(m_installDir, QStringLiteral("Config.xml"));
+    const QString config = InstallFile(m_installDir, kFileName);
     const QFileInfo existing(config);
     if ((existing.exists() || existing.isSymLink()) && !existing.isFile()) {
         m_error = QStringLiteral("%1 is in the way of the configuration file").arg(config);
@@ -105,10 +106,10 @@ bool DefaultInstallation::writeDefaultConfig(const QString &path)
     parser.EnsureProxySection();
     parser.EnsurePluginTag(kPluginCode);
     QDomElement root = parser.document().documentElement();
-    QDomElement entry = appendElement(appendElement(root, QStringLiteral("pluginlist")), QStringLiteral("plugin"));
-    entry.setAttribute(QStringLiteral("code"), kPluginCode);
+    QDomElement entry = appendElement(appendElement(root, kPluginList), kPluginEntry);
+    entry.setAttribute(kPluginCodeAttribute, kPluginCode);
     entry.appendChild(root.ownerDocument().createTextNode(QStringLiteral("Clickatell")));
-    appendElement(root, QStringLiteral("user")).setAttribute(QStringLiteral("name"), QStringLiteral("Vantiro"));
+    appendElement(root, kUser).setAttribute(kUserNameAttribute, kDefaultSender);
     if (!parser.Close()) {
         m_error = parser.errorString();
         return false;
@@ -129,9 +130,9 @@ bool DefaultInstallation::registerPath()
     AppRegistryKey key;
     const RegistryKey *section = nullptr;
     if (key.OpenFamilyKey() && key.OpenProductKey(QString::fromUtf16(kProductName), QString::fromUtf16(kProductVersion)))
-        section = key.OpenSection(QStringLiteral("Application"));
+        section = key.OpenSection(QString::fromUtf16(kInstallSection));
     const bool stored =
-        section && section->setString(QStringLiteral("Path"), m_installDir, store) == RegistryKey::Status::Ok;
+        section && section->setString(QString::fromUtf16(kInstallPathValue), m_installDir, store) == RegistryKey::Status::Ok;
     key.CloseSection();
     if (!stored)
         m_error = QStringLiteral("cannot store the installation path in the registry");

@@ -2,37 +2,30 @@
 
 #include "shared/AppRegistryKey.h"
 
-namespace {
-
-const QString kSection = QStringLiteral("Application");
-const QString kValue = QStringLiteral("Path");
-
-// The lookup itself; fallback is the result when the family or product key cannot be
-// opened.
-QString lookUp(const QString &product, const QString &fallback)
+InstallPathLookup LookUpInstallPath(const QString &product)
 {
+    InstallPathLookup found;
     AppRegistryKey key;
-    if (!key.OpenFamilyKey())
-        return fallback;
-    if (!key.OpenProductKey(product, QString::fromUtf16(kProductVersion)))
-        return fallback;
-    QString path;
-    if (key.OpenSection(kSection))
-        path = key.ReadString(kValue);
+    found.registryOpened = key.OpenFamilyKey();
+    found.productFound = found.registryOpened && key.OpenProductKey(product, QString::fromUtf16(kProductVersion));
+    if (!found.productFound)
+        return found;
+    found.entryFound = key.OpenSection(QString::fromUtf16(kInstallSection)) != nullptr;
+    if (found.entryFound)
+        found.path = key.ReadString(QString::fromUtf16(kInstallPathValue));
     key.CloseSection();
-    return path;
+    return found;
 }
-
-} // namespace
 
 QString GetInstallPath(const QString &product)
 {
-    return lookUp(product, QString());
+    return LookUpInstallPath(product).path;
 }
 
 QString GetInstallPathOrDefault()
 {
-    return lookUp(QString::fromUtf16(kProductName), DefaultInstallDir());
+    const InstallPathLookup found = LookUpInstallPath();
+    return found.productFound ? found.path : DefaultInstallDir();
 }
 
 QString DefaultInstallDir()

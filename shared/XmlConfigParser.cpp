@@ -2,6 +2,7 @@
 
 #include "platform/protect/DataProtection.h"
 #include "shared/ConfigDocumentBytes.h"
+#include "shared/ConfigNames.h"
 #include "shared/XmlInputCheck.h"
 
 #include <QDir>
@@ -15,11 +16,7 @@
 namespace {
 
 const QString kMutexName = QStringLiteral("ConfigMutex");
-const QString kNull = QStringLiteral("NULL");
-const QString kProxy = QStringLiteral("proxy");
-const QString kType = QStringLiteral("Type");
-const QString kPassword = QStringLiteral("Password");
-const QString kUserName = QStringLiteral("UserName");
+using namespace ConfigNames;
 
 QList<QDomElement> childElements(const QDomNode &parent, const QString &name = QString())
 {
@@ -183,7 +180,7 @@ void XmlConfigParser::ensureRoot()
         m_document.appendChild(
             m_document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     }
-    m_root = m_document.createElement(QStringLiteral("CONFIG"));
+    m_root = m_document.createElement(kRoot);
     m_root.setAttribute(QStringLiteral("xmlns"), QString::fromUtf16(kNamespace));
     m_document.appendChild(m_root);
 }
@@ -258,13 +255,13 @@ bool XmlConfigParser::EnsureProxySection()
     if (!m_loaded)
         return false;
     for (const QDomElement &proxy : childElements(m_root, kProxy)) {
-        if (proxy.hasAttribute(kType))
+        if (proxy.hasAttribute(kProxyType))
             return true;
     }
     QDomElement proxy = newElement(kProxy);
-    proxy.setAttribute(kType, QStringLiteral("No"));
-    for (const char *name : {"Name", "Port", "User", "Password"}) {
-        QDomElement child = newElement(QString::fromLatin1(name));
+    proxy.setAttribute(kProxyType, QStringLiteral("No"));
+    for (const QString &name : {kProxyName, kProxyPort, kProxyUser, kProxyPassword}) {
+        QDomElement child = newElement(name);
         setText(child, kNull);
         proxy.appendChild(child);
     }
@@ -277,17 +274,17 @@ bool XmlConfigParser::GetProxy(QString &type, QString &name, QString &port, QStr
     if (!m_loaded)
         return false;
     for (const QDomElement &proxy : childElements(m_root, kProxy)) {
-        if (proxy.hasAttribute(kType))
-            type = proxy.attribute(kType);
+        if (proxy.hasAttribute(kProxyType))
+            type = proxy.attribute(kProxyType);
         for (const QDomElement &child : childElements(proxy)) {
             const QString tag = child.nodeName();
-            if (tag == QLatin1String("Name"))
+            if (tag == kProxyName)
                 name = readProxyValue(child);
-            else if (tag == QLatin1String("Port"))
+            else if (tag == kProxyPort)
                 port = readProxyValue(child);
-            else if (tag == QLatin1String("User"))
+            else if (tag == kProxyUser)
                 user = readProxyValue(child);
-            else if (tag == kPassword)
+            else if (tag == kProxyPassword)
                 password = readProxyValue(child);
         }
     }
@@ -309,16 +306,16 @@ bool XmlConfigParser::SetProxy(const QString &type, const QString &name, const Q
     }
     auto orNull = [](const QString &value) { return value.isEmpty() ? kNull : value; };
     for (QDomElement proxy : sections) {
-        proxy.setAttribute(kType, type);
+        proxy.setAttribute(kProxyType, type);
         for (const QDomElement &child : childElements(proxy)) {
             const QString tag = child.nodeName();
-            if (tag == QLatin1String("Name"))
+            if (tag == kProxyName)
                 setText(child, orNull(name));
-            else if (tag == QLatin1String("Port"))
+            else if (tag == kProxyPort)
                 setText(child, orNull(port));
-            else if (tag == QLatin1String("User"))
+            else if (tag == kProxyUser)
                 setText(child, orNull(user));
-            else if (tag == kPassword)
+            else if (tag == kProxyPassword)
                 setText(child, storedPassword);
         }
     }
@@ -329,8 +326,8 @@ bool XmlConfigParser::EnsurePluginTag(const QString &code)
 {
     if (!m_loaded || !isElementName(code))
         return false;
-    const QList<QDomElement> existing = childElements(m_root, QStringLiteral("plugins"));
-    QDomElement plugins = existing.isEmpty() ? newElement(QStringLiteral("plugins")) : existing.first();
+    const QList<QDomElement> existing = childElements(m_root, kPlugins);
+    QDomElement plugins = existing.isEmpty() ? newElement(kPlugins) : existing.first();
     if (existing.isEmpty())
         m_root.appendChild(plugins);
     if (!FindNamed(code, plugins.childNodes()))
@@ -372,13 +369,13 @@ void XmlConfigParser::GetAccount(QString &userName, QString &password, QString &
 {
     if (!m_loaded || !m_root.hasChildNodes())
         return;
-    const QDomElement account = findInRoot(QStringLiteral("CKL"));
+    const QDomElement account = findInRoot(kPluginCode);
     if (account.isNull())
         return;
     QString *outputs[] = {&userName, &password, &apiId};
-    const char *names[] = {"UserName", "Password", "APIID"};
+    const QString *names[] = {&kUserName, &kPassword, &kApiId};
     for (int i = 0; i < 3; ++i) {
-        if (!FindNamed(QString::fromLatin1(names[i]), account.childNodes()))
+        if (!FindNamed(*names[i], account.childNodes()))
             return;
         *outputs[i] = readValue(m_current);
     }
@@ -412,11 +409,11 @@ bool XmlConfigParser::GetPluginName(const QString &code, QString &name)
 {
     if (!m_loaded)
         return false;
-    const QDomElement list = findInRoot(QStringLiteral("pluginlist"));
+    const QDomElement list = findInRoot(kPluginList);
     if (list.isNull())
         return false;
     for (const QDomElement &entry : childElements(list)) {
-        if (entry.hasAttribute(QStringLiteral("code")) && entry.attribute(QStringLiteral("code")) == code) {
+        if (entry.hasAttribute(kPluginCodeAttribute) && entry.attribute(kPluginCodeAttribute) == code) {
             name = entry.text();
             return true;
         }
@@ -442,19 +439,19 @@ QString XmlConfigParser::GetUserEntry()
 {
     if (!m_loaded)
         return {};
-    const QDomElement user = findInRoot(QStringLiteral("user"));
-    if (user.isNull() || !user.hasAttribute(QStringLiteral("name")))
-        return QStringLiteral("Vantiro");
-    return user.attribute(QStringLiteral("name"));
+    const QDomElement user = findInRoot(kUser);
+    if (user.isNull() || !user.hasAttribute(kUserNameAttribute))
+        return kDefaultSender;
+    return user.attribute(kUserNameAttribute);
 }
 
 bool XmlConfigParser::SetUserEntry(const QString &text)
 {
     if (!m_loaded)
         return false;
-    QDomElement user = findInRoot(QStringLiteral("user"));
-    if (user.isNull() || !user.hasAttribute(QStringLiteral("name")))
+    QDomElement user = findInRoot(kUser);
+    if (user.isNull() || !user.hasAttribute(kUserNameAttribute))
         return false;
-    user.setAttribute(QStringLiteral("name"), text);
+    user.setAttribute(kUserNameAttribute, text);
     return true;
 }

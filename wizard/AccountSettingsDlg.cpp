@@ -2,6 +2,7 @@
 
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
+#include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 #include "shared/XmlConfigParser.h"
 #include "widgets/DesktopUrlOpener.h"
@@ -20,7 +21,7 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Clickatell Configuration Wizard");
-const QString kPluginCode = QStringLiteral("CKL");
+using ConfigNames::kPluginCode;
 const QString kConnectFailure =
     QStringLiteral("An error occured while connecting to Clickatell, please contact your vendor for further support");
 const QString kProxyFailure = QStringLiteral(
@@ -67,7 +68,7 @@ CAccountSettingsDlg::CAccountSettingsDlg(const Seams &seams, QWidget *parent)
     : QDialog(parent)
     , m_seams(seams)
     , m_installDir(GetInstallPath())
-    , m_configPath(InstallFile(m_installDir, QStringLiteral("Config.xml")))
+    , m_configPath(InstallFile(m_installDir, ConfigNames::kFileName))
     , m_msgBox(this, MsgBoxLayout::Wizard)
     , m_voucherDlg(*this, this)
     , m_proxyDlg(m_configPath, this)
@@ -180,9 +181,9 @@ bool CAccountSettingsDlg::SaveAccount()
     XmlConfigParser parser(XmlConfigParser::Variant::Wizard);
     bool stored = parser.Init() && parser.Load(m_configPath) && !parser.isUnreadable() &&
                   parser.EnsurePluginTag(kPluginCode) &&
-                  parser.SetPluginValue(kPluginCode, QStringLiteral("UserName"), m_user) &&
-                  parser.SetPluginValue(kPluginCode, QStringLiteral("Password"), m_password) &&
-                  parser.SetPluginValue(kPluginCode, QStringLiteral("APIID"), m_apiId);
+                  parser.SetPluginValue(kPluginCode, ConfigNames::kUserName, m_user) &&
+                  parser.SetPluginValue(kPluginCode, ConfigNames::kPassword, m_password) &&
+                  parser.SetPluginValue(kPluginCode, ConfigNames::kApiId, m_apiId);
     stored = parser.Close() && stored;
     m_storeError = stored ? QString() : (parser.errorString().isEmpty() ? m_configPath : parser.errorString());
     return stored;

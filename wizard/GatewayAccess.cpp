@@ -1,6 +1,7 @@
 #include "wizard/GatewayAccess.h"
 
 #include "platform/objects/ObjectServices.h"
+#include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 #include "shared/XmlConfigParser.h"
 
@@ -42,7 +43,7 @@ private:
 CGatewayAccess::CGatewayAccess(ReasonNotice notice)
     : m_notice(std::move(notice))
     , m_installDir(GetInstallPath())
-    , m_configPath(InstallFile(m_installDir, QStringLiteral("Config.xml")))
+    , m_configPath(InstallFile(m_installDir, ConfigNames::kFileName))
     , m_logger(Logger::Owner::Wizard)
 {
 }

@@ -21,7 +21,6 @@
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
 #include "shared/msgbox/MsgBoxCodes.h"
-#include "shared/AppRegistryKey.h"
 #include "shared/InstallPath.h"
 
 #include <QAction>
@@ -680,14 +679,10 @@ void ConverterDialog::showAbout()
 
 void ConverterDialog::showHelp()
 {
-    AppRegistryKey key;
-    if (!key.OpenFamilyKey())
+    const InstallPathLookup found = LookUpInstallPath();
+    if (!found.registryOpened)
         return;
-    QString installDir;
-    if (key.OpenProductKey(QString::fromUtf16(kProductName), QString::fromUtf16(kProductVersion))
-        && key.OpenSection(QStringLiteral("Application")))
-        installDir = key.ReadString(QStringLiteral("Path"));
-    key.CloseSection();
+    const QString &installDir = found.path;
     const QString page = InstallFile(installDir, QStringLiteral("Help/index.html"));
     if (installDir.isEmpty() || !QFileInfo(page).isFile() || !m_seams.urlOpener->open(QUrl::fromLocalFile(page)))
         m_msgBox.Show(QStringLiteral("Vantiro Error Manager"), QStringLiteral("Vantiro Help Loading Failure"),

@@ -1,20 +1,17 @@
 #include "messaging/dialogs/SendConfigCycle.h"
 
+#include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 #include "shared/XmlConfigParser.h"
 
-namespace {
-
-const QString kPluginCode = QStringLiteral("CKL");
-
-} // namespace
+using ConfigNames::kPluginCode;
 
 const QString SendConfigCycle::kConfigurePrompt = QStringLiteral("<---- Configure SMS Carrier Now");
 
 QString SendConfigCycle::configPath()
 {
     const QString installDir = GetInstallPath();
-    return installDir.isEmpty() ? QString() : InstallFile(installDir, QStringLiteral("Config.xml"));
+    return installDir.isEmpty() ? QString() : InstallFile(installDir, ConfigNames::kFileName);
 }
 
 SendSettings SendConfigCycle::read(const QString &path)

@@ -48,6 +48,20 @@ TEST(InstallPathTest, SendJobFallsBackOnlyWhenTheRegistryCannotBeOpened)
     EXPECT_EQ(GetInstallPath(), QString());
 }
 
+TEST(InstallPathTest, TheLookupSaysHowFarItGot)
+{
+    setInstallPath(QStringLiteral("Vantiro"), QStringLiteral("/opt/vantiro"));
+    const InstallPathLookup found = LookUpInstallPath();
+    EXPECT_TRUE(found.registryOpened && found.productFound && found.entryFound);
+    EXPECT_EQ(found.path, QStringLiteral("/opt/vantiro"));
+
+    block(TestEnvironment::machineConfigDir());
+    block(TestEnvironment::userConfigDir());
+    const InstallPathLookup blocked = LookUpInstallPath();
+    EXPECT_FALSE(blocked.registryOpened || blocked.productFound || blocked.entryFound);
+    EXPECT_EQ(blocked.path, QString());
+}
+
 TEST(InstallPathTest, KeyChainClosesEachStageBehindIt)
 {
     setInstallPath(QStringLiteral("Vantiro"), QStringLiteral("/opt/vantiro"));
