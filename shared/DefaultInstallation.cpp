@@ -138,3 +138,19 @@ bool DefaultInstallation::registerPath()
         m_error = QStringLiteral("cannot store the installation path in the registry");
     return stored;
 }
+
+bool DefaultInstallation::unregisterPath()
+{
+    AppRegistryKey key;
+    const RegistryKey *section = nullptr;
+    if (key.OpenFamilyKey() && key.OpenProductKey(QString::fromUtf16(kProductName), QString::fromUtf16(kProductVersion)))
+        section = key.OpenSection(QStringLiteral("Application"));
+    const RegistryKey::Status status =
+        section ? section->removeValue(QStringLiteral("Path"), m_installDir) : RegistryKey::Status::NotFound;
+    key.CloseSection();
+    if (status == RegistryKey::Status::WriteFailed) {
+        m_error = QStringLiteral("cannot withdraw the installation path from the registry");
+        return false;
+    }
+    return true;
+}

@@ -23,6 +23,9 @@ public:
     // writable, else the per-user one. One inside another user's home is not published
     // (false): it belongs in that user's own store, so the user runs the setup.
     bool registerPath();
+    // Withdraws the published path when it names this installation, from whichever store
+    // holds it (a path naming another installation stays); true when none names it after.
+    bool unregisterPath();
 
     QString errorString() const { return m_error; }
 

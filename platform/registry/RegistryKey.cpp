@@ -145,3 +145,26 @@ RegistryKey::Status RegistryKey::setString(const QString &name, const QString &v
     store.sync();
     return store.status() == QSettings::NoError ? Status::Ok : Status::WriteFailed;
 }
+
+RegistryKey::Status RegistryKey::removeValue(const QString &name, const QString &value) const
+{
+    if (!m_open || name.isEmpty())
+        return Status::NotFound;
+    bool held = false;
+    for (const QString &storeFile : {machineStoreFile(), userStoreFile()}) {
+        if (storeFile.isEmpty() || !QFileInfo(storeFile).isFile())
+            continue;
+        QSettings store(storeFile, QSettings::IniFormat);
+        const QString key = settingsKey(name);
+        if (!store.contains(key) || store.value(key).toString() != value)
+            continue;
+        held = true;
+        if (!writable(storeFile))
+            return Status::WriteFailed;
+        store.remove(key);
+        store.sync();
+        if (store.status() != QSettings::NoError)
+            return Status::WriteFailed;
+    }
+    return held ? Status::Ok : Status::NotFound;
+}

@@ -63,6 +63,10 @@ public:
     // Stores a plain string value in the store chosen.
     Status setString(const QString &name, const QString &value, Store where = Store::Preferred) const;
 
+    // Removes the value name from every store that holds it with exactly this text and can
+    // be written; Ok when no store holds it so any more, NotFound when none held it.
+    Status removeValue(const QString &name, const QString &value) const;
+
     // The full paths of the machine-wide and the per-user store files of this key.
     QString machineStoreFile() const;
     QString userStoreFile() const;

@@ -238,3 +238,20 @@ TEST(DefaultInstallationTest, StagedInstallFillsTheStageAndLeavesTheRegistryAlon
     EXPECT_FALSE(QFileInfo::exists(RegistryFixture::userStore()));
     EXPECT_EQ(GetInstallPath(), QString());
 }
+
+TEST(DefaultInstallationTest, UnregisteringWithdrawsOnlyThisInstallationsPathAndKeepsItsData)
+{
+    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("opt")) + QStringLiteral("/vantiro");
+    DefaultInstallation installation(dir);
+    ASSERT_TRUE(installation.createFiles());
+    ASSERT_TRUE(installation.registerPath());
+
+    const QString other = TestEnvironment::makeTempDir(QStringLiteral("other"));
+    EXPECT_TRUE(DefaultInstallation(other).unregisterPath());
+    EXPECT_EQ(GetInstallPath(), dir) << "another installation's removal leaves this one published";
+
+    EXPECT_TRUE(installation.unregisterPath());
+    EXPECT_EQ(GetInstallPath(), QString());
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/Config.xml")));
+    EXPECT_TRUE(installation.unregisterPath()) << "nothing left to withdraw is no failure";
+}
