@@ -239,20 +239,22 @@ private:
                        QStringLiteral("The proxy %1:%2 failed: %3").arg(m_proxy.hostName()).arg(m_proxy.port()).arg(why));
     }
 
-    // Through an HTTP proxy the first connection is the one to the proxy, so failing to
-    // open it is the proxy's failure too.
+    // Through an HTTP proxy the first connection is the one to the proxy (or the tunnel it
+    // opens), so failing to make it is the proxy's failure too.
     CGatewayLink::Result failureFor(QAbstractSocket::SocketError error) const
     {
-        const bool proxyError = error >= QAbstractSocket::ProxyAuthenticationRequiredError
-                                && error <= QAbstractSocket::ProxyProtocolError;
-        const bool unreachable = error == QAbstractSocket::ConnectionRefusedError || error == QAbstractSocket::HostNotFoundError;
-        if (proxyError || (unreachable && m_route.viaProxy && !m_connected))
+        const bool tlsError = error == QAbstractSocket::SslHandshakeFailedError || error == QAbstractSocket::SslInternalError
+                              || error == QAbstractSocket::SslInvalidUserDataError;
+        const bool timeout = error == QAbstractSocket::SocketTimeoutError || m_deadline.hasExpired();
+        const bool proxyError = error == QAbstractSocket::ProxyAuthenticationRequiredError
+                                || (error >= QAbstractSocket::ProxyConnectionRefusedError
+                                    && error <= QAbstractSocket::ProxyProtocolError);
+        if (proxyError || (m_route.viaProxy && !m_connected && !tlsError && !timeout))
             return proxyFailure(m_socket->errorString());
-        if (error == QAbstractSocket::SslHandshakeFailedError || error == QAbstractSocket::SslInternalError
-            || error == QAbstractSocket::SslInvalidUserDataError)
+        if (tlsError)
             return failure(SmsErrors::kTlsFailed,
                            QStringLiteral("The secure connection to the gateway failed: %1").arg(m_socket->errorString()));
-        if (error == QAbstractSocket::SocketTimeoutError || m_deadline.hasExpired())
+        if (timeout)
             return timedOut();
         return failure(SmsErrors::kConnectFailed, QStringLiteral("Could not reach the gateway: %1").arg(m_socket->errorString()));
     }

@@ -377,6 +377,46 @@ TEST(SmsTest, EndlessRepliesEndTheCallByTheirSizeOrAtTheTimeLimit)
     }
 }
 
+// Securing the connection is part of the exchange: a peer that never answers the handshake
+// is cut off at the time limit, and a proxy that refuses the tunnel is the proxy's failure.
+TEST(SmsTest, SecureConnectionFailuresAreReportedAsTheirKind)
+{
+    EnvOverride shortLimit("SMS_COMAPI_TIMEOUT_MS", "300");
+    FakeGateway plainGateway;
+    FloodingServer silent(FloodingServer::Flood::Headers, FloodingServer::Pace::Slow);
+    ForwardProxy proxy;
+    ASSERT_TRUE(plainGateway.isListening());
+    ASSERT_TRUE(silent.listen());
+    ASSERT_TRUE(proxy.listen());
+    const auto secure = [](const QString &plainUrl) {
+        return QString(plainUrl).replace(QStringLiteral("http://"), QStringLiteral("https://")).toLatin1();
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray base;
+        bool viaProxy;
+        qint32 number;
+    } cases[] = {
+        {"silent during the handshake", secure(silent.baseUrl()), false, SmsErrors::kTimedOut},
+        {"tunnel refused", secure(plainGateway.baseUrl()), true, SmsErrors::kProxyFailed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvOverride base("SMS_COMAPI_BASE_URL", c.base);
+        CSms sms;
+        if (c.viaProxy) {
+            ASSERT_EQ(sms.ConfigureProxy(4, QStringLiteral("127.0.0.1"), QString::number(proxy.port())), QStringLiteral("OK"));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const QString result = sms.Authenticate(kApiId, kUser, kPassword, false);
+        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_TRUE(result.startsWith(QStringLiteral("ERR: %1, ").arg(c.number))) << result.toStdString();
+    }
+    EXPECT_TRUE(plainGateway.requests().isEmpty());
+}
+
 TEST(SmsTest, MalformedSendReplyIsAFailureEvenAfterGoodLines)
 {
     FakeGateway gateway;
