@@ -177,13 +177,17 @@ private:
             if (m_deadline.hasExpired())
                 return conclude(timedOut());
             const qint64 n = m_socket->read(chunk, sizeof chunk);
+            if (n > 0) {
+                if (m_reader.feed(chunk, n) == CHttpReplyReader::State::NeedMore)
+                    continue;
+                return conclude(outcome());
+            }
             if (n == 0)
-                return;
-            if (n > 0 && m_reader.feed(chunk, n) == CHttpReplyReader::State::NeedMore)
-                continue;
-            if (n < 0 && closedByPeer())
-                m_reader.finish();
-            return conclude(n < 0 && !closedByPeer() ? failureFor(m_socket->error()) : outcome());
+                return; // nothing more for now
+            if (!closedByPeer())
+                return conclude(failureFor(m_socket->error()));
+            m_reader.finish();
+            return conclude(outcome());
         }
     }
 
