@@ -17,6 +17,9 @@ struct Region
     unsigned long end = 0;
 };
 
+// Larger regions are a sanitizer's shadow memory, terabytes that are mostly never touched.
+constexpr unsigned long kMaxRegion = 1ul << 30;
+
 // The readable regions of /proc/self/maps without a file behind them.
 std::vector<Region> anonymousRegions()
 {
@@ -35,7 +38,7 @@ std::vector<Region> anonymousRegions()
             continue;
         const std::string name = std::string(line + nameAt);
         const bool special = name.rfind("[v", 0) == 0; // [vvar], [vdso], [vsyscall]
-        if (perms[0] == 'r' && inode == 0 && !special)
+        if (perms[0] == 'r' && inode == 0 && !special && region.end - region.begin <= kMaxRegion)
             regions.push_back(region);
     }
     std::fclose(maps);
