@@ -49,7 +49,8 @@ public:
     Q_INVOKABLE QString GetLastError();
 
 private:
-    // What step 10 hands on: the data to submit, or nothing when the message was refused.
+    // A prepared message: the data to submit to the gateway, or nothing when the message
+    // was refused (the failure is then recorded).
     using MessageDataResult = std::optional<QString>;
 
     void log(const QString &line);

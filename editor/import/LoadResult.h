@@ -10,10 +10,10 @@ public:
     enum class Status {
         Loaded,
         NotDecoded,     // the decoder rejected the file: no report
-        Unreadable,     // report A: the file cannot be opened or read
-        LowOnResources, // report B: not enough memory for the picture
-        StreamFailed,   // report C1: the decoder's input could not be set up
-        NoStream,       // report C2: setting up the decoder's input gave nothing
+        Unreadable,     // the file cannot be opened or read: the not-an-image report
+        LowOnResources, // not enough memory for the picture: the low-on-resources report
+        StreamFailed,   // the decoder's input could not be set up: configuration error LPF@OP1
+        NoStream,       // setting up the decoder's input gave nothing: configuration error LPF@OP2
     };
 
     LoadResult(Status status = Status::Loaded)

@@ -57,6 +57,8 @@ public:
     // Runs a command as if its control, menu item, toolbar button or accelerator was used.
     // Returns false when the id has no handler.
     bool runCommand(int id);
+    // True when the id has a handler.
+    bool hasCommand(int id) const { return m_commands.hasHandler(id); }
     // The menu update rule: a command without a handler is disabled; some follow the state.
     bool isMenuCommandEnabled(int id) const;
     bool isMenuCommandChecked(int id) const;

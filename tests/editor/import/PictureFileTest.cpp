@@ -152,7 +152,7 @@ TEST(PictureFileTest, EmptyDeclaredSizeTakesTheDecodedSize)
     }
 }
 
-TEST(PictureFileTest, UnreadableFileGivesReportA)
+TEST(PictureFileTest, AnUnreadableFileIsReportedAsUnreadable)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads files whatever their mode";

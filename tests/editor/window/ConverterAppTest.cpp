@@ -32,7 +32,7 @@ void closeWhenShown(const std::function<void(ConverterDialog &)> &look = {})
 
 } // namespace
 
-TEST(ConverterApp, RunsTheMainWindowWithTheProgramColoursUntilItIsClosed)
+TEST(ConverterAppTest, RunsTheMainWindowWithTheProgramColoursUntilItIsClosed)
 {
     RecordingResponder responder;
     closeWhenShown();
@@ -43,7 +43,7 @@ TEST(ConverterApp, RunsTheMainWindowWithTheProgramColoursUntilItIsClosed)
     EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 
-TEST(ConverterApp, AFileGivenAtStartIsLoadedIntoTheWindow)
+TEST(ConverterAppTest, AFileGivenAtStartIsLoadedIntoTheWindow)
 {
     // A picture file whose first row is all on, as the desktop hands it over on a double click.
     QString bits = BitString::header(ImageKind::Picture) + QString(72, QLatin1Char('1'));
@@ -72,7 +72,7 @@ TEST(ConverterApp, AFileGivenAtStartIsLoadedIntoTheWindow)
 #ifdef Q_OS_LINUX
 // The picture decoders are plug-ins; loading them all costs start-up time, and nothing in the
 // first frame needs one. The widget style draws what Fusion would take from picture files.
-TEST(ConverterApp, TheFirstFrameLoadsNoPictureDecoder)
+TEST(ConverterAppTest, TheFirstFrameLoadsNoPictureDecoder)
 {
     ConverterApp::prepare();
     ConverterDialog window;

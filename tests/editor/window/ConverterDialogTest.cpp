@@ -59,7 +59,7 @@ QString text(QWidget *widget)
 
 } // namespace
 
-TEST(ConverterDialog, StartsWithAnEmptyLogoOnCanvasAndPreview)
+TEST(ConverterDialogTest, StartsWithAnEmptyLogoOnCanvasAndPreview)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -78,7 +78,7 @@ TEST(ConverterDialog, StartsWithAnEmptyLogoOnCanvasAndPreview)
     EXPECT_EQ(w.statusText(), QStringLiteral("Ready To Edit User Logo"));
 }
 
-TEST(ConverterDialog, StartStateEnablesOnlyWhatHasSomethingToWorkOn)
+TEST(ConverterDialogTest, StartStateEnablesOnlyWhatHasSomethingToWorkOn)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -94,7 +94,7 @@ TEST(ConverterDialog, StartStateEnablesOnlyWhatHasSomethingToWorkOn)
         EXPECT_TRUE(w.control(id)->isHidden()) << id;
 }
 
-TEST(ConverterDialog, MenuUpdateRuleDisablesItemsWithoutHandlersAndFollowsState)
+TEST(ConverterDialogTest, MenuUpdateRuleDisablesItemsWithoutHandlersAndFollowsState)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -121,7 +121,7 @@ TEST(ConverterDialog, MenuUpdateRuleDisablesItemsWithoutHandlersAndFollowsState)
     EXPECT_TRUE(w.isMenuCommandEnabled(EditUndo));
 }
 
-TEST(ConverterDialog, OpensAPictureThroughTheDialogAndShowsItOnCanvasAndPreview)
+TEST(ConverterDialogTest, OpensAPictureThroughTheDialogAndShowsItOnCanvasAndPreview)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -148,7 +148,7 @@ TEST(ConverterDialog, OpensAPictureThroughTheDialogAndShowsItOnCanvasAndPreview)
     EXPECT_TRUE(w.control(FullIndicatorOn)->isVisibleTo(&w));
 }
 
-TEST(ConverterDialog, PenPaintsThePressedCellAndADragPaintsOnlyTheCellsReported)
+TEST(ConverterDialogTest, PenPaintsThePressedCellAndADragPaintsOnlyTheCellsReported)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -171,7 +171,7 @@ TEST(ConverterDialog, PenPaintsThePressedCellAndADragPaintsOnlyTheCellsReported)
     EXPECT_EQ(w.cursorId(), 164);
 }
 
-TEST(ConverterDialog, LeavingTheCanvasEndsTheDrag)
+TEST(ConverterDialogTest, LeavingTheCanvasEndsTheDrag)
 {
     WindowHarness h;
     h.press(WindowHarness::square(5, 5));
@@ -181,7 +181,7 @@ TEST(ConverterDialog, LeavingTheCanvasEndsTheDrag)
     EXPECT_EQ(h.window().cursorId(), 164);
 }
 
-TEST(ConverterDialog, EraserAndWhitePenClearCellsThatReadOffAfterTheRedraw)
+TEST(ConverterDialogTest, EraserAndWhitePenClearCellsThatReadOffAfterTheRedraw)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -205,7 +205,7 @@ TEST(ConverterDialog, EraserAndWhitePenClearCellsThatReadOffAfterTheRedraw)
     EXPECT_EQ(BitString::fromGrid(w.grid(ImageKind::Logo)).at(32 + 10 * 72 + 40), QLatin1Char('0'));
 }
 
-TEST(ConverterDialog, UndoAndRedoFollowThePressesAndEnableBothToolbarsAndTheMenu)
+TEST(ConverterDialogTest, UndoAndRedoFollowThePressesAndEnableBothToolbarsAndTheMenu)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -237,7 +237,7 @@ TEST(ConverterDialog, UndoAndRedoFollowThePressesAndEnableBothToolbarsAndTheMenu
     EXPECT_FALSE(w.toolbarAction(DrawingRedo)->isEnabled());
 }
 
-TEST(ConverterDialog, AcceleratorsSwitchKindsAndTheSwitchRebuildsTheGrid)
+TEST(ConverterDialogTest, AcceleratorsSwitchKindsAndTheSwitchRebuildsTheGrid)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -265,7 +265,7 @@ TEST(ConverterDialog, AcceleratorsSwitchKindsAndTheSwitchRebuildsTheGrid)
     EXPECT_EQ(h.pixel(WindowHarness::preview(20, 5)), kOff);
 }
 
-TEST(ConverterDialog, TabButtonsSwitchKindAndStayOpposite)
+TEST(ConverterDialogTest, TabButtonsSwitchKindAndStayOpposite)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -280,7 +280,7 @@ TEST(ConverterDialog, TabButtonsSwitchKindAndStayOpposite)
     EXPECT_EQ(picture->state(), CTabButton::Released);
 }
 
-TEST(ConverterDialog, SwitchingToPictureWithAnImageOpenConvertsItAfresh)
+TEST(ConverterDialogTest, SwitchingToPictureWithAnImageOpenConvertsItAfresh)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -294,7 +294,7 @@ TEST(ConverterDialog, SwitchingToPictureWithAnImageOpenConvertsItAfresh)
     EXPECT_EQ(w.history().undoCount(), 0);
 }
 
-TEST(ConverterDialog, SavesAndLoadsTheImageThroughTheFileDialogs)
+TEST(ConverterDialogTest, SavesAndLoadsTheImageThroughTheFileDialogs)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -330,7 +330,7 @@ TEST(ConverterDialog, SavesAndLoadsTheImageThroughTheFileDialogs)
     EXPECT_TRUE(w.toolbarAction(DrawingUndo)->isEnabled()); // a load keeps the history
 }
 
-TEST(ConverterDialog, SaveAppendsTheExtensionOnlyWhenTheNameLacksIt)
+TEST(ConverterDialogTest, SaveAppendsTheExtensionOnlyWhenTheNameLacksIt)
 {
     const struct {
         const char *chosen;
@@ -349,7 +349,7 @@ TEST(ConverterDialog, SaveAppendsTheExtensionOnlyWhenTheNameLacksIt)
     }
 }
 
-TEST(ConverterDialog, SaveAsksBeforeReplacingAFileAndReportsAFileThatCannotBeWritten)
+TEST(ConverterDialogTest, SaveAsksBeforeReplacingAFileAndReportsAFileThatCannotBeWritten)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -377,7 +377,7 @@ TEST(ConverterDialog, SaveAsksBeforeReplacingAFileAndReportsAFileThatCannotBeWri
     EXPECT_FALSE(w.isSaved());
 }
 
-TEST(ConverterDialog, LoadingAFileOfTheWrongLengthReportsItAndKeepsTheGrid)
+TEST(ConverterDialogTest, LoadingAFileOfTheWrongLengthReportsItAndKeepsTheGrid)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -393,7 +393,7 @@ TEST(ConverterDialog, LoadingAFileOfTheWrongLengthReportsItAndKeepsTheGrid)
     EXPECT_FALSE(w.isSaved());
 }
 
-TEST(ConverterDialog, LoadingAPictureFileInPictureKindTakesEveryPixelThatIsNotZeroAsOn)
+TEST(ConverterDialogTest, LoadingAPictureFileInPictureKindTakesEveryPixelThatIsNotZeroAsOn)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -405,7 +405,7 @@ TEST(ConverterDialog, LoadingAPictureFileInPictureKindTakesEveryPixelThatIsNotZe
     EXPECT_EQ(w.statusText(), QStringLiteral("Picture Loaded from file"));
 }
 
-TEST(ConverterDialog, CloseImageAsksAndYesThenCancelKeepsEverything)
+TEST(ConverterDialogTest, CloseImageAsksAndYesThenCancelKeepsEverything)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -436,7 +436,7 @@ TEST(ConverterDialog, CloseImageAsksAndYesThenCancelKeepsEverything)
     EXPECT_FALSE(w.isMenuCommandEnabled(FileClose));
 }
 
-TEST(ConverterDialog, ExitAsksUnlessNothingIsLostAndStaysOpenWhenTheSaveIsCancelled)
+TEST(ConverterDialogTest, ExitAsksUnlessNothingIsLostAndStaysOpenWhenTheSaveIsCancelled)
 {
     {
         WindowHarness h;
@@ -459,7 +459,7 @@ TEST(ConverterDialog, ExitAsksUnlessNothingIsLostAndStaysOpenWhenTheSaveIsCancel
     }
 }
 
-TEST(ConverterDialog, EscapeAndEnterNeverCloseTheWindow)
+TEST(ConverterDialogTest, EscapeAndEnterNeverCloseTheWindow)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -471,7 +471,7 @@ TEST(ConverterDialog, EscapeAndEnterNeverCloseTheWindow)
     EXPECT_TRUE(h.responder.calls().isEmpty());
 }
 
-TEST(ConverterDialog, EnterPostsTheCommandOfTheFocusedControl)
+TEST(ConverterDialogTest, EnterPostsTheCommandOfTheFocusedControl)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -484,7 +484,7 @@ TEST(ConverterDialog, EnterPostsTheCommandOfTheFocusedControl)
     EXPECT_EQ(h.files.calls().first().filter, QStringLiteral("Image files|*.bmp;*.jpg;*.gif;*.ico||"));
 }
 
-TEST(ConverterDialog, ArrowPicturesUnlinkTheStretchAndApplyTheNumberInTheirEdit)
+TEST(ConverterDialogTest, ArrowPicturesUnlinkTheStretchAndApplyTheNumberInTheirEdit)
 {
     // A number typed but not yet applied sits in the edit when its arrow picture is clicked.
     // The other edit keeps its number, since the link is off before the number is applied.
@@ -522,7 +522,7 @@ TEST(ConverterDialog, ArrowPicturesUnlinkTheStretchAndApplyTheNumberInTheirEdit)
     }
 }
 
-TEST(ConverterDialog, ANumberTypedIntoAStretchEditIsRaisedToTheMinimumOnlyWhenFinished)
+TEST(ConverterDialogTest, ANumberTypedIntoAStretchEditIsRaisedToTheMinimumOnlyWhenFinished)
 {
     // Typing keystroke by keystroke: a number below the minimum waits until the edit is
     // finished; one above the maximum is clamped at once.
@@ -548,7 +548,7 @@ TEST(ConverterDialog, ANumberTypedIntoAStretchEditIsRaisedToTheMinimumOnlyWhenFi
     }
 }
 
-TEST(ConverterDialog, LeavingAStretchEditRaisesItsNumberToTheMinimum)
+TEST(ConverterDialogTest, LeavingAStretchEditRaisesItsNumberToTheMinimum)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -564,7 +564,7 @@ TEST(ConverterDialog, LeavingAStretchEditRaisesItsNumberToTheMinimum)
     EXPECT_EQ(edit->text(), QStringLiteral("2"));
 }
 
-TEST(ConverterDialog, StretchSpinButtonsShowTheirArrowsAndStepTheirEdit)
+TEST(ConverterDialogTest, StretchSpinButtonsShowTheirArrowsAndStepTheirEdit)
 {
     // The widths of the white rows inside one button's border, top to bottom.
     const auto arrowRows = [](const QImage &image, const QRect &button) {
@@ -604,7 +604,7 @@ TEST(ConverterDialog, StretchSpinButtonsShowTheirArrowsAndStepTheirEdit)
     }
 }
 
-TEST(ConverterDialog, FullImageSliderSetsTheThreshold)
+TEST(ConverterDialogTest, FullImageSliderSetsTheThreshold)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -623,7 +623,7 @@ TEST(ConverterDialog, FullImageSliderSetsTheThreshold)
     EXPECT_EQ(h.pixel(WindowHarness::square(7, 7)), kBlack);
 }
 
-TEST(ConverterDialog, ClipModeTakesTheGridFromTheClickedPoint)
+TEST(ConverterDialogTest, ClipModeTakesTheGridFromTheClickedPoint)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -649,7 +649,7 @@ TEST(ConverterDialog, ClipModeTakesTheGridFromTheClickedPoint)
     EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(7, 0)); // converted from the whole picture again
 }
 
-TEST(ConverterDialog, DroppedNamesAreMatchedCaseSensitivelyAnywhereInTheName)
+TEST(ConverterDialogTest, DroppedNamesAreMatchedCaseSensitivelyAnywhereInTheName)
 {
     const struct {
         const char *name;
@@ -661,7 +661,7 @@ TEST(ConverterDialog, DroppedNamesAreMatchedCaseSensitivelyAnywhereInTheName)
     EXPECT_FALSE(ConverterDialog::isAcceptedDropName(QString(300, QLatin1Char('a')) + QStringLiteral(".bmp")));
 }
 
-TEST(ConverterDialog, DroppingAFileOpensItOnlyWhenItsNameIsAccepted)
+TEST(ConverterDialogTest, DroppingAFileOpensItOnlyWhenItsNameIsAccepted)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -687,7 +687,7 @@ TEST(ConverterDialog, DroppingAFileOpensItOnlyWhenItsNameIsAccepted)
     EXPECT_TRUE(h.responder.calls().isEmpty());
 }
 
-TEST(ConverterDialog, StringDialogsShowTheCurrentGrid)
+TEST(ConverterDialogTest, StringDialogsShowTheCurrentGrid)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -704,7 +704,7 @@ TEST(ConverterDialog, StringDialogsShowTheCurrentGrid)
     EXPECT_TRUE(shown.startsWith(QStringLiteral("00480e018")));
 }
 
-TEST(ConverterDialog, HelpOpensTheInstalledPageOrSaysItCannot)
+TEST(ConverterDialogTest, HelpOpensTheInstalledPageOrSaysItCannot)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -735,7 +735,7 @@ TEST(ConverterDialog, HelpOpensTheInstalledPageOrSaysItCannot)
     EXPECT_EQ(h.responder.calls().size(), 2);
 }
 
-TEST(ConverterDialog, AboutBoxAndSendButtonsGoThroughTheirSeams)
+TEST(ConverterDialogTest, AboutBoxAndSendButtonsGoThroughTheirSeams)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -760,7 +760,7 @@ TEST(ConverterDialog, AboutBoxAndSendButtonsGoThroughTheirSeams)
     EXPECT_EQ(textRequests, 1);
 }
 
-TEST(ConverterDialog, MovesAndInvertChangeTheCurrentGrid)
+TEST(ConverterDialogTest, MovesAndInvertChangeTheCurrentGrid)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -775,7 +775,7 @@ TEST(ConverterDialog, MovesAndInvertChangeTheCurrentGrid)
     EXPECT_EQ(w.history().undoCount(), 2);
 }
 
-TEST(ConverterDialog, TheLogoKeptAsideComesBackUnlessTheProgramChangedItMeanwhile)
+TEST(ConverterDialogTest, TheLogoKeptAsideComesBackUnlessTheProgramChangedItMeanwhile)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -793,7 +793,7 @@ TEST(ConverterDialog, TheLogoKeptAsideComesBackUnlessTheProgramChangedItMeanwhil
     EXPECT_EQ(h.pixel(WindowHarness::square(3, 4)), kBlack);
 }
 
-TEST(ConverterDialog, APictureThatVanishesAfterOpeningIsReportedOnce)
+TEST(ConverterDialogTest, APictureThatVanishesAfterOpeningIsReportedOnce)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -809,7 +809,7 @@ TEST(ConverterDialog, APictureThatVanishesAfterOpeningIsReportedOnce)
     EXPECT_TRUE(w.isVisible());
 }
 
-TEST(ConverterDialog, ClosingAnImageWithNothingDrawnNeedsNoPrompt)
+TEST(ConverterDialogTest, ClosingAnImageWithNothingDrawnNeedsNoPrompt)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
@@ -822,7 +822,7 @@ TEST(ConverterDialog, ClosingAnImageWithNothingDrawnNeedsNoPrompt)
     EXPECT_TRUE(w.imagePath().isEmpty());
 }
 
-TEST(ConverterDialog, AToolbarButtonThePointerLeftDuringADialogIsNotLeftHovered)
+TEST(ConverterDialogTest, AToolbarButtonThePointerLeftDuringADialogIsNotLeftHovered)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();

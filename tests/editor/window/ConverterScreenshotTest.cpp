@@ -37,7 +37,7 @@ QImage samplePicture()
 
 } // namespace
 
-TEST(ConverterScreenshot, WritesLogoAndPictureViews)
+TEST(ConverterScreenshotTest, WritesLogoAndPictureViews)
 {
     ConverterApp::prepare();
     WindowHarness harness;

@@ -78,3 +78,18 @@ TEST(QtFileDialogsTest, TheFolderIsKeptForTheNextSessionAndACancelLeavesIt)
     EXPECT_EQ(QDir(user.startedIn).canonicalPath(), QFileInfo(picture).canonicalPath());
     EXPECT_EQ(QDir(QtFileDialogs::lastFolder(kPictures)).canonicalPath(), QFileInfo(picture).canonicalPath());
 }
+
+TEST(QtFileDialogsTest, FiltersBecomeQtFilters)
+{
+    const struct {
+        const char *system;
+        const char *qt;
+    } cases[] = {
+        {"Image files|*.bmp;*.jpg;*.gif;*.ico||", "Image files (*.bmp *.jpg *.gif *.ico)"},
+        {"Vantiro Logo files (*.vtl) | *.vtl||", "Vantiro Logo files (*.vtl)"},
+        {"Vantiro Picture Message Files (*.vtp)|*.vtp||", "Vantiro Picture Message Files (*.vtp)"},
+        {"A|*.a|B|*.b||", "A (*.a);;B (*.b)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QtFileDialogs::toQtFilter(QString::fromLatin1(c.system)), QString::fromLatin1(c.qt)) << c.system;
+}
