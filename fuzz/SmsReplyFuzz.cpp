@@ -1,14 +1,36 @@
-// The SMS component's reading of gateway replies: lines, tags, values and error lines of any
-// body. Also the form the component posts: any names and values it encodes reach the
-// gateway's form reader unchanged.
+// The SMS component's reading of gateway replies: the HTTP reply around them (fed whole or
+// in two pieces, with the same outcome and within its caps), and the lines, tags, values
+// and error lines of any body. Also the form the component posts: any names and values it
+// encodes reach the gateway's form reader unchanged.
 
 #include "fuzz/FuzzSandbox.h"
 
 #include "platform/smsapi/GatewayLink.h"
 #include "platform/smsapi/GatewayReply.h"
+#include "platform/smsapi/HttpReplyReader.h"
 #include "tools/gateway/GatewayConnection.h"
 
 namespace {
+
+constexpr qsizetype kFuzzBodyCap = 4096;
+
+void readHttp(const QByteArray &bytes)
+{
+    CHttpReplyReader whole(kFuzzBodyCap);
+    whole.feed(bytes.constData(), bytes.size());
+    whole.finish();
+    CHttpReplyReader split(kFuzzBodyCap);
+    const qsizetype at = bytes.isEmpty() ? 0 : qsizetype(uchar(bytes[0])) % bytes.size();
+    split.feed(bytes.constData(), at);
+    split.feed(bytes.constData() + at, bytes.size() - at);
+    split.finish();
+    FuzzSandbox::check(whole.state() != CHttpReplyReader::State::NeedMore, "a finished reply still wants more");
+    FuzzSandbox::check(whole.state() == split.state() && whole.status() == split.status() && whole.body() == split.body(),
+                       "a reply read in two pieces ended otherwise than read whole");
+    FuzzSandbox::check(whole.body().size() <= kFuzzBodyCap, "a reply body beyond its cap");
+    FuzzSandbox::check(whole.state() != CHttpReplyReader::State::Complete || (whole.status() >= 100 && whole.status() <= 999),
+                       "a complete reply without a status");
+}
 
 void readReply(const QByteArray &body)
 {
@@ -61,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSandbox::instance();
     const QByteArray bytes = FuzzSandbox::bytes(data, size);
+    readHttp(bytes);
     readReply(bytes);
     checkFormRoundTrip(bytes);
     return 0;

@@ -139,10 +139,11 @@ void CHttpReplyReader::statusLine(const QByteArray &line)
     const bool wellFormed = line.size() >= 12 && line.startsWith("HTTP/1.") && isDigit(line[7]) && line[8] == ' '
                             && isDigit(line[9]) && isDigit(line[10]) && isDigit(line[11])
                             && (line.size() == 12 || line[12] == ' ');
-    if (!wellFormed)
+    const int status = wellFormed ? (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0') : 0;
+    if (status < 100)
         return fail(State::Bad, QStringLiteral("the answer is not an HTTP/1.x reply"));
     m_statusSeen = true;
-    m_status = (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
+    m_status = status;
 }
 
 void CHttpReplyReader::headerLine(const QByteArray &line)

@@ -59,6 +59,7 @@ TEST(HttpReplyReaderTest, RepliesAreReadByTheirFramingWhetherWholeOrBytewise)
         {"status without reason", "HTTP/1.1 503\r\nContent-Length: 0\r\n\r\n", false, State::Complete, 503, ""},
         {"not HTTP", "<html>hello</html>\r\n", false, State::Bad, 0, ""},
         {"bad status", "HTTP/1.1 2x0 OK\r\n\r\n", false, State::Bad, 0, ""},
+        {"status below 100", "HTTP/1.1 099 Low\r\n\r\n", false, State::Bad, 0, ""},
         {"two lengths", "HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", false, State::Bad, 200, ""},
         {"signed length", "HTTP/1.1 200 OK\r\nContent-Length: +1\r\n\r\na", false, State::Bad, 200, ""},
         {"folded header", "HTTP/1.1 200 OK\r\nX-A: 1\r\n more\r\n\r\n", false, State::Bad, 200, ""},
