@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli/ConversionRequest.h"
+
+#include <QString>
+#include <QStringList>
+
+// Many conversions of the same request at once, one input to one output each, spread over
+// the processor cores the program may use. Each file that fails gets one line on standard
+// error naming it; the others are written all the same. On a terminal each finished file
+// gets a line of progress on standard output.
+class BatchConversion
+{
+public:
+    // Converts inputs[i] into outputs[i]; true when every file was written.
+    static bool run(const QStringList &inputs, const QStringList &outputs, const ConversionRequest &request);
+};

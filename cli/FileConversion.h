@@ -1,0 +1,19 @@
+#pragma once
+
+#include "cli/ConversionRequest.h"
+
+#include <QString>
+
+// The conversion of one file into a logo or picture file, in the format of the output's
+// extension. The input is either a logo file of any format, whose grid is carried over, or a
+// picture, converted by the editor's own conversion exactly as Open Image, the kind switch,
+// the "Full Image" slider, the stretch edits and a click in clip mode would convert it.
+// A ".bmp" or ".png" that is a logo file counts as one unless the request needs a picture.
+// Each conversion has its own drawing surface, so conversions may run on several threads.
+class FileConversion
+{
+public:
+    // Writes output from input as asked; the reason when nothing was written, empty on
+    // success. An output that exists is replaced only by a complete file.
+    static QString run(const QString &input, const QString &output, const ConversionRequest &request);
+};

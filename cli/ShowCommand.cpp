@@ -1,0 +1,45 @@
+#include "cli/ShowCommand.h"
+
+#include "cli/CommandLine.h"
+#include "editor/import/LogoFileFormats.h"
+
+namespace {
+
+QString kindLine(const PixelGrid &grid)
+{
+    const QString name = grid.kind() == ImageKind::Logo ? QStringLiteral("Operator logo") : QStringLiteral("Picture message");
+    return QStringLiteral("%1, %2 x %3").arg(name).arg(grid.width()).arg(grid.height());
+}
+
+} // namespace
+
+int ShowCommand::run(const QStringList &arguments)
+{
+    CommandLine command(QStringLiteral("show"),
+                        QStringLiteral("Draws a logo or picture file in the terminal: # for a black cell, . for a white\n"
+                                       "one, under its kind and, for a file that carries one, its network code."),
+                        QStringLiteral("FILE"));
+    command.parser().addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A logo or picture file of any format."));
+    if (!command.parse(arguments))
+        return command.status();
+    const QStringList files = command.parser().positionalArguments();
+    if (files.size() != 1)
+        return CommandLine::fail(QStringLiteral("vantiro show: give one file to show"));
+
+    const FormatResult read = LogoFileFormats::readFile(files.first());
+    if (!read.ok())
+        return CommandLine::fail(QStringLiteral("%1: %2").arg(files.first(), read.error));
+    CommandLine::say(kindLine(read.grid));
+    if (read.network)
+        CommandLine::say(QStringLiteral("Network code: MCC %1, MNC %2")
+                             .arg(read.network->mcc, 3, 10, QLatin1Char('0'))
+                             .arg(read.network->mnc, 2, 10, QLatin1Char('0')));
+    for (int row = 0; row < read.grid.height(); ++row) {
+        QString line(read.grid.width(), QLatin1Char('.'));
+        for (int col = 0; col < read.grid.width(); ++col)
+            if (read.grid.isOn(row, col))
+                line[col] = QLatin1Char('#');
+        CommandLine::say(line);
+    }
+    return CommandLine::kSucceeded;
+}

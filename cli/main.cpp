@@ -1,0 +1,68 @@
+// vantiro: the command line of the editor, for scripts. Converts pictures and logo files,
+// shows them in the terminal, sends messages through the installed gateway plug-in and
+// keeps the gateway account. Needs no display.
+
+#include "cli/CommandLine.h"
+#include "cli/ConvertCommand.h"
+#include "cli/ShowCommand.h"
+
+#include <QCoreApplication>
+
+#include <QStringList>
+
+#include <functional>
+
+namespace {
+
+struct Subcommand
+{
+    const char *name;
+    const char *summary;
+    std::function<int(const QStringList &)> run;
+};
+
+const Subcommand kSubcommands[] = {
+    {"convert", "convert pictures and logo files into logo or picture files", ConvertCommand::run},
+    {"show", "draw a logo or picture file in the terminal", ShowCommand::run},
+};
+
+int usage(bool asked)
+{
+    QString text = QStringLiteral("Usage: vantiro COMMAND [options]; vantiro COMMAND --help tells more.\n\nCommands:\n");
+    for (const Subcommand &command : kSubcommands)
+        text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name).leftJustified(8), QString::fromLatin1(command.summary));
+    text.chop(1);
+    if (asked) {
+        CommandLine::say(text);
+        return CommandLine::kSucceeded;
+    }
+    QStringList names;
+    for (const Subcommand &command : kSubcommands)
+        names << QString::fromLatin1(command.name);
+    return CommandLine::fail(QStringLiteral("vantiro: give a command: %1 (vantiro --help)").arg(names.join(QStringLiteral(", "))));
+}
+
+// The decoders' own warnings would be a second line beside the program's reason.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        CommandLine::fail(message);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qInstallMessageHandler(quietMessages);
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    if (arguments.isEmpty())
+        return usage(false);
+    const QString name = arguments.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help"))
+        return usage(true);
+    for (const Subcommand &command : kSubcommands)
+        if (name == QLatin1String(command.name))
+            return command.run(arguments);
+    return CommandLine::fail(QStringLiteral("vantiro: \"%1\" is not a command (vantiro --help)").arg(name));
+}

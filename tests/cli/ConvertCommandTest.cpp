@@ -1,0 +1,216 @@
+// vantiro convert as a script runs it: pictures and logo files in, files of every format out.
+
+#include "editor/import/DrawingRaster.h"
+#include "editor/import/ImageConverter.h"
+#include "editor/import/LogoFileFormats.h"
+#include "tests/cli/CliFixtures.h"
+#include "tests/cli/VantiroProgram.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace CliFixtures;
+
+PixelGrid readGrid(const QString &path)
+{
+    const FormatResult read = LogoFileFormats::readFile(path);
+    EXPECT_TRUE(read.ok()) << path.toStdString() << ": " << read.error.toStdString();
+    return read.grid;
+}
+
+VantiroRun convert(const QStringList &arguments)
+{
+    return VantiroProgram::run(QStringList{QStringLiteral("convert")} + arguments);
+}
+
+} // namespace
+
+TEST(ConvertCommandTest, PictureBecomesWhatOpenImageGives)
+{
+    const QString folder = TestEnvironment::makeTempDir();
+    QImage photo(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 7 + y) % 256, (x * y) % 256, (y * 3) % 256));
+    const QString picture = QDir(folder).filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(photo.save(picture));
+
+    DrawingRaster raster;
+    ImageConverter converter(raster);
+    PixelGrid expected(ImageKind::Logo);
+    ASSERT_TRUE(converter.openImage(picture, expected).ok());
+
+    const QString out = QDir(folder).filePath(QStringLiteral("photo.vtl"));
+    const VantiroRun run = convert({picture, QStringLiteral("-o"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_TRUE(expected.anyOn());
+    EXPECT_EQ(cells(readGrid(out)).toStdString(), cells(expected).toStdString());
+}
+
+TEST(ConvertCommandTest, OptionsShapeTheGridAsTheEditorsControlsDo)
+{
+    const QString folder = TestEnvironment::makeTempDir();
+    const QString picture = halfBlackPicture(folder, QStringLiteral("half.bmp"));
+    const struct {
+        QStringList options;
+        ImageKind kind;
+        std::function<bool(int, int)> expected; // row, column: whether the cell is on
+    } cases[] = {
+        {{}, ImageKind::Logo, [](int, int col) { return col < 30; }},
+        {{QStringLiteral("--threshold"), QStringLiteral("auto")}, ImageKind::Logo,
+         [](int, int col) { return col < 30; }},
+        {{QStringLiteral("--threshold"), QStringLiteral("0")}, ImageKind::Logo, [](int, int) { return false; }},
+        {{QStringLiteral("--threshold"), QStringLiteral("255")}, ImageKind::Logo, [](int, int) { return true; }},
+        {{QStringLiteral("--invert")}, ImageKind::Logo, [](int, int col) { return col >= 42; }},
+        {{QStringLiteral("--kind"), QStringLiteral("picture")}, ImageKind::Picture,
+         [](int, int col) { return col < 30; }},
+        {{QStringLiteral("--move"), QStringLiteral("right,right"), QStringLiteral("--move"), QStringLiteral("up")},
+         ImageKind::Logo, [](int row, int col) { return row < 13 && col >= 2 && col < 32; }},
+        {{QStringLiteral("--clip"), QStringLiteral("0,0,10,5")}, ImageKind::Logo,
+         [](int row, int col) { return row < 5 && col < 10; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
+        const QString out = QDir(folder).filePath(QStringLiteral("out.vtp"));
+        QFile::remove(out);
+        const QString target = c.kind == ImageKind::Logo ? QDir(folder).filePath(QStringLiteral("out.vtl")) : out;
+        const VantiroRun run = convert(QStringList{picture, QStringLiteral("-o"), target} + c.options);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const PixelGrid grid = readGrid(target);
+        ASSERT_EQ(grid.kind(), c.kind);
+        // Near the picture's middle the columns depend on the scaling; the clip covers them all.
+        const bool whole = c.options.contains(QStringLiteral("--clip"));
+        for (int row = 0; row < grid.height(); ++row) {
+            for (int col = 0; col < grid.width(); ++col) {
+                if (!whole && col >= 30 && col < 42)
+                    continue;
+                ASSERT_EQ(grid.isOn(row, col), c.expected(row, col)) << row << "," << col << "\n"
+                                                                   << cells(grid).toStdString();
+            }
+        }
+    }
+}
+
+// Every format written from a logo and read back gives the same cells; the operator logo
+// carries its network code into the next file that has a place for it.
+TEST(ConvertCommandTest, LogoFilesConvertBetweenFormats)
+{
+    const QString folder = TestEnvironment::makeTempDir();
+    for (ImageKind kind : {ImageKind::Logo, ImageKind::Picture}) {
+        const QString source = patternFile(folder, kind);
+        const QString own = kind == ImageKind::Logo ? QStringLiteral("vtl") : QStringLiteral("vtp");
+        QStringList formats = {QStringLiteral("otb"), QStringLiteral("ngg"), QStringLiteral("nlm"), QStringLiteral("bmp"),
+                               QStringLiteral("wbmp"), QStringLiteral("png")};
+        if (kind == ImageKind::Logo)
+            formats << QStringLiteral("nol");
+        for (const QString &format : formats) {
+            SCOPED_TRACE((own + QStringLiteral(" -> ") + format).toStdString());
+            const QString peer = QDir(folder).filePath(QStringLiteral("peer.") + format);
+            const QString back = QDir(folder).filePath(QStringLiteral("back.") + own);
+            const VantiroRun there = convert({source, QStringLiteral("-o"), peer, QStringLiteral("--country"),
+                                              QStringLiteral("410"), QStringLiteral("--network"), QStringLiteral("1")});
+            ASSERT_EQ(there.exitCode, 0) << there.err.toStdString();
+            const VantiroRun again = convert({peer, QStringLiteral("-o"), back});
+            ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+            EXPECT_EQ(cells(readGrid(back)).toStdString(), cells(patternGrid(kind)).toStdString());
+        }
+    }
+    const QString nol = QDir(folder).filePath(QStringLiteral("peer.nol"));
+    const QString copy = QDir(folder).filePath(QStringLiteral("moved.nol"));
+    ASSERT_EQ(convert({nol, QStringLiteral("-o"), copy, QStringLiteral("--move"), QStringLiteral("left")}).exitCode, 0);
+    const FormatResult read = LogoFileFormats::readFile(copy);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_EQ(read.network, (NetworkCode{410, 1}));
+    EXPECT_FALSE(read.grid.isOn(0, 8));
+    EXPECT_TRUE(read.grid.isOn(0, 7));
+}
+
+TEST(ConvertCommandTest, RefusalsAreOneLineAndWriteNothing)
+{
+    const QString folder = TestEnvironment::makeTempDir();
+    const QString picture = halfBlackPicture(folder, QStringLiteral("half.jpg"));
+    const QString logo = patternFile(folder, ImageKind::Logo);
+    const QString pictureFile = patternFile(folder, ImageKind::Picture);
+    const QString truncated = writeBytes(folder, QStringLiteral("short.otb"), QByteArray::fromHex("00480e01ffff"));
+    const QString notAPicture = writeBytes(folder, QStringLiteral("noise.jpg"), QByteArray("not a picture at all"));
+    const QString out = QDir(folder).filePath(QStringLiteral("out.vtl"));
+    const QString o = QStringLiteral("-o");
+    const struct {
+        QStringList arguments;
+        const char *reason;
+    } cases[] = {
+        {{picture}, "-o OUT"},
+        {{o, out}, "give the file"},
+        {{QDir(folder).filePath(QStringLiteral("missing.jpg")), o, out}, "missing.jpg: no such file"},
+        {{notAPicture, o, out}, "noise.jpg"},
+        {{truncated, o, out}, "short.otb"},
+        {{picture, o, QDir(folder).filePath(QStringLiteral("out.txt"))}, "out.txt: the extension"},
+        {{picture, o, out, QStringLiteral("--threshold"), QStringLiteral("256")}, "--threshold takes"},
+        {{picture, o, out, QStringLiteral("--kind"), QStringLiteral("icon")}, "--kind takes"},
+        {{picture, o, out, QStringLiteral("--clip"), QStringLiteral("1,2,0,4")}, "--clip takes"},
+        {{picture, o, out, QStringLiteral("--clip"), QStringLiteral("5000,0,10,10")}, "--clip: 5000,0 lies outside"},
+        {{picture, o, out, QStringLiteral("--stretch"), QStringLiteral("20")}, "--stretch takes"},
+        {{picture, o, out, QStringLiteral("--move"), QStringLiteral("sideways")}, "\"sideways\""},
+        {{picture, o, out, QStringLiteral("--country"), QStringLiteral("410")}, "go together"},
+        {{picture, o, out, QStringLiteral("--frobnicate")}, "frobnicate"},
+        {{logo, o, out, QStringLiteral("--threshold"), QStringLiteral("9")}, "apply only to pictures"},
+        {{logo, o, out, QStringLiteral("--kind"), QStringLiteral("picture")}, "holds a logo, not a picture"},
+        {{pictureFile, o, out}, "out.vtl"},
+        {{logo, o, QDir(folder).filePath(QStringLiteral("out.nol"))}, "out.nol"},
+        {{picture, logo, o, out}, "several inputs need a folder"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        const VantiroRun run = convert(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        ASSERT_EQ(run.errLines().size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    const QStringList left = QDir(folder).entryList({QStringLiteral("out.*")}, QDir::Files);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(ConvertCommandTest, SeveralInputsAreEachConvertedIntoTheFolder)
+{
+    const QString folder = TestEnvironment::makeTempDir();
+    QStringList inputs;
+    for (int i = 0; i < 7; ++i)
+        inputs << halfBlackPicture(folder, QStringLiteral("photo%1.jpg").arg(i), QSize(120 + 40 * i, 90 + 10 * i));
+    inputs << patternFile(folder, ImageKind::Logo);
+    inputs << writeBytes(folder, QStringLiteral("broken.jpg"), QByteArray("\xff\xd8\xff garbage", 12));
+    const QString outDir = QDir(folder).filePath(QStringLiteral("logos")) + QLatin1Char('/');
+
+    const VantiroRun run = convert(QStringList(inputs) << QStringLiteral("-o") << outDir << QStringLiteral("--format")
+                                                       << QStringLiteral("otb"));
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.errLines().size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("broken.jpg"))) << run.err.toStdString();
+
+    for (const QString &input : inputs.mid(0, inputs.size() - 1)) {
+        const QString name = QFileInfo(input).completeBaseName();
+        SCOPED_TRACE(name.toStdString());
+        const QString single = QDir(folder).filePath(name + QStringLiteral(".otb"));
+        ASSERT_EQ(convert({input, QStringLiteral("-o"), single}).exitCode, 0);
+        EXPECT_EQ(cells(readGrid(outDir + name + QStringLiteral(".otb"))).toStdString(), cells(readGrid(single)).toStdString());
+    }
+    EXPECT_FALSE(QFile::exists(outDir + QStringLiteral("broken.otb")));
+}
+
+TEST(ConvertCommandTest, TwoInputsOfOneNameAreRefusedBeforeAnythingIsWritten)
+{
+    const QString folder = TestEnvironment::makeTempDir();
+    const QString first = halfBlackPicture(TestEnvironment::makeTempDir(), QStringLiteral("same.jpg"));
+    const QString second = halfBlackPicture(TestEnvironment::makeTempDir(), QStringLiteral("same.png"));
+    const VantiroRun run = convert({first, second, QStringLiteral("-o"), folder + QLatin1Char('/')});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("written twice"))) << run.err.toStdString();
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}

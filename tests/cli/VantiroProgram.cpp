@@ -1,0 +1,28 @@
+#include "tests/cli/VantiroProgram.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+QStringList VantiroRun::errLines() const
+{
+    return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+VantiroRun VantiroProgram::run(const QStringList &arguments, const QByteArray &input)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VANTIRO_PROGRAM), arguments);
+    program.write(input);
+    program.closeWriteChannel();
+    VantiroRun run;
+    if (!program.waitForFinished(60000))
+        return run;
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}

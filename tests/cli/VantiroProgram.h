@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The staged program vantiro run as a whole process, without a display: DISPLAY,
+// WAYLAND_DISPLAY and QT_QPA_PLATFORM are removed from its environment.
+struct VantiroRun
+{
+    int exitCode = -1; // -1 when it crashed or did not finish
+    QString out;
+    QString err;
+
+    // The lines of standard error, without the last line end.
+    QStringList errLines() const;
+};
+
+namespace VantiroProgram {
+
+VantiroRun run(const QStringList &arguments, const QByteArray &input = QByteArray());
+
+} // namespace VantiroProgram
