@@ -2,6 +2,7 @@
 // shows them in the terminal, sends messages through the installed gateway plug-in and
 // keeps the gateway account. Needs no display.
 
+#include "cli/AccountCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertCommand.h"
 #include "cli/ShowCommand.h"
@@ -24,6 +25,7 @@ struct Subcommand
 const Subcommand kSubcommands[] = {
     {"convert", "convert pictures and logo files into logo or picture files", ConvertCommand::run},
     {"show", "draw a logo or picture file in the terminal", ShowCommand::run},
+    {"account", "store or check the gateway account and show its balance", AccountCommand::run},
 };
 
 int usage(bool asked)

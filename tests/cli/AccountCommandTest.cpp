@@ -1,0 +1,102 @@
+// vantiro account: the gateway account stored in the registered installation and checked
+// with the fake gateway.
+
+#include "tests/cli/VantiroProgram.h"
+#include "tests/plugin/PluginInstallation.h"
+#include "tests/support/gateway/FakeGateway.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUser = QString::fromLatin1(FakeGateway::kUser);
+const QString kApiId = QString::fromLatin1(FakeGateway::kApiId);
+const QByteArray kPassword = QByteArray(FakeGateway::kPassword) + '\n';
+
+VantiroRun account(const QStringList &arguments, const QByteArray &input = QByteArray())
+{
+    return VantiroProgram::run(QStringList{QStringLiteral("account")} + arguments, input);
+}
+
+QStringList storing(const QString &user = kUser)
+{
+    return {QStringLiteral("--user"), user, QStringLiteral("--api-id"), kApiId};
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class AccountCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_gateway.isListening()); }
+
+    FakeGateway m_gateway;
+    PluginInstallation m_install;
+};
+
+} // namespace
+
+TEST_F(AccountCommandTest, AccountIsStoredProtectedAndItsBalanceShown)
+{
+    const VantiroRun stored = account(storing(), kPassword);
+    ASSERT_EQ(stored.exitCode, 0) << stored.err.toStdString();
+    EXPECT_TRUE(stored.out.contains(QStringLiteral("balance of 50"))) << stored.out.toStdString();
+    const QByteArray xml = fileBytes(m_install.configPath());
+    EXPECT_TRUE(xml.contains("<UserName>tester</UserName>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<APIID>3141592</APIID>")) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(FakeGateway::kPassword)) << xml.toStdString();
+
+    const VantiroRun checked = account({});
+    ASSERT_EQ(checked.exitCode, 0) << checked.err.toStdString();
+    EXPECT_EQ(checked.out.trimmed(), QStringLiteral("The account tester has a balance of 50 credits."));
+}
+
+TEST_F(AccountCommandTest, OfflineStoringAsksNoGateway)
+{
+    const VantiroRun stored = account(storing() << QStringLiteral("--offline"), kPassword);
+    ASSERT_EQ(stored.exitCode, 0) << stored.err.toStdString();
+    EXPECT_TRUE(m_gateway.requests().isEmpty());
+    EXPECT_TRUE(fileBytes(m_install.configPath()).contains("<UserName>tester</UserName>"));
+}
+
+// An account the gateway refuses, or one given incompletely, never replaces the stored one.
+TEST_F(AccountCommandTest, RefusedOrIncompleteAccountsLeaveTheStoredOne)
+{
+    ASSERT_EQ(account(storing(), kPassword).exitCode, 0);
+    const QByteArray before = fileBytes(m_install.configPath());
+    const struct {
+        QStringList arguments;
+        QByteArray input;
+        const char *reason;
+    } cases[] = {
+        {storing(), "wrong\n", "refused the account tester"},
+        {storing(QStringLiteral("someone")), kPassword, "refused the account someone"},
+        {storing(), "", "no password"},
+        {{QStringLiteral("--user"), kUser}, kPassword, "both --user and --api-id"},
+        {storing() << QString::fromLatin1(FakeGateway::kPassword), "", "never an argument"},
+        {{QStringLiteral("--offline")}, "", "--offline goes with"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        const VantiroRun run = account(c.arguments, c.input);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errLines().size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.reason))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QString::fromLatin1(FakeGateway::kPassword)));
+    }
+    EXPECT_EQ(fileBytes(m_install.configPath()), before);
+}
+
+TEST_F(AccountCommandTest, CheckingWithoutAStoredAccountSaysSo)
+{
+    const VantiroRun run = account({});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no account is stored"))) << run.err.toStdString();
+    EXPECT_TRUE(m_gateway.requests().isEmpty());
+}
