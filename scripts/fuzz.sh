@@ -5,6 +5,7 @@
 # is kept in <build dir>/fuzz-failures/<name>/.
 #   VANTIRO_FUZZ_SECONDS  how long each target runs (default 10)
 #   VANTIRO_BUILD_DIR     the build directory (default build-fuzz)
+#   VANTIRO_JOBS          compile jobs (default: one per processor)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +20,7 @@ done
 
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTIRO_BUILD_FUZZ=ON -DVANTIRO_BUILD_TESTS=OFF -DVANTIRO_BUILD_BENCH=OFF
-cmake --build "$dir" -j "$(nproc)" --target "${names[@]/#/fuzz_}"
+cmake --build "$dir" -j "${VANTIRO_JOBS:-$(nproc)}" --target "${names[@]/#/fuzz_}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
