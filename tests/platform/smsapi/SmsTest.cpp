@@ -339,11 +339,11 @@ TEST(SmsTest, TransportFailuresGetTheComponentsOwnNumbers)
     }
 }
 
-// A gateway whose reply never ends is cut off by the size caps when it floods, and by the
-// time limit, a deadline for the whole exchange, when it trickles.
+// A gateway whose reply never ends is cut off by the size caps when it floods (with a time
+// limit long enough for the caps to come first even on a slow machine), and by the time
+// limit, a deadline for the whole exchange, when it trickles.
 TEST(SmsTest, EndlessRepliesEndTheCallByTheirSizeOrAtTheTimeLimit)
 {
-    EnvOverride shortLimit("SMS_COMAPI_TIMEOUT_MS", "300");
     using Flood = FloodingServer::Flood;
     using Pace = FloodingServer::Pace;
     const struct
@@ -351,27 +351,30 @@ TEST(SmsTest, EndlessRepliesEndTheCallByTheirSizeOrAtTheTimeLimit)
         const char *name;
         Flood flood;
         Pace pace;
+        int limitMs;
         qint32 number;
         const char *text;
     } cases[] = {
-        {"header lines, fast", Flood::Headers, Pace::Fast, SmsErrors::kReplyTooLarge, "reply headers are larger than 16384 bytes"},
-        {"one header line, fast", Flood::HeaderLine, Pace::Fast, SmsErrors::kReplyTooLarge, "reply headers are larger than 16384 bytes"},
-        {"1-byte chunks, fast", Flood::Chunks, Pace::Fast, SmsErrors::kReplyTooLarge, "reply is larger than 65536 bytes"},
-        {"header lines, slow", Flood::Headers, Pace::Slow, SmsErrors::kTimedOut, "reply was not complete within 300 ms"},
-        {"one header line, slow", Flood::HeaderLine, Pace::Slow, SmsErrors::kTimedOut, "reply was not complete within 300 ms"},
-        {"1-byte chunks, slow", Flood::Chunks, Pace::Slow, SmsErrors::kTimedOut, "reply was not complete within 300 ms"},
+        {"header lines, fast", Flood::Headers, Pace::Fast, 3000, SmsErrors::kReplyTooLarge, "reply headers are larger than 16384 bytes"},
+        {"one header line, fast", Flood::HeaderLine, Pace::Fast, 3000, SmsErrors::kReplyTooLarge,
+         "reply headers are larger than 16384 bytes"},
+        {"1-byte chunks, fast", Flood::Chunks, Pace::Fast, 3000, SmsErrors::kReplyTooLarge, "reply is larger than 65536 bytes"},
+        {"header lines, slow", Flood::Headers, Pace::Slow, 300, SmsErrors::kTimedOut, "reply was not complete within 300 ms"},
+        {"one header line, slow", Flood::HeaderLine, Pace::Slow, 300, SmsErrors::kTimedOut, "reply was not complete within 300 ms"},
+        {"1-byte chunks, slow", Flood::Chunks, Pace::Slow, 300, SmsErrors::kTimedOut, "reply was not complete within 300 ms"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         FloodingServer server(c.flood, c.pace);
         ASSERT_TRUE(server.listen());
         EnvOverride base("SMS_COMAPI_BASE_URL", server.baseUrl().toLatin1());
+        EnvOverride limit("SMS_COMAPI_TIMEOUT_MS", QByteArray::number(c.limitMs));
         CSms sms;
         QElapsedTimer clock;
         clock.start();
         const QString result = sms.Authenticate(kApiId, kUser, kPassword, false);
         // Far above the limit: only a call that outlives its deadline fails here.
-        EXPECT_LT(clock.elapsed(), 4000);
+        EXPECT_LT(clock.elapsed(), c.limitMs + 3000);
         EXPECT_TRUE(result.startsWith(QStringLiteral("ERR: %1, ").arg(c.number))) << result.toStdString();
         EXPECT_TRUE(sms.LastErrorText().contains(QLatin1String(c.text))) << sms.LastErrorText().toStdString();
     }
