@@ -5,7 +5,7 @@
 #include "bitmap/HexString.h"
 #include "editor/model/LogoFile.h"
 #include "editor/window/AboutDlg.h"
-#include "editor/window/AcceleratorTable.h"
+#include "editor/window/CommandBars.h"
 #include "editor/window/CanvasDisplay.h"
 #include "editor/window/ClientArea.h"
 #include "editor/window/CodeStringDlg.h"
@@ -33,7 +33,6 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -42,12 +41,9 @@ using namespace CommandId;
 namespace {
 
 const QString kTitle = QStringLiteral("Vantiro Logo Converter");
-constexpr int kToolbarHeight = 28;
 constexpr int kMaxDropName = 255;
 // The result the window ends with after "Save & Exit"; the program's exit code.
 constexpr int kSavedAndExited = 1;
-// The bitmap beside a menu item, kept on its action.
-constexpr char kPictureProperty[] = "pictureId";
 
 QString saveFilter(ImageKind kind)
 {
@@ -73,12 +69,6 @@ QString savePath(const QString &chosen, ImageKind kind)
 {
     const QString extension = LogoFile::extension(kind);
     return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
-}
-
-QImage toolbarFrame(const QImage &strip, int frame)
-{
-    constexpr int kButtonWidth = 16;
-    return strip.copy(frame * kButtonWidth, 0, kButtonWidth, strip.height());
 }
 
 } // namespace
@@ -118,13 +108,13 @@ ConverterDialog::ConverterDialog(const Seams &seams, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    buildMenu();
-    layout->setMenuBar(m_menuBar);
     layout->addWidget(m_client);
 
     buildControls();
-    buildToolbars();
-    buildAccelerators();
+    m_bars = new CommandBars(this, m_client, m_commands,
+                             {[this](int id) { return isMenuCommandEnabled(id); },
+                              [this](int id) { return isMenuCommandChecked(id); }});
+    layout->setMenuBar(m_bars->menuBar());
     m_conversion = std::make_unique<ConversionPanel>(static_cast<ConversionHost &>(*this), m_document, m_raster, m_template, m_client);
     connectDocument();
     bindCommands();
@@ -210,78 +200,6 @@ void ConverterDialog::setButtonPictures()
     }
 }
 
-QMenu *ConverterDialog::addMenu(QWidget *parent, const MenuItemEntry &entry)
-{
-    auto *menu = new QMenu(entry.text, parent);
-    for (const MenuItemEntry &item : entry.children) {
-        if (item.isPopup()) {
-            menu->addMenu(addMenu(menu, item));
-            continue;
-        }
-        QAction *action = menu->addAction(item.text);
-        action->setData(item.id);
-        action->setProperty(kPictureProperty, item.pictureId);
-        action->setCheckable(item.id == ImageLogo || item.id == ImagePicture);
-        m_menuActions.insert(item.id, action);
-        connect(action, &QAction::triggered, this, [this, id = item.id] { m_commands.dispatch(id); });
-    }
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateMenu(menu); });
-    return menu;
-}
-
-void ConverterDialog::buildMenu()
-{
-    m_menuBar = new QMenuBar(this);
-    for (const MenuItemEntry &popup : mainMenuTemplate())
-        m_menuBar->addMenu(addMenu(m_menuBar, popup));
-}
-
-QToolBar *ConverterDialog::addToolbar(const ToolbarEntry &entry, int y)
-{
-    auto *toolbar = new QToolBar(m_client);
-    toolbar->setGeometry(0, y, kClientWidth, kToolbarHeight);
-    toolbar->setMovable(false);
-    toolbar->setIconSize(QSize(16, 15));
-    const QImage strip = Artwork::image(entry.bitmapId);
-    for (const ToolbarButtonEntry &button : entry.buttons) {
-        if (button.isSeparator()) {
-            toolbar->addSeparator();
-            continue;
-        }
-        QAction *action = toolbar->addAction(QIcon(QPixmap::fromImage(toolbarFrame(strip, button.frame))),
-                                             button.text.isEmpty() ? button.tip : button.text);
-        action->setToolTip(button.tip);
-        action->setCheckable(button.checkable);
-        action->setData(button.id);
-        m_toolbarActions.insert(button.id, action);
-        connect(action, &QAction::triggered, this, [this, id = button.id] {
-            m_commands.dispatch(id);
-            HoverReset::settle(this);
-        });
-    }
-    return toolbar;
-}
-
-void ConverterDialog::buildToolbars()
-{
-    addToolbar(mainToolbarTemplate(), 0)->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    addToolbar(drawingToolbarTemplate(), kClientHeight - kToolbarHeight)->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-}
-
-void ConverterDialog::buildAccelerators()
-{
-    for (const AcceleratorEntry &accelerator : mainAcceleratorTable()) {
-        auto *action = new QAction(this);
-        action->setShortcut(accelerator.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, [this, id = accelerator.id] {
-            if (isMenuCommandEnabled(id))
-                m_commands.dispatch(id);
-        });
-    }
-}
-
 void ConverterDialog::bindCommands()
 {
     m_commands.setHandler({OpenImage, FileOpen, MainOpen}, [this] {
@@ -352,6 +270,21 @@ bool ConverterDialog::runCommand(int id)
     return m_commands.dispatch(id);
 }
 
+QMenuBar *ConverterDialog::menuBar() const
+{
+    return m_bars->menuBar();
+}
+
+QAction *ConverterDialog::toolbarAction(int id) const
+{
+    return m_bars->toolbarAction(id);
+}
+
+QAction *ConverterDialog::menuAction(int id) const
+{
+    return m_bars->menuAction(id);
+}
+
 bool ConverterDialog::isMenuCommandEnabled(int id) const
 {
     if (!m_commands.hasHandler(id))
@@ -360,9 +293,9 @@ bool ConverterDialog::isMenuCommandEnabled(int id) const
     case FileClose:
         return !imagePath().isEmpty();
     case EditUndo:
-        return m_toolbarActions.value(DrawingUndo)->isEnabled();
+        return m_bars->toolbarAction(DrawingUndo)->isEnabled();
     case EditRedo:
-        return m_toolbarActions.value(DrawingRedo)->isEnabled();
+        return m_bars->toolbarAction(DrawingRedo)->isEnabled();
     default:
         return true;
     }
@@ -406,7 +339,7 @@ bool ConverterDialog::isAcceptedDropName(const QString &name)
 void ConverterDialog::setCommandEnabled(std::initializer_list<int> ids, bool enabled)
 {
     for (int id : ids) {
-        if (QAction *action = m_toolbarActions.value(id))
+        if (QAction *action = m_bars->toolbarAction(id))
             action->setEnabled(enabled);
         else if (QWidget *widget = control(id))
             widget->setEnabled(enabled);
@@ -416,28 +349,13 @@ void ConverterDialog::setCommandEnabled(std::initializer_list<int> ids, bool ena
 void ConverterDialog::setCommandChecked(std::initializer_list<int> ids, bool checked)
 {
     for (int id : ids)
-        m_toolbarActions.value(id)->setChecked(checked);
+        m_bars->toolbarAction(id)->setChecked(checked);
 }
 
 void ConverterDialog::updateUndoButtons()
 {
     setCommandEnabled({DrawingUndo}, m_document.history().canUndo());
     setCommandEnabled({DrawingRedo}, m_document.history().canRedo());
-}
-
-void ConverterDialog::updateMenu(QMenu *menu)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->menu() || action->isSeparator())
-            continue;
-        const int id = action->data().toInt();
-        const int picture = action->property(kPictureProperty).toInt();
-        if (picture && action->icon().isNull())
-            action->setIcon(Artwork::pixmap(picture)); // decoded when its menu first opens
-        action->setEnabled(isMenuCommandEnabled(id));
-        if (action->isCheckable())
-            action->setChecked(isMenuCommandChecked(id));
-    }
 }
 
 void ConverterDialog::enableEditedImageCommands()

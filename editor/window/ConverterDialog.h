@@ -6,8 +6,6 @@
 #include "editor/model/ImageDocument.h"
 #include "editor/window/CommandRouter.h"
 #include "editor/window/ConversionHost.h"
-#include "editor/window/MenuTemplate.h"
-#include "editor/window/ToolbarTemplate.h"
 #include "widgets/DialogTemplate.h"
 #include "shared/msgbox/MsgBoxDlg.h"
 
@@ -18,6 +16,7 @@
 #include <vector>
 
 class ClientArea;
+class CommandBars;
 class CanvasDisplay;
 class ConversionPanel;
 class DialogRunner;
@@ -25,9 +24,7 @@ class FileDialogs;
 struct FileReport;
 class QAction;
 class QLabel;
-class QMenu;
 class QMenuBar;
-class QToolBar;
 class UrlOpener;
 
 // Dialog 102, "Vantiro Logo Converter": the editor's main window. It builds the controls,
@@ -75,9 +72,9 @@ public:
 
     ClientArea *clientArea() const { return m_client; }
     const DrawingRaster &raster() const { return m_raster; }
-    QMenuBar *menuBar() const { return m_menuBar; }
-    QAction *toolbarAction(int id) const { return m_toolbarActions.value(id); }
-    QAction *menuAction(int id) const { return m_menuActions.value(id); }
+    QMenuBar *menuBar() const;
+    QAction *toolbarAction(int id) const;
+    QAction *menuAction(int id) const;
     // The control of dialog 102 with this id (the two sliders included).
     QWidget *control(int id) const;
     // The bitmap a cursor kind shows over the client area: 0 for the arrow, else 134, 143 or 164.
@@ -114,15 +111,10 @@ protected:
 private:
     // Construction
     void buildControls();
-    void buildMenu();
-    void buildToolbars();
-    void buildAccelerators();
     void bindCommands();
     void bindImageCommands();
     void initialState();
     void setButtonPictures();
-    QMenu *addMenu(QWidget *parent, const MenuItemEntry &entry);
-    QToolBar *addToolbar(const ToolbarEntry &entry, int y);
 
     void connectDocument();
 
@@ -130,7 +122,6 @@ private:
     void setCommandEnabled(std::initializer_list<int> ids, bool enabled) override;
     void setCommandChecked(std::initializer_list<int> ids, bool checked) override;
     void updateUndoButtons();
-    void updateMenu(QMenu *menu);
     void enableEditedImageCommands();
 
     // Drawing
@@ -183,9 +174,7 @@ private:
     ClientArea *m_client = nullptr;
     CDialogTemplate m_template;
     CommandRouter m_commands;
-    QMenuBar *m_menuBar = nullptr;
-    QHash<int, QAction *> m_menuActions;
-    QHash<int, QAction *> m_toolbarActions;
+    CommandBars *m_bars = nullptr;
     QHash<QWidget *, int> m_clickablePictures;
     CMsgBoxDlg m_msgBox{this};
 
