@@ -111,6 +111,13 @@ LogoFile::SaveResult ImageDocument::save(const QString &path)
     return result;
 }
 
+void ImageDocument::adopt(const PixelGrid &grid)
+{
+    current().copyFrom(grid);
+    m_saved = true;
+    changed(current());
+}
+
 void ImageDocument::keepLogoAside()
 {
     m_keepAside.keep(m_logo);

@@ -71,6 +71,11 @@ public:
     LogoFile::LoadResult load(const QString &path);
     // Writes the current grid to exactly this path; on success the grid counts as saved.
     LogoFile::SaveResult save(const QString &path);
+    // Takes a grid of the current kind, read from a file in another tool's format, as the
+    // current grid; like a load, it counts as saved.
+    void adopt(const PixelGrid &grid);
+    // The current grid was written to a file in another tool's format.
+    void markSaved() { m_saved = true; }
 
     // Lets the picture conversion rewrite one grid in place; gridChanged follows. The saved
     // flag is left alone: a rewrite the user asked for as an edit calls markEdited as well.

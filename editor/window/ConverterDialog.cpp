@@ -3,6 +3,7 @@
 #include "bitmap/BitString.h"
 #include "editor/model/CanvasGeometry.h"
 #include "bitmap/HexString.h"
+#include "editor/import/LogoFileFormats.h"
 #include "editor/model/LogoFile.h"
 #include "editor/window/AboutDlg.h"
 #include "editor/window/CommandBars.h"
@@ -12,6 +13,7 @@
 #include "editor/window/CommandIds.h"
 #include "editor/window/ConversionPanel.h"
 #include "editor/window/ConverterLayout.h"
+#include "editor/window/LogoFileFilters.h"
 #include "widgets/DesktopUrlOpener.h"
 #include "widgets/ModalDialogRunner.h"
 #include "editor/window/QtFileDialogs.h"
@@ -45,31 +47,12 @@ constexpr int kMaxDropName = 255;
 // The result the window ends with after "Save & Exit"; the program's exit code.
 constexpr int kSavedAndExited = 1;
 
-QString saveFilter(ImageKind kind)
-{
-    return kind == ImageKind::Logo ? QStringLiteral("Vantiro Logo files (*.vtl)|*.vtl||")
-                                   : QStringLiteral("Vantiro Picture files (*.vtp)|*.vtp||");
-}
-
 QString saveAndExitFilter(ImageKind kind)
 {
     return kind == ImageKind::Logo ? QStringLiteral("Vantiro Logo Files (*.vtl)|*.vtl||")
                                    : QStringLiteral("Vantiro Picture Files (*.vtp)|*.vtp||");
 }
 
-QString loadFilter(ImageKind kind)
-{
-    return kind == ImageKind::Logo ? QStringLiteral("Vantiro Logo files (*.vtl) | *.vtl||")
-                                   : QStringLiteral("Vantiro Picture Message Files (*.vtp)|*.vtp||");
-}
-
-// The file a chosen save name stands for: the kind's extension is appended unless the name
-// already ends with it, in any case ("A.VTL" stays as chosen).
-QString savePath(const QString &chosen, ImageKind kind)
-{
-    const QString extension = LogoFile::extension(kind);
-    return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
-}
 
 } // namespace
 
@@ -235,7 +218,8 @@ void ConverterDialog::bindCommands()
     m_commands.setHandler({MoveUp}, [this] { m_document.move(MoveDirection::Up); });
     m_commands.setHandler({MoveDown}, [this] { m_document.move(MoveDirection::Down); });
     m_commands.setHandler({Send}, [this] {
-        emit sendRequested(BitString::fromGrid(m_document.currentGrid()), m_document.kind());
+        emit sendRequested(BitString::fromGrid(m_document.currentGrid()), m_document.kind(),
+                           m_document.kind() == ImageKind::Logo ? m_fileNetwork : std::nullopt);
     });
     m_commands.setHandler({SendTextSms}, [this] { emit sendTextRequested(); });
     m_commands.setHandler({HelpContents}, [this] { showHelp(); });
@@ -476,12 +460,14 @@ bool ConverterDialog::confirmReplace(const QString &path)
 bool ConverterDialog::save()
 {
     const ImageKind kind = m_document.kind();
-    const QString chosen = m_seams.fileDialogs->saveFileName(this, saveFilter(kind));
+    const QString chosen = m_seams.fileDialogs->saveFileName(this, LogoFileFilters::save(kind));
     if (chosen.isEmpty())
         return false;
-    const QString target = savePath(chosen, kind);
+    const QString target = LogoFileFilters::savePath(chosen, kind);
     if (!confirmReplace(target))
         return false;
+    if (LogoFileFilters::isPeerFormat(target))
+        return savePeerFile(target);
     const LogoFile::SaveResult result = m_document.save(target);
     showReport(result.report);
     return result.written;
@@ -493,7 +479,7 @@ void ConverterDialog::saveAndExit()
     const QString chosen = m_seams.fileDialogs->saveFileName(this, saveAndExitFilter(kind));
     if (chosen.isEmpty())
         return;
-    const LogoFile::SaveResult result = m_document.save(savePath(chosen, kind));
+    const LogoFile::SaveResult result = m_document.save(LogoFileFilters::ownSavePath(chosen, kind));
     if (!result.written) {
         showReport(result.report);
         return;
@@ -505,7 +491,7 @@ void ConverterDialog::saveAndExit()
 void ConverterDialog::load()
 {
     m_conversion->closeImage(); // from now on the grids no longer follow a picture
-    const QString path = m_seams.fileDialogs->openFileName(this, loadFilter(m_document.kind()));
+    const QString path = m_seams.fileDialogs->openFileName(this, LogoFileFilters::load(m_document.kind()));
     if (!path.isEmpty())
         loadFile(path);
 }
@@ -516,13 +502,45 @@ void ConverterDialog::openLogoFile(const QString &path)
     loadFile(path);
 }
 
+bool ConverterDialog::savePeerFile(const QString &path)
+{
+    const QString error = LogoFileFormats::writeFile(path, m_document.currentGrid(), m_fileNetwork);
+    if (!error.isEmpty()) {
+        showReport(FileReport::converter(QStringLiteral("Write Image Error"),
+                                         QStringLiteral("The image file could not be written: %1 (%2)").arg(path, error)));
+        return false;
+    }
+    m_document.markSaved();
+    return true;
+}
+
+// A file of another tool holds the kind its size gives; the window switches to it first.
+void ConverterDialog::loadPeerFile(const QString &path)
+{
+    const FormatResult read = LogoFileFormats::readFile(path);
+    if (!read.ok()) {
+        showReport(FileReport::readError(read.error));
+        return;
+    }
+    if (read.kind() != m_document.kind())
+        switchFromMenu(read.kind());
+    m_document.adopt(read.grid);
+    m_fileNetwork = read.network;
+    setStatus(read.kind() == ImageKind::Logo ? QStringLiteral("Logo Loaded from file")
+                                             : QStringLiteral("Picture Loaded from file"));
+    setCommandEnabled({ClearButton, DrawingClear, MainClear, Send}, true);
+}
+
 void ConverterDialog::loadFile(const QString &path)
 {
+    if (LogoFileFilters::isPeerFormat(path))
+        return loadPeerFile(path);
     const LogoFile::LoadResult result = m_document.load(path);
     if (!result.loaded()) {
         showReport(result.report);
         return;
     }
+    m_fileNetwork.reset();
     setStatus(result.statusText);
     setCommandEnabled({ClearButton, DrawingClear, MainClear, Send}, true);
 }
@@ -531,6 +549,7 @@ void ConverterDialog::openImage(const QString &path)
 {
     if (!m_conversion->openImage(path))
         return;
+    m_fileNetwork.reset();
     switchFromMenu(ImageKind::Logo);
     paintWindow();
 }

@@ -2,6 +2,7 @@
 
 #include "bitmap/ImageKind.h"
 #include "bitmap/PixelGrid.h"
+#include "bitmap/formats/FormatResult.h"
 #include "editor/import/DrawingRaster.h"
 #include "editor/model/ImageDocument.h"
 #include "editor/window/CommandRouter.h"
@@ -13,6 +14,7 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ClientArea;
@@ -89,8 +91,9 @@ public:
     void openLogoFile(const QString &path);
 
 signals:
-    // Send: the bit string of the current grid and its kind, for the send dialog.
-    void sendRequested(const QString &bitString, ImageKind kind);
+    // Send: the bit string of the current grid and its kind, for the send dialog, with the
+    // network code of the operator logo file the logo was loaded from, if any.
+    void sendRequested(const QString &bitString, ImageKind kind, std::optional<NetworkCode> network);
     // Send Text SMS, for the text message dialog.
     void sendTextRequested();
 
@@ -139,6 +142,8 @@ private:
     bool save();
     void load();
     void loadFile(const QString &path);
+    void loadPeerFile(const QString &path);
+    bool savePeerFile(const QString &path);
     void saveAndExit();
     void closeImage();
     void exitWindow();
@@ -179,6 +184,7 @@ private:
     CMsgBoxDlg m_msgBox{this};
 
     ImageDocument m_document;
+    std::optional<NetworkCode> m_fileNetwork; // of the logo file last loaded, when it had one
     // False until the first paint has shown the current kind's texts and conversion.
     bool m_kindShown = false;
     int m_cursorId = 0;

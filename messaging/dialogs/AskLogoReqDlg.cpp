@@ -108,6 +108,41 @@ void AskLogoReqDlg::setRecipients(const QString &recipients)
     m_template.control<QLabel>(RecipientsLabel)->setText(recipients);
 }
 
+void AskLogoReqDlg::preselect(int mcc, int mnc)
+{
+    m_preselected = std::pair{mcc, mnc};
+}
+
+bool AskLogoReqDlg::isPreselected(const QString &operatorCode) const
+{
+    const QStringList parts = operatorCode.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool mcc = false;
+    bool mnc = false;
+    return parts.size() == 2 && parts[0].toInt(&mcc) == m_preselected->first && parts[1].toInt(&mnc) == m_preselected->second
+           && mcc && mnc;
+}
+
+bool AskLogoReqDlg::selectNetwork()
+{
+    QComboBox *country = combo(CountryList);
+    for (int i = 0; i < country->count(); ++i) {
+        QList<GSMChoice> operators;
+        m_list.FillOperators(country->itemData(i, kCodeRole).toString(), operators);
+        if (std::none_of(operators.cbegin(), operators.cend(), [this](const GSMChoice &o) { return isPreselected(o.code); }))
+            continue;
+        country->setCurrentIndex(i);
+        fillOperators();
+        QComboBox *list = combo(OperatorList);
+        for (int j = 0; j < list->count(); ++j) {
+            if (isPreselected(list->itemData(j, kCodeRole).toString())) {
+                list->setCurrentIndex(j);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void AskLogoReqDlg::showEvent(QShowEvent *event)
 {
     if (!m_prepared) {
@@ -129,9 +164,12 @@ void AskLogoReqDlg::prepare()
     }
     QComboBox *country = combo(CountryList);
     if (country->count() > 0) {
-        country->setCurrentIndex(0);
+        const QSignalBlocker quiet(country);
+        if (!m_preselected || !selectNetwork()) {
+            country->setCurrentIndex(0);
+            fillOperators();
+        }
         m_lastCountryText = country->currentText();
-        fillOperators();
     }
     ButtonSkin::apply(m_template, {SendButton, CancelButton});
 }

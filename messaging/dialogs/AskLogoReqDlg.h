@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <utility>
+
 class QComboBox;
 
 // Template 111, "Specify Recipient Information - Vantiro": asks, before an operator logo is
@@ -38,6 +41,10 @@ public:
 
     // The numbers shown read-only at the top.
     void setRecipients(const QString &recipients);
+    // The operator chosen, with its country, when the dialog opens: the first whose code
+    // ("MCC MNC") holds these numbers, so "234 015" and "234 15" both match 234 and 15.
+    // A network the list lacks leaves the first country and operator chosen.
+    void preselect(int mcc, int mnc);
 
     QString countryCode() const { return m_countryCode; }
     QString operatorCode() const { return m_operatorCode; }
@@ -53,11 +60,15 @@ private:
     void prepare();
     void countryChanged();
     void fillOperators();
+    // Chooses the preselected network's country and operator; false when no operator has it.
+    bool selectNetwork();
+    bool isPreselected(const QString &operatorCode) const;
     void send();
     void refuse(const QString &message, QWidget *focus);
     QComboBox *combo(int id) const;
 
     CDialogTemplate m_template;
+    std::optional<std::pair<int, int>> m_preselected; // MCC and MNC
     GSMOpList m_list;
     CMsgBoxDlg m_msgBox{this};
     QString m_lastCountryText;

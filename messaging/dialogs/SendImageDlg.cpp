@@ -34,10 +34,11 @@ CSendImageDlg::CSendImageDlg(const Seams &seams, QWidget *parent)
 
 CSendImageDlg::~CSendImageDlg() = default;
 
-void CSendImageDlg::setImage(const QString &bitString, ImageKind kind)
+void CSendImageDlg::setImage(const QString &bitString, ImageKind kind, std::optional<NetworkCode> network)
 {
     m_image = bitString;
     m_kind = kind;
+    m_network = network;
 }
 
 QWidget *CSendImageDlg::previewControl() const
@@ -83,6 +84,8 @@ bool CSendImageDlg::completeRecord()
     case ImageKind::Logo: {
         AskLogoReqDlg recipientDialog(this);
         recipientDialog.setRecipients(recipients());
+        if (m_network)
+            recipientDialog.preselect(m_network->mcc, m_network->mnc);
         if (seams().dialogs->run(recipientDialog) != QDialog::Accepted)
             return false;
         record.countryCode = recipientDialog.countryCode();

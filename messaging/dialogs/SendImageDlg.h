@@ -1,8 +1,11 @@
 #pragma once
 
 #include "bitmap/ImageKind.h"
+#include "bitmap/formats/FormatResult.h"
 #include "messaging/dialogs/SendMsgDlgBase.h"
 #include "platform/objects/DispatchObject.h"
+
+#include <optional>
 
 // Dialog 212: sends the logo or picture being edited. The main window sets the image and
 // its kind before every opening; the dialog shows it in the preview control (created by
@@ -26,8 +29,10 @@ public:
     explicit CSendImageDlg(const Seams &seams, QWidget *parent = nullptr);
     ~CSendImageDlg() override;
 
-    // The image to send, as a bit string, and its kind; the kind starts as Logo.
-    void setImage(const QString &bitString, ImageKind kind);
+    // The image to send, as a bit string, and its kind; the kind starts as Logo. A logo that
+    // came with a network code (from an operator logo file) has that country and operator
+    // chosen when the recipient dialog opens.
+    void setImage(const QString &bitString, ImageKind kind, std::optional<NetworkCode> network = std::nullopt);
 
     // The preview control, or nullptr when it could not be created.
     QWidget *previewControl() const;
@@ -41,5 +46,6 @@ private:
 
     QString m_image;
     ImageKind m_kind = ImageKind::Logo;
+    std::optional<NetworkCode> m_network;
     DispatchObject m_preview;
 };

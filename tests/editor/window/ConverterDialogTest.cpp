@@ -1,4 +1,5 @@
 #include "bitmap/BitString.h"
+#include "editor/import/LogoFileFormats.h"
 #include "editor/model/CanvasGeometry.h"
 #include "editor/window/ClientArea.h"
 #include "editor/window/CodeStringDlg.h"
@@ -306,7 +307,7 @@ TEST(ConverterDialogTest, SavesAndLoadsTheImageThroughTheFileDialogs)
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(h.files.calls().size(), 1);
     EXPECT_TRUE(h.files.calls().first().save);
-    EXPECT_EQ(h.files.calls().first().filter, QStringLiteral("Vantiro Logo files (*.vtl)|*.vtl||"));
+    EXPECT_TRUE(h.files.calls().first().filter.startsWith(QStringLiteral("Vantiro Logo files (*.vtl)|*.vtl|")));
     QFile saved(dir + QStringLiteral("/x.vtl"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
@@ -318,7 +319,7 @@ TEST(ConverterDialogTest, SavesAndLoadsTheImageThroughTheFileDialogs)
     EXPECT_FALSE(w.isSaved());
     h.files.queue(dir + QStringLiteral("/x.vtl"));
     w.runCommand(LoadFile);
-    EXPECT_EQ(h.files.calls().last().filter, QStringLiteral("Vantiro Logo files (*.vtl) | *.vtl||"));
+    EXPECT_TRUE(h.files.calls().last().filter.startsWith(QStringLiteral("Vantiro Logo files (*.vtl) | *.vtl|")));
     EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(0, 0));
     EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(13, 71));
     EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 2);
@@ -400,7 +401,8 @@ TEST(ConverterDialogTest, LoadingAPictureFileInPictureKindTakesEveryPixelThatIsN
     w.runCommand(ImagePicture);
     h.files.queue(writeBytes(QByteArray(32, '0') + QByteArray(2016, '2'), QStringLiteral("all.vtp")));
     w.runCommand(LoadFile);
-    EXPECT_EQ(h.files.calls().last().filter, QStringLiteral("Vantiro Picture Message Files (*.vtp)|*.vtp||"));
+    EXPECT_TRUE(
+        h.files.calls().last().filter.startsWith(QStringLiteral("Vantiro Picture Message Files (*.vtp)|*.vtp|")));
     EXPECT_EQ(countOn(w.grid(ImageKind::Picture)), 2016);
     EXPECT_EQ(w.statusText(), QStringLiteral("Picture Loaded from file"));
 }
@@ -843,4 +845,63 @@ TEST(ConverterDialogTest, AToolbarButtonThePointerLeftDuringADialogIsNotLeftHove
     QCursor::setPos(w.mapToGlobal(WindowHarness::square(5, 5)));
     QApplication::setActiveWindow(&w);
     EXPECT_FALSE(open->underMouse());
+}
+
+// The formats of other phone tools beside our own: offered after it, loaded into the kind
+// the file holds, and written by the extension chosen; an operator logo file's network goes
+// with the logo to the send dialog.
+TEST(ConverterDialogTest, LogoFilesOfOtherToolsAreLoadedSavedAndSentWithTheirNetwork)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    PixelGrid logo(ImageKind::Logo);
+    logo.set(0, 0, PixelGrid::On);
+    logo.set(13, 70, PixelGrid::On);
+    QString error;
+    const std::optional<QByteArray> nol
+        = LogoFileFormats::encode(LogoFileFormats::Format::OperatorLogo, logo, NetworkCode{234, 15}, &error);
+    ASSERT_TRUE(nol) << error.toStdString();
+    w.runCommand(ImagePicture);
+    h.files.queue(writeBytes(*nol, QStringLiteral("op.nol")));
+    w.runCommand(LoadFile);
+    const QString filter = h.files.calls().last().filter;
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("Vantiro Picture Message Files (*.vtp)|*.vtp|"))) << filter.toStdString();
+    EXPECT_TRUE(filter.contains(QStringLiteral("*.png"))) << filter.toStdString();
+    EXPECT_FALSE(filter.contains(QStringLiteral("*.nol"))) << filter.toStdString(); // it holds only logos
+    EXPECT_EQ(w.currentKind(), ImageKind::Logo);
+    EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(13, 70));
+    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 2);
+    EXPECT_TRUE(w.isSaved());
+
+    std::optional<NetworkCode> sentNetwork;
+    QObject::connect(&w, &ConverterDialog::sendRequested,
+                     [&](const QString &, ImageKind, std::optional<NetworkCode> network) { sentNetwork = network; });
+    QTest::mouseClick(qobject_cast<QPushButton *>(w.control(Send)), Qt::LeftButton);
+    EXPECT_EQ(sentNetwork, (NetworkCode{234, 15}));
+
+    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("peer"));
+    h.files.queue(dir + QStringLiteral("/copy.otb"));
+    w.runCommand(SaveFile);
+    EXPECT_TRUE(h.files.calls().last().filter.contains(QStringLiteral("*.nol")));
+    const FormatResult read = LogoFileFormats::readFile(dir + QStringLiteral("/copy.otb"));
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_TRUE(read.grid.isOn(0, 0));
+    EXPECT_EQ(countOn(read.grid), 2);
+
+    h.files.queue(writeBytes(QByteArray(32, '0') + QByteArray(1008, '0'), QStringLiteral("plain.vtl")));
+    w.runCommand(LoadFile);
+    QTest::mouseClick(qobject_cast<QPushButton *>(w.control(Send)), Qt::LeftButton);
+    EXPECT_FALSE(sentNetwork);
+}
+
+TEST(ConverterDialogTest, AnUnreadableFileOfAnotherToolIsReportedAndChangesNothing)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.click(WindowHarness::square(0, 0));
+    h.files.queue(writeBytes(QByteArray::fromHex("00480e01"), QStringLiteral("cut.otb")));
+    w.runCommand(LoadFile);
+    ASSERT_EQ(h.responder.calls().size(), 1);
+    EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(0, 0));
+    EXPECT_FALSE(w.isSaved());
 }

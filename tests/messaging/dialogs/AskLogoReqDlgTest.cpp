@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,11 +33,14 @@ std::string joined(const QStringList &texts)
 class AskLogoReqDlgTest : public ::testing::Test
 {
 protected:
-    void open(const QString &gsmXml = QStringLiteral(VANTIRO_SOURCE_DIR "/tests/messaging/dialogs/fixtures/gsm.xml"))
+    void open(const QString &gsmXml = QStringLiteral(VANTIRO_SOURCE_DIR "/tests/messaging/dialogs/fixtures/gsm.xml"),
+              std::optional<std::pair<int, int>> network = std::nullopt)
     {
         m_installation = std::make_unique<RecipientInstallation>(gsmXml);
         m_dialog = std::make_unique<AskLogoReqDlg>();
         m_dialog->setRecipients(QStringLiteral("447700900123,923001234567"));
+        if (network)
+            m_dialog->preselect(network->first, network->second);
         m_dialog->show();
         QApplication::setActiveWindow(m_dialog.get());
     }
@@ -97,6 +103,29 @@ TEST_F(AskLogoReqDlgTest, SendsTheCodesOfTheChosenEntries)
     EXPECT_EQ(m_dialog->countryCode(), QStringLiteral("GB"));
     EXPECT_EQ(m_dialog->operatorCode(), QStringLiteral("234 10"));
     EXPECT_EQ(m_dialog->brand(), QStringLiteral("Sony Ericsson"));
+}
+
+// The network of an operator logo file picks the operator whose "MCC MNC" code it is.
+TEST_F(AskLogoReqDlgTest, APreselectedNetworkChoosesItsCountryAndOperator)
+{
+    const struct {
+        int mcc;
+        int mnc;
+        const char *country;
+        const char *operatorCode;
+    } cases[] = {
+        {234, 10, "GB", "234 10"},
+        {244, 14, "AX", "244 14"},
+        {234, 99, "AX", "244 14"}, // no such operator: the first entries, as without one
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.operatorCode);
+        open(QStringLiteral(VANTIRO_SOURCE_DIR "/tests/messaging/dialogs/fixtures/gsm.xml"), std::pair{c.mcc, c.mnc});
+        click(AskLogoReqDlg::SendButton);
+        ASSERT_TRUE(sent());
+        EXPECT_EQ(m_dialog->countryCode(), QString::fromUtf8(c.country));
+        EXPECT_EQ(m_dialog->operatorCode(), QString::fromUtf8(c.operatorCode));
+    }
 }
 
 TEST_F(AskLogoReqDlgTest, ChoosingTheSameCountryAgainKeepsTheOperatorChoice)
