@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, testing and the benchmarks need, when any is
 # missing. Idempotent: with everything present it changes nothing and asks no server. As
 # a user other than root it prints the command to run instead.
-#   scripts/deps.sh fuzz  also clang and libFuzzer's runtime, for the fuzzing build
+#   scripts/deps.sh fuzz    also clang and libFuzzer's runtime, for the fuzzing build
+#   scripts/deps.sh report  also the peers and tools of bench/performance_report.sh
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,7 @@ packages=(
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-dev) ;;
+    report) packages+=(imagemagick xvfb libxcb-damage0-dev curl time) ;;
     *) echo "deps.sh: unknown package group $extra" >&2; exit 2 ;;
   esac
 done

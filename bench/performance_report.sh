@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# The performance report: our benchmarks and their peers on the same generated inputs in one
+# run, each figure with its target.
+#
+#   bench/performance_report.sh [BUILD_DIR]
+#
+# BUILD_DIR (default build/ of this checkout; build it in Release for figures) holds the
+# benchmarks of bench/ and the staged programs. Rows:
+#   conversion  opening a 24-megapixel JPEG as a logo against `djpeg -scale 1/8` and
+#               ImageMagick's `convert -resize 72x14! -threshold 50%` on the same file
+#   memory      peak resident memory of the conversion, ours against ImageMagick's
+#   slider      one "Full Image" step on the open picture
+#   recipient   the recipient dialog with the full operator list against a one-country file
+#   send        100 send jobs to the sandbox gateway against 100 plain curl requests
+#   start-up    process start to first frame under Xvfb against a minimal Qt Widgets program
+#   command     bench/vantiro_convert.sh on the same photo: `vantiro convert` as a whole
+#               process against the peers, and converting 100 photos in one run
+# A peer or tool that is missing is named and its rows are skipped (as root, the packages of
+# `scripts/deps.sh report` are installed first). Exits 1 when a target is missed or a row
+# could not be measured.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+stage=$build/stage
+peer_runs=${PEER_RUNS:-9}
+magick_runs=${MAGICK_RUNS:-3}
+
+scratch=$(mktemp -d)
+export XDG_RUNTIME_DIR=$scratch/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+gateway_pid=
+cleanup() {
+    [ -n "$gateway_pid" ] && kill "$gateway_pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+status=0
+missing=()
+need() { command -v "$1" >/dev/null || missing+=("$1"); }
+for tool in djpeg convert Xvfb curl; do need "$tool"; done
+[ -x /usr/bin/time ] || missing+=(/usr/bin/time)
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "missing: ${missing[*]}"
+    if [ "$(id -u)" -eq 0 ]; then
+        "$root/scripts/deps.sh" report
+        missing=()
+        for tool in djpeg convert Xvfb curl; do need "$tool"; done
+        [ -x /usr/bin/time ] || missing+=(/usr/bin/time)
+    else
+        echo "  (as root: $root/scripts/deps.sh report)"
+    fi
+fi
+has() { command -v "$1" >/dev/null && [ -x "$(command -v "$1")" ]; }
+
+# row NAME VALUE UNIT: one figure.
+row() { printf '  %-44s %10s %s\n' "$1" "$2" "$3"; }
+# verdict NAME RATIO OP LIMIT: a ratio against its target (OP is <= or >= or <).
+verdict() {
+    local result
+    result=$(awk -v r="$2" -v op="$3" -v l="$4" 'BEGIN {
+        ok = (op == "<=") ? r <= l : (op == ">=") ? r >= l : r < l
+        print ok ? "met" : "MISSED"
+    }')
+    printf '  %-44s %10s   target %s %s   %s\n' "$1" "$2" "$3" "$4" "$result"
+    [ "$result" = met ] || status=1
+}
+skip() { printf '  %-44s skipped: %s\n' "$1" "$2"; status=1; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# figure NAME TEXT: the value of a "name value" line of a benchmark's output.
+figure() { awk -v n="$1" '$1 == n { print $2; exit }' <<<"$2"; }
+
+# median_ms RUNS COMMAND...: median wall time of the command in milliseconds.
+median_ms() {
+    local runs=$1 i start end
+    shift
+    for ((i = 0; i < runs; i++)); do
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1
+        end=$(date +%s%N)
+        echo $(((end - start) / 1000))
+    done | sort -n | awk '{ a[NR] = $1 } END { printf "%.2f", a[int((NR + 1) / 2)] / 1000 }'
+}
+# peak_mib COMMAND...: the command's peak resident memory as a whole process, in MiB.
+peak_mib() {
+    /usr/bin/time -f '%M' -o "$scratch/rss" "$@" >/dev/null 2>&1
+    awk '{ printf "%.1f", $1 / 1024 }' "$scratch/rss"
+}
+
+echo "Vantiro performance report, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "build: $build"
+
+convert_bench=$build/bench/convert_bench
+photo=$scratch/photo-24mp.jpg
+vantiro=$stage/bin/vantiro
+
+echo
+echo "conversion of a 24-megapixel JPEG to a logo"
+if [ ! -x "$convert_bench" ]; then
+    skip "all conversion rows" "not built: $convert_bench"
+else
+    "$convert_bench" --make-jpeg "$photo"
+    ours=$("$convert_bench" "$photo")
+    open_ms=$(figure open_to_logo_ms "$ours")
+    row "open to logo, in the editor (median)" "$open_ms" ms
+    if has djpeg; then
+        djpeg_ms=$(median_ms "$peer_runs" djpeg -scale 1/8 "$photo")
+        row "djpeg -scale 1/8, whole process (median)" "$djpeg_ms" ms
+        verdict "open to logo / djpeg" "$(ratio "$open_ms" "$djpeg_ms")" "<=" 1.5
+    else
+        skip "djpeg rows" "djpeg is not installed (libjpeg-turbo-progs)"
+    fi
+    if has convert; then
+        magick_ms=$(median_ms "$magick_runs" convert "$photo" -resize '72x14!' -threshold 50% "$scratch/magick.pbm")
+        row "ImageMagick convert, whole process (median)" "$magick_ms" ms
+        verdict "ImageMagick / open to logo" "$(ratio "$magick_ms" "$open_ms")" ">=" 10
+    else
+        skip "ImageMagick rows" "convert is not installed (imagemagick)"
+    fi
+    echo
+    echo "peak memory of the conversion"
+    verdict "editor's conversion above an empty process (MiB)" "$(figure peak_rss_mib "$ours")" "<" 64
+    if [ -x /usr/bin/time ] && has convert; then
+        if [ -x "$vantiro" ]; then
+            ours_peak=$(peak_mib "$vantiro" convert "$photo" -o "$scratch/cli.vtl")
+            row "vantiro convert, whole process" "$ours_peak" MiB
+        else
+            ours_peak=$(peak_mib "$convert_bench" "$photo")
+            row "convert_bench, whole process" "$ours_peak" MiB
+        fi
+        magick_peak=$(peak_mib convert "$photo" -resize '72x14!' -threshold 50% "$scratch/magick.pbm")
+        row "ImageMagick convert, whole process" "$magick_peak" MiB
+        verdict "ours / ImageMagick" "$(ratio "$ours_peak" "$magick_peak")" "<=" 1
+    else
+        skip "whole-process peaks" "GNU time or ImageMagick is not installed"
+    fi
+
+    echo
+    echo "slider step"
+    verdict "one Full Image step (us)" "$(figure slider_step_us "$ours")" "<" 100
+fi
+
+echo
+echo "recipient dialog"
+recipient_bench=$build/bench/recipient/recipient_bench
+if [ -x "$recipient_bench" ]; then
+    figures=$("$recipient_bench")
+    row "open with the full operator list (median)" "$(figure open_full_ms "$figures")" ms
+    row "open with a one-country file (median)" "$(figure open_one_country_ms "$figures")" ms
+    row "first open with the full list" "$(figure first_open_full_ms "$figures")" ms
+    verdict "full / one country" "$(figure ratio "$figures")" "<=" 1.5
+else
+    skip "recipient dialog" "not built: $recipient_bench"
+fi
+
+echo
+echo "send jobs to the sandbox gateway"
+send_bench=$build/bench/send/send_bench
+if [ ! -x "$send_bench" ]; then
+    skip "send jobs" "not built: $send_bench"
+elif ! has curl; then
+    skip "send jobs" "curl is not installed"
+else
+    # A private installation, registry and key files, so the user's own stay untouched.
+    export XDG_CONFIG_HOME=$scratch/user XDG_CONFIG_DIRS=$scratch/machine
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_CONFIG_DIRS"
+    install_dir=$scratch/installation
+    cp -a "$stage" "$install_dir"
+    rm -f "$install_dir/Config.xml"
+    "$install_dir/bin/vantiro_setup" --install-dir "$install_dir" >/dev/null
+    (umask 077 && echo "account bench bench-password 1234567 100000" >"$scratch/sandbox.txt")
+    port=$((20000 + $$ % 20000))
+    "$install_dir/bin/sandbox_gateway" --port "$port" --setup "$scratch/sandbox.txt" >/dev/null &
+    gateway_pid=$!
+    export SMS_COMAPI_BASE_URL=http://127.0.0.1:$port
+    for ((i = 0; i < 50; i++)); do
+        curl -s -o /dev/null "$SMS_COMAPI_BASE_URL/" && break
+        sleep 0.1
+    done
+    echo bench-password | "$install_dir/bin/vantiro_sendtry" --store-account --user bench --api-id 1234567 >/dev/null
+    figures=$("$send_bench" "$install_dir" 100)
+    jobs_ms=$(figure jobs_ms "$figures")
+    row "100 send jobs, one after another" "$jobs_ms" ms
+    # The same message as the jobs send, its form read from a file (no password in arguments).
+    (umask 077 && printf 'api_id=1234567&user=bench&password=bench-password&to=447700900001&from=Vantiro&text=Hello' \
+        >"$scratch/form")
+    start=$(date +%s%N)
+    for ((i = 0; i < 100; i++)); do
+        curl -s -o /dev/null --data-binary @"$scratch/form" "$SMS_COMAPI_BASE_URL/http/sendmsg"
+    done
+    end=$(date +%s%N)
+    curl_ms=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.2f", ns / 1e6 }')
+    row "100 curl requests to the same server" "$curl_ms" ms
+    verdict "send jobs / curl" "$(ratio "$jobs_ms" "$curl_ms")" "<=" 2
+    kill "$gateway_pid" 2>/dev/null || true
+    wait "$gateway_pid" 2>/dev/null || true
+    gateway_pid=
+fi
+
+echo
+echo "start-up as a user sees it (Xvfb, whole processes)"
+if ! has Xvfb; then
+    skip "start-up" "Xvfb is not installed (xvfb)"
+elif [ ! -x "$build/bench/startup/first_frame_probe" ]; then
+    skip "start-up" "first_frame_probe is not built (libxcb-damage0-dev)"
+else
+    figures=$(env -u DISPLAY "$here/startup_under_xvfb.sh" "$build")
+    row "main program to first frame (median)" "$(figure process_first_frame_ms "$figures")" ms
+    row "minimal Qt Widgets program (median)" "$(figure minimal_process_first_frame_ms "$figures")" ms
+    verdict "main / minimal" "$(figure startup_ratio "$figures")" "<=" 1.3
+fi
+
+echo
+echo "command line (bench/vantiro_convert.sh, on the same photo)"
+if [ ! -x "$vantiro" ] || [ ! -e "$photo" ]; then
+    skip "command line" "not built: $vantiro"
+elif ! VANTIRO=$vantiro CONVERT_BENCH=$convert_bench "$here/vantiro_convert.sh" "$photo" >"$scratch/cli" 2>&1; then
+    sed 's/^/  /' "$scratch/cli"
+    skip "command line" "its benchmark failed"
+else
+    sed 's/^/  /' "$scratch/cli"
+    grep -q MISSED "$scratch/cli" && status=1
+fi
+exit $status
