@@ -210,6 +210,8 @@ else
     row "main program to first frame (median)" "$(figure process_first_frame_ms "$figures")" ms
     row "minimal Qt Widgets program (median)" "$(figure minimal_process_first_frame_ms "$figures")" ms
     verdict "main / minimal" "$(figure startup_ratio "$figures")" "<=" 1.3
+    echo "  where it goes, main program (minimal program), ms:"
+    grep -E '^(in_process_phase_|outside_main_ms)' <<<"$figures" | sed 's/^in_process_phase_/  phase /; s/^/  /'
 fi
 
 echo

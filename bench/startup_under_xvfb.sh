@@ -7,17 +7,21 @@
 #
 # BUILD_DIR (default build/ of this checkout) holds stage/bin/picorra and
 # bench/startup/{first_frame_probe,minimal_window}. Uses $DISPLAY when set, else starts an
-# Xvfb of its own. Prints the median first frames, their ratio and the target.
+# Xvfb of its own. Prints the median first frames, their ratio and the target, then where
+# the time goes: startup_bench's phases from main() to the first paint event on the same
+# server, and what remains of the whole process (loading before main(), handing the frame to
+# the server).
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 probe=$build/bench/startup/first_frame_probe
 minimal=$build/bench/startup/minimal_window
+phases=$build/bench/startup/startup_bench
 main=$build/stage/bin/picorra
 runs=${STARTUP_RUNS:-21}
 
-for f in "$probe" "$minimal" "$main"; do
+for f in "$probe" "$minimal" "$main" "$phases"; do
     [ -x "$f" ] || { echo "not built: $f" >&2; exit 2; }
 done
 
@@ -56,3 +60,8 @@ awk -v main="$main_ms" -v minimal="$minimal_ms" 'BEGIN {
     printf "minimal_process_first_frame_ms %.2f\n", minimal
     printf "startup_ratio %.2f (target <= 1.30)\n", main / minimal
 }'
+breakdown=$(QT_QPA_PLATFORM=xcb "$phases" 2>/dev/null)
+echo "$breakdown" | sed -n 's/^phase_/in_process_phase_/p'
+echo "$breakdown" | awk -v main="$main_ms" -v minimal="$minimal_ms" '
+    $1 == "first_frame_ms" { printf "outside_main_ms %.2f", main - $2 }
+    $1 == "minimal_first_frame_ms" { printf " (minimal %.2f)\n", minimal - $2 }'
