@@ -1,62 +1,70 @@
 #include "tools/sendtry/PluginSender.h"
 
-#include "platform/objects/ObjectServices.h"
-
-#include <QVariant>
+#include "messaging/send/GatewayPlugin.h"
+#include "messaging/send/ObjectServicesUse.h"
 
 namespace {
-
-const QString kPluginName = QStringLiteral("Plugins.CKL");
 
 qint16 recipientCount(const QString &recipients)
 {
     return qint16(qMin<qsizetype>(recipients.split(QLatin1Char(','), Qt::SkipEmptyParts).size(), 32767));
 }
 
-QVariantList initProxyArgs(const TrialMessage &m)
+ProxySettings proxySettings(const TrialMessage &m)
 {
-    return {!m.proxyHost.isEmpty(), m.proxyHost, m.proxyPort, QString(), QString()};
+    ProxySettings proxy;
+    proxy.useProxy = !m.proxyHost.isEmpty();
+    proxy.host = m.proxyHost;
+    proxy.port = m.proxyPort;
+    proxy.user = QString();
+    proxy.password = QString();
+    return proxy;
 }
 
-QVariantList sendArgs(const TrialMessage &m)
+PluginMessage pluginMessage(const TrialMessage &m)
 {
-    return {m.recipients, recipientCount(m.recipients), m.sender, qint16(0), m.msgType, m.data, qint32(0),
-            qint16(0), m.country, m.network, QStringLiteral(""), m.pictureText};
+    PluginMessage message;
+    message.recipients = m.recipients;
+    message.totalRecips = recipientCount(m.recipients);
+    message.sender = m.sender;
+    message.msgType = m.msgType;
+    message.data = m.data;
+    message.countryCode = m.country;
+    message.networkCode = m.network;
+    message.pictureText = m.pictureText;
+    return message;
 }
 
-// Ends the thread's use of the object services when the send is over.
-struct ThreadUse
+// The status of a member call that did not go through: its lookup's or its own.
+HResult failure(const MemberCall &call)
 {
-    ThreadUse() { ObjectServices::beginThreadUse(); }
-    ~ThreadUse() { ObjectServices::endThreadUse(); }
-};
+    return call.lookedUp() ? call.call : call.lookup;
+}
 
 } // namespace
 
 PluginSender::Outcome PluginSender::send(const QString &installDir, const TrialMessage &message)
 {
-    const ThreadUse use;
-    DispatchObject plugin;
+    const ObjectServicesUse use;
+    CGatewayPlugin plugin;
     QString reason;
-    const HResult created = ObjectServices(installDir).create(kPluginName, plugin, nullptr, &reason);
+    const HResult created = plugin.create(installDir, &reason);
     if (ObjectStatus::failed(created))
-        return failed(QStringLiteral("creating ") + kPluginName, created, reason);
+        return failed(QStringLiteral("creating ") + CGatewayPlugin::className(), created, reason);
 
-    QVariant result;
-    HResult status = plugin.call(QStringLiteral("InitProxy"), initProxyArgs(message), &result);
-    if (ObjectStatus::failed(status))
-        return failed(QStringLiteral("InitProxy"), status);
-    status = plugin.call(QStringLiteral("SendSMSMessage"), sendArgs(message), &result);
-    if (ObjectStatus::failed(status))
-        return failed(QStringLiteral("SendSMSMessage"), status);
-    if (result.toBool())
+    const MemberCall armed = plugin.initProxy(proxySettings(message));
+    if (!armed.called())
+        return failed(QStringLiteral("InitProxy"), failure(armed));
+    const MemberCall sent = plugin.sendMessage(pluginMessage(message));
+    if (!sent.called())
+        return failed(QStringLiteral("SendSMSMessage"), failure(sent));
+    if (sent.result.toBool())
         return {true, QStringLiteral("The message has been sent to %1.").arg(message.recipients)};
 
-    QVariant lastError;
-    status = plugin.call(QStringLiteral("GetLastError"), {}, &lastError);
-    if (ObjectStatus::failed(status))
-        return failed(QStringLiteral("GetLastError"), status);
-    return {false, QStringLiteral("The message was not sent: ") + lastError.toString()};
+    const MemberCall lastError = plugin.lastError();
+    if (!lastError.called())
+        return failed(QStringLiteral("GetLastError"), failure(lastError));
+    return {false, QStringLiteral("The message was not sent: ") + lastError.result.toString()};
 }
 
 PluginSender::Outcome PluginSender::failed(const QString &step, qint32 status, const QString &detail)

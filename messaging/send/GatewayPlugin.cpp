@@ -1,0 +1,37 @@
+#include "messaging/send/GatewayPlugin.h"
+
+#include "platform/objects/ObjectServices.h"
+
+QString CGatewayPlugin::className()
+{
+    return QStringLiteral("Plugins.") + QString::fromUtf16(kCode);
+}
+
+HResult CGatewayPlugin::create(const QString &installDir, QString *error)
+{
+    release();
+    return ObjectServices(installDir).create(className(), m_object, nullptr, error);
+}
+
+MemberCall CGatewayPlugin::initProxy(const ProxySettings &proxy)
+{
+    return call(QStringLiteral("InitProxy"), {proxy.useProxy, proxy.host, proxy.port, proxy.user, proxy.password});
+}
+
+MemberCall CGatewayPlugin::sendMessage(const PluginMessage &message)
+{
+    return call(QStringLiteral("SendSMSMessage"), message.arguments());
+}
+
+MemberCall CGatewayPlugin::lastError()
+{
+    return call(QStringLiteral("GetLastError"), {});
+}
+
+MemberCall CGatewayPlugin::call(const QString &member, const QVariantList &args)
+{
+    MemberCall outcome;
+    const int id = m_object.idOfName(member, &outcome.lookup);
+    outcome.call = m_object.invoke(id, args, &outcome.result);
+    return outcome;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "messaging/send/PluginMessage.h"
+#include "messaging/send/ProxySettings.h"
+#include "platform/objects/DispatchObject.h"
+#include "platform/objects/ObjectStatus.h"
+
+#include <QString>
+#include <QVariant>
+
+// One call of a plug-in member by name: the status of the name's lookup, then the status
+// of the call and its result. After a failed lookup the call is still made, with the
+// identifier of an unknown member, so that it fails as well.
+struct MemberCall
+{
+    HResult lookup = ObjectStatus::Ok;
+    HResult call = ObjectStatus::Ok;
+    QVariant result;
+
+    bool lookedUp() const { return !ObjectStatus::failed(lookup); }
+    bool called() const { return !ObjectStatus::failed(call); }
+};
+
+// The gateway plug-in of one message: created through the object services by the name
+// "Plugins." + its code and driven by member name with automation values, InitProxy, then
+// SendSMSMessage, and GetLastError after a false result. Every failure is a status; nothing
+// is thrown. The object belongs to the thread that created it, which must have begun its use
+// of the object services, and is released by release() or on destruction.
+class CGatewayPlugin
+{
+public:
+    // The plug-in's code; its class is "Plugins." + kCode.
+    static constexpr char16_t kCode[] = u"CKL";
+
+    static QString className();
+
+    // Creates the plug-in from the object libraries of installDir (releasing any earlier
+    // one). On failure, error (when given) receives a readable reason.
+    HResult create(const QString &installDir, QString *error = nullptr);
+    bool isCreated() const { return !m_object.isNull(); }
+    void release() { m_object = DispatchObject(); }
+
+    // InitProxy(IsProxy, ProxyName, ProxyPort, ProxyUser, ProxyPwd) -> boolean.
+    MemberCall initProxy(const ProxySettings &proxy);
+    // SendSMSMessage with the message's twelve arguments -> boolean.
+    MemberCall sendMessage(const PluginMessage &message);
+    // GetLastError() -> text.
+    MemberCall lastError();
+
+private:
+    MemberCall call(const QString &member, const QVariantList &args);
+
+    DispatchObject m_object;
+};

@@ -1,0 +1,106 @@
+#include "messaging/send/PluginMessage.h"
+
+#include "messaging/SendMsgData.h"
+
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace {
+
+const QLatin1Char kBlank(' ');
+const QLatin1Char kLineFeed('\n');
+const QLatin1Char kComma(',');
+
+QString withoutLeading(QString text, QChar c)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[n] == c)
+        ++n;
+    return text.mid(n);
+}
+
+QString withoutTrailing(QString text, QChar c)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == c)
+        --n;
+    text.truncate(n);
+    return text;
+}
+
+// An empty text that is present rather than absent.
+QString present(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString trimmedCode(const QString &code)
+{
+    return withoutTrailing(withoutTrailing(withoutTrailing(code, kBlank), kLineFeed), kBlank);
+}
+
+qint16 commaCount(const QString &text)
+{
+    return qint16(qMin<qsizetype>(text.count(kComma), std::numeric_limits<qint16>::max()));
+}
+
+} // namespace
+
+QVariantList PluginMessage::arguments() const
+{
+    return {recipients, totalRecips, sender, qint16(0), msgType, data,
+            qint32(0),  qint16(0),   countryCode, networkCode, QStringLiteral(""), pictureText};
+}
+
+PluginMessage PluginMessage::fromRecord(const CSendMsgData &record)
+{
+    PluginMessage message;
+    const QString recipients =
+        withoutTrailing(withoutTrailing(withoutLeading(record.recipients, kBlank), kLineFeed), kBlank);
+    message.totalRecips = commaCount(recipients);
+    message.recipients = present(withoutTrailing(recipients, kComma));
+    message.sender = present(withoutTrailing(withoutLeading(record.sender, kBlank), kLineFeed));
+    message.data = present(withoutTrailing(record.payload, kLineFeed));
+    message.countryCode = QStringLiteral("");
+    message.networkCode = QStringLiteral("");
+    message.pictureText = QStringLiteral("");
+    switch (record.kind) {
+    case 1:
+        message.msgType = kLogo;
+        networkCodes(record.countryCode, record.networkCode, &message.countryCode, &message.networkCode);
+        break;
+    case 2:
+        message.msgType = kPicture;
+        message.pictureText = present(record.pictureText);
+        break;
+    default:
+        message.msgType = kText;
+        break;
+    }
+    return message;
+}
+
+void PluginMessage::networkCodes(const QString &country, const QString &network, QString *countryCode,
+                                 QString *networkCode)
+{
+    static const QRegularExpression mccMnc(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{3}) ([0-9]{2,3})")));
+    const QString operatorCode = trimmedCode(network);
+    const QRegularExpressionMatch match = mccMnc.match(operatorCode);
+    if (match.hasMatch()) {
+        *countryCode = match.captured(1);
+        *networkCode = match.captured(2);
+        return;
+    }
+    const auto is = [](const QString &value, const char *name) {
+        return value.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    *countryCode = is(trimmedCode(country), "Pakistan") ? QStringLiteral("410") : QStringLiteral("");
+    if (is(operatorCode, "Mobilink"))
+        *networkCode = QStringLiteral("01");
+    else if (is(operatorCode, "U-Fone"))
+        *networkCode = QStringLiteral("03");
+    else
+        *networkCode = QStringLiteral("");
+}
