@@ -13,6 +13,10 @@
 // appears on the window thread while the caller waits, and one instance is never shown
 // twice at once (a second caller waits until the first box is closed). The answer comes
 // from MsgBoxResponder::current(), which is the real box outside tests.
+//
+// A caller on another thread waits for the window thread only while that thread answers
+// them (see setWorkersAnswered): a program whose window thread has stopped handling events
+// never leaves a worker waiting for a box that cannot appear.
 class CMsgBoxDlg
 {
 public:
@@ -30,9 +34,18 @@ public:
     int Show(const QString &title, const QString &heading, const QString &message, int buttons,
              int picture);
 
+    // Whether the window thread answers boxes asked for from other threads (true at start).
+    // Set false when the window thread stops handling events for good: from then on such a
+    // Show returns 2 without a box, and one waiting for its turn or for the window thread
+    // gives up within a few milliseconds. A box the window thread has already opened stays
+    // until it is closed.
+    static void setWorkersAnswered(bool answered);
+    static bool workersAnswered();
+
 private:
     bool waitForTurn();
-    int respondOnWindowThread(const MsgBoxRequest &request);
+    int respond(const MsgBoxRequest &request);
+    int respondForWorker(const MsgBoxRequest &request);
 
     QPointer<QWidget> m_owner;
     MsgBoxLayout m_layout;

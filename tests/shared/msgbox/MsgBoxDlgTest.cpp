@@ -143,3 +143,45 @@ TEST(MsgBoxDlgTest, AskingFromInsideTheOpenBoxAnswersTwoAtOnce)
     EXPECT_EQ(worker.answer(), 1);
     EXPECT_EQ(responder.calls().size(), 1);
 }
+
+// The window thread has stopped handling events (it waits in a plain loop, as at the end of
+// the program): a worker's box cannot appear, and the worker must not wait for it for ever.
+TEST(MsgBoxDlgTest, WorkersGiveUpOnceTheWindowThreadNoLongerAnswersThem)
+{
+    RecordingResponder responder;
+    CMsgBoxDlg box;
+    ShowThread waiting(box, QStringLiteral("asked before"));
+    QThread::msleep(30);
+    CMsgBoxDlg::setWorkersAnswered(false);
+    const bool gaveUp = waiting.thread()->wait(kWaitMs);
+    ShowThread late(box, QStringLiteral("asked after"));
+    const bool lateReturned = late.thread()->wait(kWaitMs);
+    // The request posted before it gave up is dropped when the events run again.
+    QCoreApplication::processEvents();
+    CMsgBoxDlg::setWorkersAnswered(true);
+
+    ASSERT_TRUE(gaveUp);
+    ASSERT_TRUE(lateReturned);
+    EXPECT_EQ(waiting.answer(), 2);
+    EXPECT_EQ(late.answer(), 2);
+    EXPECT_TRUE(responder.calls().isEmpty());
+}
+
+TEST(MsgBoxDlgTest, AWorkerWaitingForItsTurnGivesUpToo)
+{
+    RecordingResponder responder;
+    responder.setHoldMs(200);
+    CMsgBoxDlg box;
+    ShowThread first(box, QStringLiteral("first"));
+    // The first box opens and holds; the second worker waits for its turn behind it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return responder.calls().size() == 1; }, kWaitMs));
+    ShowThread second(box, QStringLiteral("second"));
+    CMsgBoxDlg::setWorkersAnswered(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.done() && second.done(); }, kWaitMs));
+    CMsgBoxDlg::setWorkersAnswered(true);
+
+    // The open box stayed until it was closed; the waiting one never appeared.
+    EXPECT_EQ(first.answer(), 1);
+    EXPECT_EQ(second.answer(), 2);
+    EXPECT_EQ(responder.calls().size(), 1);
+}
