@@ -156,4 +156,4 @@ QObject *ScriptedPluginFactory::create(const QString &classIdOrName, QWidget * /
     return new ScriptedCkl;
 }
 
-#include "ScriptedPluginFactory.moc"
+#include "tests/messaging/job/scripted/ScriptedPluginFactory.moc"
