@@ -6,34 +6,32 @@ int SendReportGate::show(CMsgBoxDlg &box, const QString &title, const QString &h
                          int buttons, int picture)
 {
     {
-        QMutexLocker lock(&m_mutex);
-        while (m_busy && !m_closed)
-            m_changed.wait(&m_mutex);
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_busy || m_closed; });
         if (m_closed)
             return MsgBoxAnswer::Second;
         m_busy = true;
     }
     const int answer = box.Show(title, heading, message, buttons, picture);
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     m_busy = false;
-    m_changed.wakeAll();
+    m_changed.notify_all();
     return answer;
 }
 
 void SendReportGate::close()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     m_closed = true;
-    m_changed.wakeAll();
+    m_changed.notify_all();
     if (!m_busy)
         return;
     CMsgBoxDlg::setWorkersAnswered(false);
-    while (m_busy)
-        m_changed.wait(&m_mutex);
+    m_changed.wait(lock, [this] { return !m_busy; });
 }
 
 bool SendReportGate::isClosed() const
 {
-    QMutexLocker lock(&m_mutex);
+    const std::lock_guard lock(m_mutex);
     return m_closed;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QMutex>
 #include <QString>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 class CMsgBoxDlg;
 
@@ -23,8 +24,8 @@ public:
     bool isClosed() const;
 
 private:
-    mutable QMutex m_mutex;
-    QWaitCondition m_changed;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
     bool m_busy = false;
     bool m_closed = false;
 };

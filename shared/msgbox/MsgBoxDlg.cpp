@@ -3,12 +3,13 @@
 #include "shared/msgbox/MsgBoxResponder.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -33,7 +34,7 @@ public:
     // to wait for its answer.
     bool take()
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         if (m_state != State::Posted)
             return false;
         m_state = State::Taken;
@@ -42,18 +43,18 @@ public:
 
     void answerWith(int answer)
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         m_answer = answer;
         m_state = State::Answered;
-        m_changed.wakeAll();
+        m_changed.notify_all();
     }
 
     void abandonIfPosted()
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         if (m_state == State::Posted) {
             m_state = State::Abandoned;
-            m_changed.wakeAll();
+            m_changed.notify_all();
         }
     }
 
@@ -61,12 +62,12 @@ public:
     // took it (the call discarded, or workers no longer answered).
     int waitForAnswer()
     {
-        QMutexLocker lock(&m_mutex);
+        std::unique_lock lock(m_mutex);
         while (m_state == State::Posted || m_state == State::Taken) {
             if (m_state == State::Posted && !CMsgBoxDlg::workersAnswered())
                 m_state = State::Abandoned;
             else
-                m_changed.wait(&m_mutex, kWaitSliceMs);
+                m_changed.wait_for(lock, std::chrono::milliseconds(kWaitSliceMs));
         }
         return m_state == State::Answered ? m_answer : MsgBoxAnswer::Second;
     }
@@ -74,8 +75,8 @@ public:
 private:
     enum class State { Posted, Taken, Answered, Abandoned };
 
-    QMutex m_mutex;
-    QWaitCondition m_changed;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
     State m_state = State::Posted;
     int m_answer = MsgBoxAnswer::Second;
 };
