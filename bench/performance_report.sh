@@ -121,7 +121,7 @@ else
     fi
     echo
     echo "peak memory of the conversion"
-    verdict "editor's conversion above an empty process (MiB)" "$(figure peak_rss_mib "$ours")" "<" 64
+    verdict "conversion above an empty process (MiB)" "$(figure peak_rss_mib "$ours")" "<" 64
     if [ -x /usr/bin/time ] && has convert; then
         if [ -x "$vantiro" ]; then
             ours_peak=$(peak_mib "$vantiro" convert "$photo" -o "$scratch/cli.vtl")
@@ -211,7 +211,7 @@ else
     row "minimal Qt Widgets program (median)" "$(figure minimal_process_first_frame_ms "$figures")" ms
     verdict "main / minimal" "$(figure startup_ratio "$figures")" "<=" 1.3
     echo "  where it goes, main program (minimal program), ms:"
-    grep -E '^(in_process_phase_|outside_main_ms)' <<<"$figures" | sed 's/^in_process_phase_/  phase /; s/^/  /'
+    grep '^in_process_phase_' <<<"$figures" | sed 's/^in_process_phase_/    phase /'
 fi
 
 echo
@@ -222,7 +222,16 @@ elif ! VANTIRO=$vantiro CONVERT_BENCH=$convert_bench "$here/vantiro_convert.sh" 
     sed 's/^/  /' "$scratch/cli"
     skip "command line" "its benchmark failed"
 else
-    sed 's/^/  /' "$scratch/cli"
-    grep -q MISSED "$scratch/cli" && status=1
+    # Its lines are "name value [(target at most|at least LIMIT ...)]".
+    awk '{
+        verdict = ""
+        if (match($0, /target at (most|least) [0-9.]+/)) {
+            split(substr($0, RSTART, RLENGTH), t, " ")
+            ok = (t[3] == "most") ? $2 <= t[4] : $2 >= t[4]
+            verdict = ok ? "   met" : "   MISSED"
+            if (!ok) missed = 1
+        }
+        printf "  %s%s\n", $0, verdict
+    } END { exit missed }' "$scratch/cli" || status=1
 fi
 exit $status

@@ -9,8 +9,7 @@
 # bench/startup/{first_frame_probe,minimal_window}. Uses $DISPLAY when set, else starts an
 # Xvfb of its own. Prints the median first frames, their ratio and the target, then where
 # the time goes: startup_bench's phases from main() to the first paint event on the same
-# server, and what remains of the whole process (loading before main(), handing the frame to
-# the server).
+# server, each next to the minimal window's.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -62,6 +61,3 @@ awk -v main="$main_ms" -v minimal="$minimal_ms" 'BEGIN {
 }'
 breakdown=$(QT_QPA_PLATFORM=xcb "$phases" 2>/dev/null)
 echo "$breakdown" | sed -n 's/^phase_/in_process_phase_/p'
-echo "$breakdown" | awk -v main="$main_ms" -v minimal="$minimal_ms" '
-    $1 == "first_frame_ms" { printf "outside_main_ms %.2f", main - $2 }
-    $1 == "minimal_first_frame_ms" { printf " (minimal %.2f)\n", minimal - $2 }'
