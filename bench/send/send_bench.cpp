@@ -1,0 +1,81 @@
+// Send-job throughput: JOBS text messages sent one after another, each as the send job sends
+// it (a thread of its own that begins its use of the object services, creates the gateway
+// plug-in of the installation, reads the proxy settings from its Config.xml, calls
+// InitProxy and SendSMSMessage, and releases the plug-in).
+//
+//   send_bench INSTALL_DIR [JOBS]
+//
+// INSTALL_DIR is an installation whose Config.xml holds an account and whose SMS component
+// points at a gateway (the performance report sets up the sandbox gateway for it). Prints
+//   jobs_ms <wall time of all jobs>
+//   job_ms <mean per job>
+// and exits 1 when any job was not accepted.
+
+#include "messaging/SendMsgData.h"
+#include "messaging/send/GatewayPlugin.h"
+#include "messaging/send/ObjectServicesUse.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+// One job on a thread of its own; the failure, when there is one, in error.
+bool sendOne(const QString &installDir, const CSendMsgData &record, QString *error)
+{
+    bool accepted = false;
+    std::thread job([&] {
+        ObjectServicesUse use;
+        CGatewayPlugin plugin;
+        if (ObjectStatus::failed(plugin.create(installDir, error)))
+            return;
+        const MemberCall armed = plugin.initProxy(ProxySettings::fromConfig(QDir(installDir).filePath(QStringLiteral("Config.xml"))));
+        if (!armed.called() || !armed.result.toBool()) {
+            *error = QStringLiteral("InitProxy refused");
+            return;
+        }
+        const MemberCall sent = plugin.sendMessage(PluginMessage::fromRecord(record));
+        accepted = sent.called() && sent.result.toBool();
+        if (!accepted)
+            *error = plugin.lastError().result.toString();
+    });
+    job.join();
+    return accepted;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2 || args.size() > 3) {
+        std::fprintf(stderr, "usage: send_bench INSTALL_DIR [JOBS]\n");
+        return 2;
+    }
+    const QString installDir = args.at(1);
+    const int jobs = args.size() == 3 ? args.at(2).toInt() : 100;
+
+    CSendMsgData record;
+    record.kind = 3;
+    record.sender = QStringLiteral("Vantiro");
+    record.recipients = QStringLiteral("447700900001");
+    record.payload = QStringLiteral("Hello");
+
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < jobs; ++i) {
+        QString error;
+        if (!sendOne(installDir, record, &error)) {
+            std::fprintf(stderr, "send_bench: job %d failed: %s\n", i + 1, qPrintable(error));
+            return 1;
+        }
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    std::printf("jobs_ms %.2f\njob_ms %.3f\n", ms, ms / jobs);
+    return 0;
+}
