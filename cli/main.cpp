@@ -5,6 +5,7 @@
 #include "cli/AccountCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertCommand.h"
+#include "cli/SendCommand.h"
 #include "cli/ShowCommand.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ struct Subcommand
 const Subcommand kSubcommands[] = {
     {"convert", "convert pictures and logo files into logo or picture files", ConvertCommand::run},
     {"show", "draw a logo or picture file in the terminal", ShowCommand::run},
+    {"send", "send a text, logo or picture message through the installed gateway plug-in", SendCommand::run},
     {"account", "store or check the gateway account and show its balance", AccountCommand::run},
 };
 

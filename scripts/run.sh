@@ -50,5 +50,5 @@ END
 gateway=$!
 trap 'kill $gateway 2>/dev/null || true' EXIT
 export SMS_COMAPI_BASE_URL="http://127.0.0.1:$port"
-echo demo-password | "$prefix/bin/vantiro_sendtry" --store-account --user demo --api-id 1234567
+echo demo-password | "$prefix/bin/vantiro" account --offline --user demo --api-id 1234567
 "$prefix/bin/picorra"

@@ -1,7 +1,9 @@
-// vantiro_sendtry as a person runs it: the account stored, then messages sent through the
+// vantiro send as a person runs it: the account stored, then messages sent through the
 // installed plug-in to the fake gateway.
 
 #include "bitmap/BitString.h"
+#include "editor/import/LogoFileFormats.h"
+#include "tests/cli/VantiroProgram.h"
 #include "tests/plugin/PluginInstallation.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/gateway/FakeGateway.h"
@@ -15,26 +17,11 @@ namespace {
 
 const QString kRecipient = QStringLiteral("447700900001");
 
-struct ProgramRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using ProgramRun = VantiroRun;
 
 ProgramRun runProgram(const QStringList &args, const QByteArray &input = QByteArray())
 {
-    QProcess program;
-    program.start(QStringLiteral(SENDTRY_PROGRAM), args);
-    program.write(input);
-    program.closeWriteChannel();
-    ProgramRun run;
-    if (!program.waitForFinished(60000))
-        return run;
-    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.out = QString::fromUtf8(program.readAllStandardOutput());
-    run.err = QString::fromUtf8(program.readAllStandardError());
-    return run;
+    return VantiroProgram::run(args, input);
 }
 
 // A logo or picture file whose cells alternate on and off.
@@ -51,7 +38,16 @@ QString writeImage(ImageKind kind)
     return path;
 }
 
-class SendTryTest : public ::testing::Test
+// An operator logo file of the alternating logo, carrying its network.
+QString writeOperatorLogo(NetworkCode network)
+{
+    const FormatResult logo = LogoFileFormats::readFile(writeImage(ImageKind::Logo));
+    const QString path = TestEnvironment::makeTempDir(QStringLiteral("images")) + QStringLiteral("/op.nol");
+    EXPECT_EQ(LogoFileFormats::writeFile(path, logo.grid, network), QString());
+    return path;
+}
+
+class SendCommandTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -62,14 +58,14 @@ protected:
 
     ProgramRun storeAccount(const QByteArray &password)
     {
-        return runProgram({QStringLiteral("--store-account"), QStringLiteral("--user"), QString::fromLatin1(FakeGateway::kUser), QStringLiteral("--api-id"),
-                           QString::fromLatin1(FakeGateway::kApiId)},
+        return runProgram({QStringLiteral("account"), QStringLiteral("--user"), QString::fromLatin1(FakeGateway::kUser),
+                           QStringLiteral("--api-id"), QString::fromLatin1(FakeGateway::kApiId)},
                           password + '\n');
     }
 
     ProgramRun send(const QStringList &args)
     {
-        return runProgram(args);
+        return runProgram(QStringList{QStringLiteral("send")} + args);
     }
 
     FakeGateway m_gateway;
@@ -78,7 +74,7 @@ protected:
 
 } // namespace
 
-TEST_F(SendTryTest, StoredAccountIsProtectedAndUsedForTheSend)
+TEST_F(SendCommandTest, StoredAccountIsProtectedAndUsedForTheSend)
 {
     const ProgramRun stored = storeAccount(FakeGateway::kPassword);
     ASSERT_EQ(stored.exitCode, 0) << stored.err.toStdString();
@@ -95,7 +91,7 @@ TEST_F(SendTryTest, StoredAccountIsProtectedAndUsedForTheSend)
     EXPECT_EQ(requests[0].field(QStringLiteral("password")), QString::fromLatin1(FakeGateway::kPassword));
 }
 
-TEST_F(SendTryTest, EachKindOfMessageReachesTheGateway)
+TEST_F(SendCommandTest, EachKindOfMessageReachesTheGateway)
 {
     ASSERT_EQ(storeAccount(FakeGateway::kPassword).exitCode, 0);
     const struct {
@@ -111,6 +107,11 @@ TEST_F(SendTryTest, EachKindOfMessageReachesTheGateway)
          GatewayDelivery::Kind::Logo, QString(), QStringLiteral("410 01")},
         {{QStringLiteral("--picture"), writeImage(ImageKind::Picture), QStringLiteral("--text"), QStringLiteral("Hi")},
          GatewayDelivery::Kind::Picture, QStringLiteral("Hi"), QString()},
+        {{QStringLiteral("--logo"), writeOperatorLogo(NetworkCode{234, 15})}, GatewayDelivery::Kind::Logo, QString(),
+         QStringLiteral("234 15")},
+        {{QStringLiteral("--logo"), writeOperatorLogo(NetworkCode{234, 15}), QStringLiteral("--country"),
+          QStringLiteral("410"), QStringLiteral("--network"), QStringLiteral("3")},
+         GatewayDelivery::Kind::Logo, QString(), QStringLiteral("410 03")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -127,7 +128,7 @@ TEST_F(SendTryTest, EachKindOfMessageReachesTheGateway)
     EXPECT_EQ(m_gateway.deliveries().first().from, QStringLiteral("Shop"));
 }
 
-TEST_F(SendTryTest, RefusalIsExplainedWithThePluginsLastError)
+TEST_F(SendCommandTest, RefusalIsExplainedWithThePluginsLastError)
 {
     ASSERT_EQ(storeAccount(FakeGateway::kPassword).exitCode, 0);
     m_gateway.refuseRecipient(QStringLiteral("447700900002"), QStringLiteral("ERR: 114, Cannot route message"));
@@ -149,7 +150,7 @@ TEST_F(SendTryTest, RefusalIsExplainedWithThePluginsLastError)
     EXPECT_TRUE(m_gateway.deliveries().isEmpty());
 }
 
-TEST_F(SendTryTest, BadUsageIsNamedAndSendsNothing)
+TEST_F(SendCommandTest, BadUsageIsNamedAndSendsNothing)
 {
     const QString logo = writeImage(ImageKind::Logo);
     const struct {
@@ -164,12 +165,15 @@ TEST_F(SendTryTest, BadUsageIsNamedAndSendsNothing)
         {{QStringLiteral("--to"), kRecipient, QStringLiteral("--text"), QStringLiteral("x"), QStringLiteral("--proxy"),
           QStringLiteral("proxyhost")},
          "host:port"},
-        {{QStringLiteral("--store-account"), QStringLiteral("--user"), QStringLiteral("u")}, "--api-id"},
+        {{QStringLiteral("--to"), kRecipient, QStringLiteral("--logo"), logo, QStringLiteral("--country"), QStringLiteral("410")},
+         "go together"},
+        {{QStringLiteral("--to"), kRecipient, QStringLiteral("--user"), QStringLiteral("u")}, "user"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.reason);
         const ProgramRun run = send(c.args);
-        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errLines().size(), 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.reason))) << run.err.toStdString();
     }
     EXPECT_TRUE(m_gateway.requests().isEmpty());
@@ -178,10 +182,10 @@ TEST_F(SendTryTest, BadUsageIsNamedAndSendsNothing)
 
 // The plug-in reads the registered installation's Config.xml, so the tool offers no way to
 // store an account in, or send from, any other folder.
-TEST_F(SendTryTest, NoOtherInstallationCanBeChosen)
+TEST_F(SendCommandTest, NoOtherInstallationCanBeChosen)
 {
     const QString other = TestEnvironment::makeTempDir(QStringLiteral("other-install"));
-    const QStringList storeArgs = {QStringLiteral("--install-dir"), other, QStringLiteral("--store-account"),
+    const QStringList storeArgs = {QStringLiteral("account"), QStringLiteral("--install-dir"), other,
                                    QStringLiteral("--user"), QString::fromLatin1(FakeGateway::kUser),
                                    QStringLiteral("--api-id"), QString::fromLatin1(FakeGateway::kApiId)};
     const ProgramRun stored = runProgram(storeArgs, QByteArray(FakeGateway::kPassword) + '\n');
@@ -190,11 +194,14 @@ TEST_F(SendTryTest, NoOtherInstallationCanBeChosen)
     EXPECT_FALSE(QFile::exists(other + QStringLiteral("/Config.xml")));
     EXPECT_FALSE(QFile::exists(m_install.configPath()));
 
-    const ProgramRun sent = runProgram({QStringLiteral("--install-dir"), other, QStringLiteral("--to"), kRecipient,
+    const ProgramRun sent = runProgram({QStringLiteral("send"), QStringLiteral("--install-dir"), other, QStringLiteral("--to"), kRecipient,
                                         QStringLiteral("--text"), QStringLiteral("x")});
     EXPECT_NE(sent.exitCode, 0);
     EXPECT_TRUE(m_gateway.requests().isEmpty());
 
-    const ProgramRun help = runProgram({QStringLiteral("--help")});
-    EXPECT_TRUE(help.out.contains(QStringLiteral("registered installation"))) << help.out.toStdString();
+    for (const QString &command : {QStringLiteral("send"), QStringLiteral("account")}) {
+        const ProgramRun help = runProgram({command, QStringLiteral("--help")});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.out.contains(QStringLiteral("registered installation"))) << help.out.toStdString();
+    }
 }

@@ -1,39 +1,9 @@
-#include "tools/sendtry/PluginSender.h"
+#include "cli/PluginSender.h"
 
 #include "messaging/send/GatewayPlugin.h"
 #include "messaging/send/ObjectServicesUse.h"
 
 namespace {
-
-qint16 recipientCount(const QString &recipients)
-{
-    return qint16(qMin<qsizetype>(recipients.split(QLatin1Char(','), Qt::SkipEmptyParts).size(), 32767));
-}
-
-ProxySettings proxySettings(const TrialMessage &m)
-{
-    ProxySettings proxy;
-    proxy.useProxy = !m.proxyHost.isEmpty();
-    proxy.host = m.proxyHost;
-    proxy.port = m.proxyPort;
-    proxy.user = QString();
-    proxy.password = QString();
-    return proxy;
-}
-
-PluginMessage pluginMessage(const TrialMessage &m)
-{
-    PluginMessage message;
-    message.recipients = m.recipients;
-    message.totalRecips = recipientCount(m.recipients);
-    message.sender = m.sender;
-    message.msgType = m.msgType;
-    message.data = m.data;
-    message.countryCode = m.country;
-    message.networkCode = m.network;
-    message.pictureText = m.pictureText;
-    return message;
-}
 
 // The status of a member call that did not go through: its lookup's or its own.
 HResult failure(const MemberCall &call)
@@ -43,7 +13,7 @@ HResult failure(const MemberCall &call)
 
 } // namespace
 
-PluginSender::Outcome PluginSender::send(const QString &installDir, const TrialMessage &message)
+PluginSender::Outcome PluginSender::send(const QString &installDir, const ProxySettings &proxy, const PluginMessage &message)
 {
     const ObjectServicesUse use;
     CGatewayPlugin plugin;
@@ -52,10 +22,10 @@ PluginSender::Outcome PluginSender::send(const QString &installDir, const TrialM
     if (ObjectStatus::failed(created))
         return failed(QStringLiteral("creating ") + CGatewayPlugin::className(), created, reason);
 
-    const MemberCall armed = plugin.initProxy(proxySettings(message));
+    const MemberCall armed = plugin.initProxy(proxy);
     if (!armed.called())
         return failed(QStringLiteral("InitProxy"), failure(armed));
-    const MemberCall sent = plugin.sendMessage(pluginMessage(message));
+    const MemberCall sent = plugin.sendMessage(message);
     if (!sent.called())
         return failed(QStringLiteral("SendSMSMessage"), failure(sent));
     if (sent.result.toBool())

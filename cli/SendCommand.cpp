@@ -1,0 +1,50 @@
+#include "cli/SendCommand.h"
+
+#include "cli/CommandLine.h"
+#include "cli/PluginSender.h"
+#include "cli/SendOptions.h"
+#include "shared/InstallPath.h"
+
+namespace {
+
+const QString kDescription = QStringLiteral(
+    "Sends one message through the gateway plug-in of the registered installation, as the editor's send job\n"
+    "does, with the account stored there (see vantiro account) and the proxy of its Config.xml unless --proxy\n"
+    "is given. An operator logo file that carries a network code (.nol) sends to that network unless --country\n"
+    "and --network are given. To use another installation, register it first with vantiro_setup --install-dir DIR.");
+
+} // namespace
+
+int SendCommand::run(const QStringList &arguments)
+{
+    CommandLine command(QStringLiteral("send"), kDescription,
+                        QStringLiteral("--to NUMBERS (--text TEXT | --logo FILE [--country MCC --network MNC] | "
+                                       "--picture FILE [--text TEXT]) [--sender NAME] [--proxy HOST:PORT]"));
+    const SendOptions options;
+    options.addTo(command.parser());
+    if (!command.parse(arguments))
+        return command.status();
+    const QCommandLineParser &parser = command.parser();
+    if (!parser.positionalArguments().isEmpty())
+        return CommandLine::fail(QStringLiteral("vantiro send: unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
+
+    const QString dir = GetInstallPath();
+    if (dir.isEmpty())
+        return CommandLine::fail(
+            QStringLiteral("vantiro send: no installation is registered; register one with vantiro_setup --install-dir DIR"));
+    PluginMessage message;
+    std::optional<ProxySettings> proxy;
+    QString error = options.read(parser, message);
+    if (error.isEmpty())
+        error = options.readProxy(parser, proxy);
+    if (!error.isEmpty())
+        return CommandLine::fail(QStringLiteral("vantiro send: ") + error);
+    if (!proxy)
+        proxy = ProxySettings::fromConfig(InstallFile(dir, QStringLiteral("Config.xml")));
+
+    const PluginSender::Outcome outcome = PluginSender::send(dir, *proxy, message);
+    if (!outcome.sent)
+        return CommandLine::fail(outcome.report);
+    CommandLine::say(outcome.report);
+    return CommandLine::kSucceeded;
+}

@@ -1,0 +1,89 @@
+#include "cli/SendOptions.h"
+
+#include "bitmap/BitString.h"
+#include "editor/import/LogoFileFormats.h"
+
+SendOptions::SendOptions()
+    : m_to(QStringLiteral("to"), QStringLiteral("Recipients: mobile numbers in international form, separated by commas."),
+           QStringLiteral("NUMBERS"))
+    , m_sender(QStringLiteral("sender"), QStringLiteral("Sender name or number."), QStringLiteral("NAME"))
+    , m_text(QStringLiteral("text"), QStringLiteral("The message text, or the text of a picture message."),
+             QStringLiteral("TEXT"))
+    , m_logo(QStringLiteral("logo"), QStringLiteral("Send this logo file (any logo format) as an operator logo."),
+             QStringLiteral("FILE"))
+    , m_picture(QStringLiteral("picture"), QStringLiteral("Send this picture file (any logo format) as a picture message."),
+                QStringLiteral("FILE"))
+    , m_proxy(QStringLiteral("proxy"), QStringLiteral("Send through the HTTP proxy at host:port instead of Config.xml's."),
+              QStringLiteral("HOST:PORT"))
+{
+}
+
+void SendOptions::addTo(QCommandLineParser &parser) const
+{
+    parser.addOptions({m_to, m_sender, m_text, m_logo, m_picture, m_proxy});
+    m_network.addTo(parser);
+}
+
+QString SendOptions::read(const QCommandLineParser &parser, PluginMessage &message) const
+{
+    message.recipients = parser.value(m_to);
+    message.totalRecips = qint16(qMin<qsizetype>(message.recipients.split(QLatin1Char(','), Qt::SkipEmptyParts).size(), 32767));
+    message.sender = parser.value(m_sender);
+    if (message.recipients.isEmpty())
+        return QStringLiteral("--to is required");
+    if (parser.isSet(m_logo) || parser.isSet(m_picture))
+        return readImage(parser, message);
+    if (!parser.isSet(m_text))
+        return QStringLiteral("give --text, --logo or --picture");
+    message.msgType = PluginMessage::kText;
+    message.data = parser.value(m_text);
+    return QString();
+}
+
+QString SendOptions::readImage(const QCommandLineParser &parser, PluginMessage &message) const
+{
+    const bool logo = parser.isSet(m_logo);
+    if (logo && parser.isSet(m_picture))
+        return QStringLiteral("give --logo or --picture, not both");
+    const QString path = parser.value(logo ? m_logo : m_picture);
+    const FormatResult read = LogoFileFormats::readFile(path);
+    if (!read.ok())
+        return QStringLiteral("%1: %2").arg(path, read.error);
+    const ImageKind kind = logo ? ImageKind::Logo : ImageKind::Picture;
+    if (read.kind() != kind)
+        return QStringLiteral("%1 holds %2").arg(path, kind == ImageKind::Logo ? QStringLiteral("a picture, not a logo")
+                                                                             : QStringLiteral("a logo, not a picture"));
+    message.data = BitString::fromGrid(read.grid);
+    message.msgType = logo ? PluginMessage::kLogo : PluginMessage::kPicture;
+    if (!logo) {
+        message.pictureText = parser.value(m_text);
+        return QString();
+    }
+    std::optional<NetworkCode> network = read.network;
+    if (const QString error = m_network.read(parser, network); !error.isEmpty())
+        return error;
+    // Without a code the values stay absent, so that the plug-in names what is missing.
+    if (network) {
+        message.countryCode = QStringLiteral("%1").arg(network->mcc, 3, 10, QLatin1Char('0'));
+        message.networkCode = QStringLiteral("%1").arg(network->mnc, 2, 10, QLatin1Char('0'));
+    }
+    return QString();
+}
+
+QString SendOptions::readProxy(const QCommandLineParser &parser, std::optional<ProxySettings> &proxy) const
+{
+    if (!parser.isSet(m_proxy))
+        return QString();
+    const QString value = parser.value(m_proxy);
+    const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0 || colon == value.size() - 1)
+        return QStringLiteral("--proxy needs host:port, not \"%1\"").arg(value);
+    ProxySettings settings;
+    settings.useProxy = true;
+    settings.host = value.left(colon);
+    settings.port = value.mid(colon + 1);
+    settings.user = QString();
+    settings.password = QString();
+    proxy = settings;
+    return QString();
+}
