@@ -179,7 +179,7 @@ else
         curl -s -o /dev/null "$SMS_COMAPI_BASE_URL/" && break
         sleep 0.1
     done
-    echo bench-password | "$install_dir/bin/vantiro_sendtry" --store-account --user bench --api-id 1234567 >/dev/null
+    echo bench-password | "$install_dir/bin/vantiro" account --offline --user bench --api-id 1234567 >/dev/null
     figures=$("$send_bench" "$install_dir" 100)
     jobs_ms=$(figure jobs_ms "$figures")
     row "100 send jobs, one after another" "$jobs_ms" ms

@@ -3,6 +3,7 @@
 #include "messaging/send/ObjectServicesUse.h"
 #include "messaging/send/ProxySettings.h"
 #include "platform/objects/ObjectServices.h"
+#include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 #include "shared/XmlConfigParser.h"
 
@@ -15,7 +16,7 @@ constexpr qint32 kHttpProxy = 4;
 
 QString configPath(const QString &installDir)
 {
-    return InstallFile(installDir, QStringLiteral("Config.xml"));
+    return InstallFile(installDir, ConfigNames::kFileName);
 }
 
 QString lastError(DispatchObject &component, const QString &fallback)

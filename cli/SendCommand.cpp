@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/PluginSender.h"
 #include "cli/SendOptions.h"
+#include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 
 namespace {
@@ -40,7 +41,7 @@ int SendCommand::run(const QStringList &arguments)
     if (!error.isEmpty())
         return CommandLine::fail(QStringLiteral("vantiro send: ") + error);
     if (!proxy)
-        proxy = ProxySettings::fromConfig(InstallFile(dir, QStringLiteral("Config.xml")));
+        proxy = ProxySettings::fromConfig(InstallFile(dir, ConfigNames::kFileName));
 
     const PluginSender::Outcome outcome = PluginSender::send(dir, *proxy, message);
     if (!outcome.sent)
