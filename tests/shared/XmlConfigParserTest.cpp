@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -609,6 +611,49 @@ TEST(XmlConfigParserTest, ConcurrentCyclesLoseNoChanges)
         EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().constData();
     }
     EXPECT_EQ(load(path)->GetUserEntry(), QString::number(6 * kCycles));
+}
+
+// A writer killed at a random moment, whether it was creating the file or replacing it,
+// leaves either no file, the file as it was, or the file as one of its cycles made it:
+// never an empty or torn one, and never a lock that stops the next cycle.
+TEST(XmlConfigParserTest, WriterKilledAtAnyMomentLeavesTheOldOrTheNewFile)
+{
+    constexpr int kRounds = 16;
+    const struct
+    {
+        const char *name;
+        const char *command;
+        bool startsMissing;
+    } cases[] = {{"first write", "store", true}, {"later writes", "count", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
+        if (!c.startsMissing)
+            writeBytes(path, "<CONFIG xmlns=\"Vantiro Configuration Document\"><user name=\"0\"/></CONFIG>");
+        int last = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            QProcess writer;
+            writer.start(QStringLiteral(SHARED_TEST_HELPER), {QLatin1String(c.command), path, QStringLiteral("100000")});
+            ASSERT_TRUE(writer.waitForStarted());
+            // Spread over the helper's start and its first cycles.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 + 7 * round % 60));
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            ASSERT_TRUE(writer.waitForFinished(10000));
+            if (!QFile::exists(path)) {
+                EXPECT_TRUE(c.startsMissing) << "the old file went away";
+                continue;
+            }
+            ASSERT_FALSE(parse(path).isNull()) << "round " << round << ": " << readBytes(path).left(200).constData();
+            if (!c.startsMissing) {
+                const int count = load(path)->GetUserEntry().toInt();
+                EXPECT_GE(count, last) << "round " << round << ": a finished cycle was undone";
+                last = count;
+            }
+        }
+        auto parser = load(path, Variant::Wizard);
+        EXPECT_TRUE(parser->SetUserEntry(QStringLiteral("after")) || c.startsMissing);
+        EXPECT_TRUE(parser->Close()) << "the lock of a killed writer stops no one";
+    }
 }
 
 TEST(XmlConfigParserTest, InvalidElementNamesAreRefused)

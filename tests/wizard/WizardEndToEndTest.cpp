@@ -12,6 +12,7 @@
 #include "tests/support/RecordingResponder.h"
 #include "tests/support/RecordingUrlOpener.h"
 #include "tests/support/gateway/FakeGateway.h"
+#include "tests/wizard/WizardCloser.h"
 #include "tests/wizard/WizardInstallation.h"
 #include "wizard/AccountSettingsDlg.h"
 
@@ -25,84 +26,15 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <unistd.h>
 
 namespace {
 
 const QString kStagedWizard = QStringLiteral(VANTIRO_STAGE_DIR "/Plugins/CKL/clickatell");
 constexpr int kPollMs = 20;
 constexpr int kGiveUpMs = 30000;
-
-// The process ids of this process's children running the staged wizard.
-QList<pid_t> wizardChildren()
-{
-    QList<pid_t> children;
-    const QString wizard = QFileInfo(kStagedWizard).canonicalFilePath();
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool numeric = false;
-        const pid_t pid = entry.toInt(&numeric);
-        if (!numeric)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        // "pid (name) state ppid ...": the name may hold spaces, so read after the last ')'.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toInt() == ::getpid() &&
-            QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == wizard)
-            children << pid;
-    }
-    return children;
-}
-
-// Once the wizard has opened its dialog (its opening cycle has written Config.xml), asks
-// it to end the way the desktop does, with SIGTERM; gives up with SIGKILL after a while.
-class WizardCloser : public QObject
-{
-public:
-    explicit WizardCloser(const QString &configPath)
-        : m_configPath(configPath)
-        , m_deadline(kGiveUpMs)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &WizardCloser::poll);
-        m_timer.start(kPollMs);
-    }
-
-    bool sawDialog() const { return m_sawDialog; }
-    bool gaveUp() const { return m_gaveUp; }
-
-private:
-    void poll()
-    {
-        const QList<pid_t> children = wizardChildren();
-        if (children.isEmpty())
-            return;
-        if (m_deadline.hasExpired()) {
-            m_gaveUp = true;
-            for (pid_t pid : children)
-                ::kill(pid, SIGKILL);
-        } else if (!m_signalled && QFile::exists(m_configPath)) {
-            m_sawDialog = true;
-            m_signalled = true;
-            for (pid_t pid : children)
-                ::kill(pid, SIGTERM);
-        }
-    }
-
-    QString m_configPath;
-    QDeadlineTimer m_deadline;
-    QTimer m_timer;
-    bool m_sawDialog = false;
-    bool m_signalled = false;
-    bool m_gaveUp = false;
-};
 
 // What the send job does with a record, on the calling thread: the installed plug-in
 // created by name, its proxy armed, the message submitted.
@@ -152,11 +84,11 @@ TEST(WizardEndToEndTest, CarrierButtonStartsTheStagedWizardAndWaitsUntilItEnds)
     send.show();
     EXPECT_FALSE(send.isCarrierConfigured());
 
-    WizardCloser closer(install.configPath());
+    WizardCloser closer(kStagedWizard, [&install] { return install.configExists(); });
     click(send.control(CSendMsgDlgBase::CarrierButton));
     EXPECT_FALSE(closer.gaveUp());
     EXPECT_TRUE(closer.sawDialog());
-    EXPECT_TRUE(wizardChildren().isEmpty());
+    EXPECT_TRUE(wizardChildren(kStagedWizard).isEmpty());
     // Closed as Cancel closes it: the opening cycle's file, with no account in it.
     EXPECT_TRUE(install.configExists());
     EXPECT_TRUE(install.storedAccount().user.isEmpty());

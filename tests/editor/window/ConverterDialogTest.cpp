@@ -35,15 +35,6 @@ constexpr quint32 kBlack = 0x00000000;
 constexpr quint32 kWhite = 0x00FFFFFF;
 constexpr quint32 kOff = PixelGrid::OffColour;
 
-int countOn(const PixelGrid &grid)
-{
-    int on = 0;
-    for (int row = 0; row < grid.height(); ++row)
-        for (int col = 0; col < grid.width(); ++col)
-            on += grid.isOn(row, col);
-    return on;
-}
-
 QString writeBytes(const QByteArray &bytes, const QString &name)
 {
     const QString path = TestEnvironment::makeTempDir(QStringLiteral("files")) + QLatin1Char('/') + name;
@@ -162,7 +153,7 @@ TEST(ConverterDialogTest, PenPaintsThePressedCellAndADragPaintsOnlyTheCellsRepor
     EXPECT_TRUE(logo.isOn(2, 11));
     EXPECT_FALSE(logo.isOn(2, 13));
     EXPECT_TRUE(logo.isOn(2, 15));
-    EXPECT_EQ(countOn(logo), 3);
+    EXPECT_EQ(WindowHarness::countOn(logo), 3);
     EXPECT_EQ(h.pixel(WindowHarness::square(2, 15)), kBlack);
     EXPECT_EQ(h.pixel(WindowHarness::square(2, 13)), kWhite);
     EXPECT_EQ(h.pixel(WindowHarness::preview(2, 15)), kBlack);
@@ -192,7 +183,7 @@ TEST(ConverterDialogTest, EraserAndWhitePenClearCellsThatReadOffAfterTheRedraw)
     h.click(WindowHarness::square(5, 5));
     h.click(WindowHarness::square(0, 0));
     h.moveTo(WindowHarness::square(0, 0), false);
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1008 - 9 - 4);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 1008 - 9 - 4);
     EXPECT_EQ(h.pixel(WindowHarness::square(6, 6)), kWhite);
     EXPECT_EQ(h.pixel(WindowHarness::preview(6, 6)), kOff);
     EXPECT_EQ(w.grid(ImageKind::Logo).at(6, 6), kOff); // erased cells hold the off colour
@@ -217,7 +208,7 @@ TEST(ConverterDialogTest, UndoAndRedoFollowThePressesAndEnableBothToolbarsAndThe
 
     w.runCommand(MainUndo);
     w.runCommand(EditUndo);
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 0);
     EXPECT_EQ(h.pixel(WindowHarness::square(1, 1)), kWhite);
     EXPECT_FALSE(w.toolbarAction(DrawingUndo)->isEnabled());
     EXPECT_FALSE(w.isMenuCommandEnabled(EditUndo));
@@ -225,7 +216,7 @@ TEST(ConverterDialogTest, UndoAndRedoFollowThePressesAndEnableBothToolbarsAndThe
     EXPECT_TRUE(w.toolbarAction(MainUndo)->isEnabled());
 
     w.runCommand(MainUndo); // nothing left to undo
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 0);
 
     w.runCommand(DrawingRedo);
     w.runCommand(EditRedo);
@@ -261,7 +252,7 @@ TEST(ConverterDialogTest, AcceleratorsSwitchKindsAndTheSwitchRebuildsTheGrid)
 
     QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(w.currentKind(), ImageKind::Logo);
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0); // rebuilt: no picture file open
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 0); // rebuilt: no picture file open
     EXPECT_EQ(h.pixel(WindowHarness::square(20, 5)), kBackground);
     EXPECT_EQ(h.pixel(WindowHarness::preview(20, 5)), kOff);
 }
@@ -315,14 +306,14 @@ TEST(ConverterDialogTest, SavesAndLoadsTheImageThroughTheFileDialogs)
     EXPECT_TRUE(w.isSaved());
 
     w.runCommand(EditClear);
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 0);
     EXPECT_FALSE(w.isSaved());
     h.files.queue(dir + QStringLiteral("/x.vtl"));
     w.runCommand(LoadFile);
     EXPECT_TRUE(h.files.calls().last().filter.startsWith(QStringLiteral("Vantiro Logo files (*.vtl) | *.vtl|")));
     EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(0, 0));
     EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(13, 71));
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 2);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 2);
     EXPECT_EQ(h.pixel(WindowHarness::square(13, 71)), kBlack);
     EXPECT_EQ(w.statusText(), QStringLiteral("Logo Loaded from file"));
     EXPECT_TRUE(w.isSaved());
@@ -390,7 +381,7 @@ TEST(ConverterDialogTest, LoadingAFileOfTheWrongLengthReportsItAndKeepsTheGrid)
     EXPECT_EQ(report.title, QStringLiteral("Vantiro Logo Converter"));
     EXPECT_EQ(report.heading, QStringLiteral("Read Image Error"));
     EXPECT_EQ(report.message, QStringLiteral("The image file specified is not a valid windows image file"));
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 1);
     EXPECT_FALSE(w.isSaved());
 }
 
@@ -403,7 +394,7 @@ TEST(ConverterDialogTest, LoadingAPictureFileInPictureKindTakesEveryPixelThatIsN
     w.runCommand(LoadFile);
     EXPECT_TRUE(
         h.files.calls().last().filter.startsWith(QStringLiteral("Vantiro Picture Message Files (*.vtp)|*.vtp|")));
-    EXPECT_EQ(countOn(w.grid(ImageKind::Picture)), 2016);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Picture)), 2016);
     EXPECT_EQ(w.statusText(), QStringLiteral("Picture Loaded from file"));
 }
 
@@ -430,7 +421,7 @@ TEST(ConverterDialogTest, CloseImageAsksAndYesThenCancelKeepsEverything)
     h.responder.setAnswers({2});
     w.runCommand(FileClose);
     EXPECT_TRUE(w.imagePath().isEmpty());
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 0);
     EXPECT_EQ(h.pixel(WindowHarness::square(7, 0)), kWhite);
     EXPECT_FALSE(w.control(FullSlider)->isEnabled());
     EXPECT_FALSE(w.toolbarAction(MainClip)->isEnabled());
@@ -613,15 +604,15 @@ TEST(ConverterDialogTest, FullImageSliderSetsTheThreshold)
     QImage grey(72, 14, QImage::Format_RGB32);
     grey.fill(QColor(128, 128, 128));
     h.openThroughDialog(WindowHarness::writeFixture(grey));
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1008); // grey 128 gives 127: on at 128
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 1008); // grey 128 gives 127: on at 128
     auto *slider = qobject_cast<QSlider *>(w.control(FullSlider));
     auto *value = qobject_cast<QTextEdit *>(w.control(FullValue));
     slider->setValue(100);
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 0);
     EXPECT_EQ(value->toPlainText(), QStringLiteral("100"));
     EXPECT_EQ(h.pixel(WindowHarness::square(7, 7)), kWhite);
     slider->setValue(200);
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1008);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 1008);
     EXPECT_EQ(h.pixel(WindowHarness::square(7, 7)), kBlack);
 }
 
@@ -639,10 +630,10 @@ TEST(ConverterDialogTest, ClipModeTakesTheGridFromTheClickedPoint)
     h.moveTo(QPoint(180, 80), false);
     EXPECT_EQ(w.cursorId(), 134);
     h.click(QPoint(180, 80)); // over the black half
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1008);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 1008);
     EXPECT_FALSE(w.isSaved());
     h.click(QPoint(280, 80)); // over the white half
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 0);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 0);
     EXPECT_EQ(h.pixel(WindowHarness::square(5, 5)), kWhite);
 
     w.runCommand(MainClip);
@@ -773,7 +764,7 @@ TEST(ConverterDialogTest, MovesAndInvertChangeTheCurrentGrid)
     EXPECT_EQ(h.pixel(WindowHarness::square(6, 6)), kBlack);
     EXPECT_EQ(w.history().undoCount(), 1); // moves take no snapshot
     w.runCommand(DrawingInvert);
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1007);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 1007);
     EXPECT_EQ(w.history().undoCount(), 2);
 }
 
@@ -791,7 +782,7 @@ TEST(ConverterDialogTest, TheLogoKeptAsideComesBackUnlessTheProgramChangedItMean
     h.files.queue(writeBytes(QByteArray(32, '0') + QByteArray(1008, '1'), QStringLiteral("full.vtl")));
     w.runCommand(LoadFile);
     w.show();
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 1008);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 1008);
     EXPECT_EQ(h.pixel(WindowHarness::square(3, 4)), kBlack);
 }
 
@@ -818,7 +809,7 @@ TEST(ConverterDialogTest, ClosingAnImageWithNothingDrawnNeedsNoPrompt)
     QImage white(60, 30, QImage::Format_RGB32);
     white.fill(Qt::white);
     h.openThroughDialog(WindowHarness::writeFixture(white));
-    ASSERT_EQ(countOn(w.grid(ImageKind::Logo)), 0); // white stays off even at the highest automatic threshold
+    ASSERT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 0); // white stays off even at the highest automatic threshold
     w.runCommand(FileClose);
     EXPECT_TRUE(h.responder.calls().isEmpty());
     EXPECT_TRUE(w.imagePath().isEmpty());
@@ -870,7 +861,7 @@ TEST(ConverterDialogTest, LogoFilesOfOtherToolsAreLoadedSavedAndSentWithTheirNet
     EXPECT_FALSE(filter.contains(QStringLiteral("*.nol"))) << filter.toStdString(); // it holds only logos
     EXPECT_EQ(w.currentKind(), ImageKind::Logo);
     EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(13, 70));
-    EXPECT_EQ(countOn(w.grid(ImageKind::Logo)), 2);
+    EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 2);
     EXPECT_TRUE(w.isSaved());
 
     std::optional<NetworkCode> sentNetwork;
@@ -886,7 +877,7 @@ TEST(ConverterDialogTest, LogoFilesOfOtherToolsAreLoadedSavedAndSentWithTheirNet
     const FormatResult read = LogoFileFormats::readFile(dir + QStringLiteral("/copy.otb"));
     ASSERT_TRUE(read.ok()) << read.error.toStdString();
     EXPECT_TRUE(read.grid.isOn(0, 0));
-    EXPECT_EQ(countOn(read.grid), 2);
+    EXPECT_EQ(WindowHarness::countOn(read.grid), 2);
 
     h.files.queue(writeBytes(QByteArray(32, '0') + QByteArray(1008, '0'), QStringLiteral("plain.vtl")));
     w.runCommand(LoadFile);

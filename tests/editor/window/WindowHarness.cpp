@@ -65,6 +65,15 @@ QString WindowHarness::writeFixture(const QImage &image, const QString &name)
     return path;
 }
 
+int WindowHarness::countOn(const PixelGrid &grid)
+{
+    int on = 0;
+    for (int row = 0; row < grid.height(); ++row)
+        for (int col = 0; col < grid.width(); ++col)
+            on += grid.isOn(row, col);
+    return on;
+}
+
 QImage WindowHarness::halfBlack(int width, int height, int splitX)
 {
     QImage image(width, height, QImage::Format_RGB32);

@@ -44,6 +44,8 @@ public:
 
     // Writes image as a BMP in a fresh folder and returns its path.
     static QString writeFixture(const QImage &image, const QString &name = QStringLiteral("fixture.bmp"));
+    // The number of lit cells of a grid.
+    static int countOn(const PixelGrid &grid);
     // width x height, black left of splitX and white from there on.
     static QImage halfBlack(int width, int height, int splitX);
 
