@@ -34,12 +34,13 @@ struct Usage
 };
 
 // The usage once the sandbox's own thread has closed its ends of the finished connections:
-// polled until it is back at `before`, or for a bounded while.
+// polled until it is no higher than `before`, or for a bounded while. (The sandbox may still
+// have held the warm-up's connection when `before` was taken.)
 Usage settledUsage(const Usage &before)
 {
     const QDeadlineTimer deadline(5000);
     Usage now;
-    while ((now.threads != before.threads || now.descriptors != before.descriptors) && !deadline.hasExpired()) {
+    while ((now.threads > before.threads || now.descriptors > before.descriptors) && !deadline.hasExpired()) {
         QThread::msleep(10);
         now = Usage();
     }
@@ -85,8 +86,9 @@ protected:
         for (const GatewayRequest &request : m_gateway.requests()) {
             EXPECT_FALSE(request.target.contains(kPassword.toUtf8())) << request.target.constData();
             for (const auto &field : request.fields) {
-                if (field.first != QLatin1String("password"))
+                if (field.first != QLatin1String("password")) {
                     EXPECT_FALSE(field.second.contains(kPassword)) << field.first.toStdString();
+                }
             }
         }
     }
@@ -110,8 +112,8 @@ TEST_F(SendLoadTest, HundredSendsInARowAllArriveAndLeaveNothingBehind)
     const Usage after = settledUsage(before);
     EXPECT_EQ(deliveredTo(), expected);
     EXPECT_EQ(m_gateway.requests(QStringLiteral("sendmsg")).size(), kSends);
-    EXPECT_EQ(after.threads, before.threads);
-    EXPECT_EQ(after.descriptors, before.descriptors);
+    EXPECT_LE(after.threads, before.threads);
+    EXPECT_LE(after.descriptors, before.descriptors);
     expectPasswordOnlyInLoginFields();
 }
 
@@ -134,7 +136,7 @@ TEST_F(SendLoadTest, EightSendsAtOnceAllArriveAndLeaveNothingBehind)
     const QStringList delivered = deliveredTo();
     EXPECT_EQ(delivered.size(), kSenders);
     EXPECT_EQ(QSet<QString>(delivered.begin(), delivered.end()), expected);
-    EXPECT_EQ(after.threads, before.threads);
-    EXPECT_EQ(after.descriptors, before.descriptors);
+    EXPECT_LE(after.threads, before.threads);
+    EXPECT_LE(after.descriptors, before.descriptors);
     expectPasswordOnlyInLoginFields();
 }
