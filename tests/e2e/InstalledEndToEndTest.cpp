@@ -1,6 +1,6 @@
 // The whole product on an installed tree: a photo becomes a logo and a picture message in
 // the real main window, the wizard stores the gateway account, the send dialog starts the
-// installed wizard, and the installed sender tool sends a logo, a picture message and a
+// installed wizard, and the installed command line program sends a logo, a picture message and a
 // text through the installed plug-in and component to the sandbox gateway program on
 // loopback. The sandbox's console shows each message as a handset would; the log records
 // every step; the password is never in the clear where it does not belong.
@@ -268,8 +268,8 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
     EXPECT_TRUE(wizardChildren(installedWizard).isEmpty());
     EXPECT_TRUE(send.isCarrierConfigured());
 
-    // The installed sender tool sends all three kinds through the installed plug-in.
-    const QString sendtry = tree.program(QStringLiteral("vantiro_sendtry"));
+    // The installed command line program sends all three kinds through the installed plug-in.
+    const QString vantiro = tree.program(QStringLiteral("vantiro"));
     const QString head = QStringLiteral("Accepted %1 from account demo[^\\n]*, to ") + kRecipient;
     const struct
     {
@@ -292,7 +292,7 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
         SCOPED_TRACE(m.name);
         int exitCode = -1;
         const QByteArray output =
-            processes.run(sendtry, QStringList{QStringLiteral("--to"), kRecipient} + m.arguments, &exitCode);
+            processes.run(vantiro, QStringList{QStringLiteral("send"), QStringLiteral("--to"), kRecipient} + m.arguments, &exitCode);
         EXPECT_EQ(exitCode, 0) << output.constData();
         EXPECT_TRUE(output.contains("has been sent")) << output.constData();
         EXPECT_TRUE(sandbox.waitFor(m.arrival).hasMatch()) << sandbox.console().constData();
