@@ -33,11 +33,16 @@ cleanup() {
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
     command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 2; }
-    display=:$(( 90 + $$ % 100 ))
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # The server picks a free display and writes its number once it accepts clients.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
     xvfb_pid=$!
-    export DISPLAY=$display
-    sleep 1
+    tries=0
+    until [ -s "$scratch/display" ]; do
+        tries=$((tries + 1))
+        [ $tries -le 100 ] && kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 2; }
+        sleep 0.1
+    done
+    export DISPLAY=:$(cat "$scratch/display")
 fi
 # A fresh user: no settings, no registered installation, a private runtime directory.
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$scratch/run
@@ -48,8 +53,8 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 i=0
 while [ $i -lt "$runs" ]; do
-    "$probe" "$minimal" | awk '{ print $2 }' >>"$scratch/minimal"
-    "$probe" "$main" | awk '{ print $2 }' >>"$scratch/main"
+    "$probe" "$minimal" >"$scratch/probe" && awk '{ print $2 }' "$scratch/probe" >>"$scratch/minimal"
+    "$probe" "$main" >"$scratch/probe" && awk '{ print $2 }' "$scratch/probe" >>"$scratch/main"
     i=$((i + 1))
 done
 minimal_ms=$(median <"$scratch/minimal")
