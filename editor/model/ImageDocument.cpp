@@ -71,12 +71,14 @@ void ImageDocument::invert()
 {
     snapshot();
     ToolOperations::invert(current());
+    m_saved = false;
     changed(current());
 }
 
 void ImageDocument::move(MoveDirection direction)
 {
     ToolOperations::move(current(), direction);
+    m_saved = false;
     changed(current());
 }
 

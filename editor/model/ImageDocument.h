@@ -23,8 +23,8 @@
 // Every off cell holds OffColour after every operation, whatever colour a tool or the
 // conversion wrote.
 //
-// The saved flag follows the editor's rules: drawing, clipping and clearing make the grid
-// unsaved; a load or a save makes it saved; moving and inverting leave the flag alone.
+// The saved flag: drawing, clipping, clearing, inverting and moving make the grid unsaved,
+// so leaving the editor after any of them asks first; a load or a save makes it saved.
 class ImageDocument : public QObject
 {
     Q_OBJECT

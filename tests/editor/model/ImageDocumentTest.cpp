@@ -69,8 +69,8 @@ TEST_F(ImageDocumentTest, EachEditFollowsTheSavedAndUndoRules)
         {"a pen press on the canvas", [](ImageDocument &d) { d.press(inside({10, 60})); }, false, 1},
         {"a press off the canvas", [](ImageDocument &d) { d.press(QPoint(5, 5)); }, true, 0},
         {"clear", [](ImageDocument &d) { d.clear(); }, false, 1},
-        {"invert", [](ImageDocument &d) { d.invert(); }, true, 1},
-        {"move", [](ImageDocument &d) { d.move(MoveDirection::Down); }, true, 0},
+        {"invert", [](ImageDocument &d) { d.invert(); }, false, 1},
+        {"move", [](ImageDocument &d) { d.move(MoveDirection::Down); }, false, 0},
         {"a rewrite by the conversion", [](ImageDocument &d) { d.rewrite(ImageKind::Logo, [](PixelGrid &g) { g.set(0, 0, 0); }); }, true, 0},
     };
     for (const auto &c : cases) {
