@@ -5,7 +5,8 @@ struct CSendMsgData;
 
 // Starts one send job for a sending dialog and returns at once; the job works on its own
 // copy of the record and reports through the dialog's message box, which outlives the job.
-// The production implementation runs CSendMsgsThread; dialog tests record what was started.
+// The production implementation is SendJobLauncher (messaging/job), which runs each job as a
+// CSendMsgsThread; dialog tests record what was started.
 class SendJobStarter
 {
 public:

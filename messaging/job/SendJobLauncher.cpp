@@ -7,11 +7,20 @@
 #include <QDeadlineTimer>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 // How long each round of the exit wait lets events flow and then waits for a job.
 constexpr int kWaitSliceMs = 10;
+
+// Jobs that outlived their launcher's exit wait. They run to their end with the process: a
+// thread object is never destroyed while its thread runs, so they are kept here for good.
+std::vector<std::unique_ptr<CSendMsgsThread>> &outlivingJobs()
+{
+    static auto *jobs = new std::vector<std::unique_ptr<CSendMsgsThread>>;
+    return *jobs;
+}
 
 } // namespace
 
@@ -48,10 +57,7 @@ bool SendJobLauncher::waitForAll(int timeoutMs)
     m_gate->close();
     reapFinished();
     const bool allFinished = m_jobs.empty();
-    // A job that outlives the wait is left to run to its end with the process; its thread
-    // object must not be destroyed while the thread runs.
-    for (std::unique_ptr<CSendMsgsThread> &job : m_jobs)
-        (void)job.release();
+    std::move(m_jobs.begin(), m_jobs.end(), std::back_inserter(outlivingJobs()));
     m_jobs.clear();
     return allFinished;
 }
