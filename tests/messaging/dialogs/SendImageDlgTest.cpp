@@ -104,6 +104,27 @@ TEST(SendImageDlgTest, LogoSendTakesTheCodesOfTheChosenCountryAndOperator)
     EXPECT_EQ(opened.dialog.result(), QDialog::Accepted);
 }
 
+// A logo loaded from an operator logo file comes with its network: the recipient dialog
+// opens on it, so Send alone sends to that operator.
+TEST(SendImageDlgTest, ALogosOwnNetworkIsChosenInTheRecipientDialog)
+{
+    SendDialogHarness harness;
+    harness.dialogs.setResultFromDialog(true);
+    harness.dialogs.setInspector([](QDialog &dialog) {
+        dialog.show();
+        H::click(dynamic_cast<AskLogoReqDlg &>(dialog).control(AskLogoReqDlg::SendButton));
+    });
+    Opened opened(harness, ImageKind::Logo);
+    opened.dialog.setImage(image(ImageKind::Logo), ImageKind::Logo, NetworkCode{234, 10});
+    opened.type(QStringLiteral("447700900001"));
+
+    H::click(opened.dialog.control(Id::SendButton));
+
+    ASSERT_EQ(harness.jobs.jobs().size(), 1);
+    EXPECT_EQ(harness.jobs.jobs().first().data.countryCode, QStringLiteral("GB"));
+    EXPECT_EQ(harness.jobs.jobs().first().data.networkCode, QStringLiteral("234 10"));
+}
+
 TEST(SendImageDlgTest, CancellingTheCountryChoiceSendsNothingAndKeepsTheBoxes)
 {
     SendDialogHarness harness;
