@@ -1,17 +1,18 @@
 // The whole product on an installed tree: a photo becomes a logo and a picture message in
 // the real main window, the wizard stores the gateway account, the send dialog starts the
-// installed wizard, and the installed command line program sends a logo, a picture message and a
-// text through the installed plug-in and component to the sandbox gateway program on
-// loopback. The sandbox's console shows each message as a handset would; the log records
-// every step; the password is never in the clear where it does not belong.
+// installed wizard and sends a text through the send job, and the installed command line
+// program sends a logo, a picture message and a text, all through the installed plug-in and
+// component to the sandbox gateway program on loopback. The sandbox's console shows each
+// message as a handset would; the log records every step; the password is never in the
+// clear where it does not belong.
 
 #include "bitmap/PixelGrid.h"
 #include "editor/window/CommandIds.h"
 #include "messaging/dialogs/SendTextDlg.h"
+#include "messaging/job/SendJobLauncher.h"
 #include "platform/process/WaitingProcessLauncher.h"
 #include "tests/e2e/InstalledTree.h"
 #include "tests/editor/window/WindowHarness.h"
-#include "tests/support/RecordingJobStarter.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/wizard/WizardCloser.h"
 #include "wizard/AccountSettingsDlg.h"
@@ -248,8 +249,9 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
 
     // The send dialog shows the account and starts the installed wizard, which ends when
-    // the desktop asks it to and leaves the account as it was.
-    RecordingJobStarter jobs;
+    // the desktop asks it to and leaves the account as it was; its Send starts the main
+    // program's send job, which sends the text through the installed plug-in.
+    SendJobLauncher jobs;
     WaitingProcessLauncher launcher;
     CSendTextDlg send({&jobs, &launcher, &h.dialogs});
     send.show();
@@ -267,6 +269,15 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
     EXPECT_FALSE(closer.gaveUp());
     EXPECT_TRUE(wizardChildren(installedWizard).isEmpty());
     EXPECT_TRUE(send.isCarrierConfigured());
+    QTest::keyClicks(send.control(CSendMsgDlgBase::RecipientsEdit), kRecipient);
+    QTest::keyClicks(send.control(CSendTextDlg::MessageEdit), QStringLiteral("Sent from the dialog"));
+    click(send.control(CSendMsgDlgBase::SendButton));
+    ASSERT_TRUE(jobs.waitForAll(kGiveUpMs));
+    EXPECT_EQ(h.responder.calls().last().request.heading, QStringLiteral("Message Delivery Confirmation"));
+    EXPECT_TRUE(sandbox.waitFor(QStringLiteral("Accepted text from account demo[^\\n]*, to ") + kRecipient
+                                + QRegularExpression::escape(QStringLiteral("\n  \"Sent from the dialog\"")))
+                    .hasMatch())
+        << sandbox.console().constData();
 
     // The installed command line program sends all three kinds through the installed plug-in.
     const QString vantiro = tree.program(QStringLiteral("vantiro"));
@@ -302,9 +313,9 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
     const QByteArray log = tree.logBytes();
     for (const char *kind : {"[MsgType] = 50", "[MsgType] = 45", "[MsgType] = 40"})
         EXPECT_TRUE(log.contains(kind)) << kind;
-    EXPECT_EQ(log.count("CKL:InitProxy() was called"), 3);
-    EXPECT_EQ(log.count("CKL:Clickatell GPD Initialization Successful"), 3);
-    EXPECT_EQ(log.count("Message was sent successfully"), 3) << log.constData();
+    EXPECT_EQ(log.count("CKL:InitProxy() was called"), 4);
+    EXPECT_EQ(log.count("CKL:Clickatell GPD Initialization Successful"), 4);
+    EXPECT_EQ(log.count("Message was sent successfully"), 4) << log.constData();
 
     // The password: only in the gateway's login fields, which the sandbox never shows.
     const QByteArray record = readFile(sandbox.recordPath());
