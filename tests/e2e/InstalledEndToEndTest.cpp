@@ -192,6 +192,7 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
     InstalledTree tree;
     ASSERT_TRUE(tree.installed()) << tree.installOutput().constData();
     ASSERT_TRUE(tree.enableLog());
+    ASSERT_TRUE(tree.enableWizardLog());
     Processes processes;
     SandboxProgram sandbox(tree, processes);
     ASSERT_FALSE(sandbox.baseUrl().isEmpty()) << sandbox.console().constData();
@@ -247,6 +248,7 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
     ASSERT_EQ(h.responder.calls().size(), notices + 2);
     EXPECT_EQ(h.responder.calls().last().request.heading, QStringLiteral("Clickatell User Settings Confirmed"));
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_FALSE(tree.wizardLogBytes().isEmpty()) << "the wizard logs its gateway steps";
 
     // The send dialog shows the account and starts the installed wizard, which ends when
     // the desktop asks it to and leaves the account as it was; its Send starts the main
@@ -321,7 +323,8 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
     const QByteArray record = readFile(sandbox.recordPath());
     EXPECT_TRUE(record.contains("POST /http/sendmsg [")) << record.constData();
     const QList<QPair<const char *, QByteArray>> places = {
-        {"Config.xml", tree.configBytes()}, {"the log", log}, {"the sandbox's record", record},
+        {"Config.xml", tree.configBytes()}, {"the log", log}, {"the wizard's log", tree.wizardLogBytes()},
+        {"the sandbox's record", record},
         {"the sandbox's console", sandbox.console()}};
     for (const auto &place : places)
         EXPECT_FALSE(place.second.contains(kPassword)) << place.first;

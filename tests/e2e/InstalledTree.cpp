@@ -1,5 +1,6 @@
 #include "tests/e2e/InstalledTree.h"
 
+#include "platform/registry/RegistryKey.h"
 #include "shared/ConfigNames.h"
 #include "shared/XmlConfigParser.h"
 #include "tests/support/TestEnvironment.h"
@@ -55,6 +56,20 @@ bool InstalledTree::enableLog() const
 QByteArray InstalledTree::logBytes() const
 {
     return readAll(m_dir + QStringLiteral("/Data/logger.vtr"));
+}
+
+bool InstalledTree::enableWizardLog() const
+{
+    const RegistryKey section =
+        RegistryKey::createMachineKey(QStringLiteral("SOFTWARE\\Corvisk\\Tamsel\\Dunmere\\2.0\\Application"));
+    QFile log(m_dir + QStringLiteral("/logger.dmr"));
+    return section.setString(QStringLiteral("Path"), m_dir + QLatin1Char('/')) == RegistryKey::Status::Ok
+           && log.open(QIODevice::WriteOnly);
+}
+
+QByteArray InstalledTree::wizardLogBytes() const
+{
+    return readAll(m_dir + QStringLiteral("/logger.dmr"));
 }
 
 bool InstalledTree::storeAccount(const QString &user, const QString &password, const QString &apiId) const

@@ -23,6 +23,10 @@ public:
     // Creates an empty Data/logger.vtr, which switches the log on.
     bool enableLog() const;
     QByteArray logBytes() const;
+    // Switches the wizard's own log on: its registry entry names this tree, and its file
+    // (that entry directly followed by logger.dmr) exists.
+    bool enableWizardLog() const;
+    QByteArray wizardLogBytes() const;
     // Stores a gateway account in Config.xml as the wizard does (the password protected).
     bool storeAccount(const QString &user, const QString &password, const QString &apiId) const;
 
