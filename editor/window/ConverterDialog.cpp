@@ -17,6 +17,7 @@
 #include "widgets/DesktopUrlOpener.h"
 #include "widgets/ModalDialogRunner.h"
 #include "editor/window/QtFileDialogs.h"
+#include "messaging/dialogs/SendDialogs.h"
 #include "widgets/HoverReset.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TabButton.h"
@@ -57,7 +58,7 @@ QString saveAndExitFilter(ImageKind kind)
 } // namespace
 
 ConverterDialog::ConverterDialog(QWidget *parent)
-    : ConverterDialog(Seams{nullptr, nullptr, nullptr}, parent)
+    : ConverterDialog(Seams{nullptr, nullptr, nullptr, nullptr, nullptr}, parent)
 {
 }
 
@@ -79,6 +80,8 @@ ConverterDialog::ConverterDialog(const Seams &seams, QWidget *parent)
         m_ownUrlOpener = std::make_unique<DesktopUrlOpener>();
         m_seams.urlOpener = m_ownUrlOpener.get();
     }
+    m_send = std::make_unique<SendDialogs>(
+        this, SendDialogs::Seams{m_seams.dialogRunner, m_seams.jobStarter, m_seams.processLauncher});
     setWindowTitle(kTitle);
     setWindowIcon(Artwork::icon(ArtworkIds::kIconConverter128));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -218,10 +221,10 @@ void ConverterDialog::bindCommands()
     m_commands.setHandler({MoveUp}, [this] { m_document.move(MoveDirection::Up); });
     m_commands.setHandler({MoveDown}, [this] { m_document.move(MoveDirection::Down); });
     m_commands.setHandler({Send}, [this] {
-        emit sendRequested(BitString::fromGrid(m_document.currentGrid()), m_document.kind(),
-                           m_document.kind() == ImageKind::Logo ? m_fileNetwork : std::nullopt);
+        m_send->sendImage(BitString::fromGrid(m_document.currentGrid()), m_document.kind(),
+                          m_document.kind() == ImageKind::Logo ? m_fileNetwork : std::nullopt);
     });
-    m_commands.setHandler({SendTextSms}, [this] { emit sendTextRequested(); });
+    m_commands.setHandler({SendTextSms}, [this] { m_send->sendText(); });
     m_commands.setHandler({HelpContents}, [this] { showHelp(); });
     m_commands.setHandler({HelpAbout}, [this] { showAbout(); });
     bindImageCommands();
@@ -572,6 +575,7 @@ void ConverterDialog::exitWindow()
         return;
     }
     m_document.clearHistory();
+    m_send->waitForJobs();
     done(QDialog::Accepted);
 }
 

@@ -27,6 +27,9 @@ struct FileReport;
 class QAction;
 class QLabel;
 class QMenuBar;
+class ProcessLauncher;
+class SendDialogs;
+class SendJobStarter;
 class UrlOpener;
 
 // Dialog 102, "Vantiro Logo Converter": the editor's main window. It builds the controls,
@@ -39,14 +42,16 @@ class ConverterDialog : public QDialog, private ConversionHost
 {
     Q_OBJECT
 public:
-    // Where the window asks for file names, opens the help pages and runs its own dialogs;
-    // null pointers mean the desktop's own. The seams are not owned and must outlive the
-    // window.
+    // Where the window asks for file names, opens the help pages, runs its own dialogs,
+    // starts send jobs and runs the gateway wizard; null pointers mean the desktop's own and
+    // the production send job launcher. The seams are not owned and must outlive the window.
     struct Seams
     {
         FileDialogs *fileDialogs;
         UrlOpener *urlOpener;
         DialogRunner *dialogRunner;
+        SendJobStarter *jobStarter = nullptr;
+        ProcessLauncher *processLauncher = nullptr;
     };
 
     explicit ConverterDialog(QWidget *parent = nullptr);
@@ -90,12 +95,8 @@ public:
     // other as a logo, switching to that kind first, then loading it as Load does.
     void openLogoFile(const QString &path);
 
-signals:
-    // Send: the bit string of the current grid and its kind, for the send dialog, with the
-    // network code of the operator logo file the logo was loaded from, if any.
-    void sendRequested(const QString &bitString, ImageKind kind, std::optional<NetworkCode> network);
-    // Send Text SMS, for the text message dialog.
-    void sendTextRequested();
+    // The send dialogs and the send jobs they started.
+    SendDialogs &sendDialogs() const { return *m_send; }
 
 public slots:
     void reject() override;
@@ -191,4 +192,5 @@ private:
     bool m_closing = false;
 
     std::unique_ptr<ConversionPanel> m_conversion;
+    std::unique_ptr<SendDialogs> m_send;
 };

@@ -33,6 +33,9 @@ public:
     // came with a network code (from an operator logo file) has that country and operator
     // chosen when the recipient dialog opens.
     void setImage(const QString &bitString, ImageKind kind, std::optional<NetworkCode> network = std::nullopt);
+    QString image() const { return m_image; }
+    ImageKind kind() const { return m_kind; }
+    std::optional<NetworkCode> network() const { return m_network; }
 
     // The preview control, or nullptr when it could not be created.
     QWidget *previewControl() const;

@@ -4,6 +4,9 @@
 #include "editor/window/ClientArea.h"
 #include "editor/window/CodeStringDlg.h"
 #include "editor/window/CommandIds.h"
+#include "messaging/dialogs/SendDialogs.h"
+#include "messaging/dialogs/SendImageDlg.h"
+#include "messaging/dialogs/SendTextDlg.h"
 #include "widgets/TabButton.h"
 #include "platform/registry/RegistryKey.h"
 #include "tests/editor/window/WindowHarness.h"
@@ -735,22 +738,29 @@ TEST(ConverterDialogTest, AboutBoxAndSendButtonsGoThroughTheirSeams)
     w.runCommand(HelpAbout);
     EXPECT_EQ(h.dialogs.titles(), QList<QString>{QStringLiteral("About Vantiro")});
 
-    QString bits;
-    ImageKind kind = ImageKind::Logo;
-    QObject::connect(&w, &ConverterDialog::sendRequested, [&](const QString &b, ImageKind k) {
-        bits = b;
-        kind = k;
+    QList<QDialog *> opened;
+    h.dialogs.setInspector([&](QDialog &dialog) {
+        dialog.show();
+        opened << &dialog;
     });
-    int textRequests = 0;
-    QObject::connect(&w, &ConverterDialog::sendTextRequested, [&] { ++textRequests; });
     w.runCommand(ImagePicture);
     h.click(WindowHarness::square(27, 71));
     QTest::mouseClick(qobject_cast<QPushButton *>(w.control(Send)), Qt::LeftButton);
-    EXPECT_EQ(kind, ImageKind::Picture);
-    ASSERT_EQ(bits.size(), 2048);
-    EXPECT_EQ(bits.back(), QLatin1Char('1'));
+    CSendImageDlg *imageDialog = w.sendDialogs().imageDialog();
+    ASSERT_NE(imageDialog, nullptr);
+    EXPECT_EQ(opened, QList<QDialog *>{imageDialog});
+    EXPECT_EQ(imageDialog->windowTitle(), QStringLiteral("Send Picture Message"));
+    EXPECT_EQ(imageDialog->kind(), ImageKind::Picture);
+    ASSERT_EQ(imageDialog->image().size(), 2048);
+    EXPECT_EQ(imageDialog->image().back(), QLatin1Char('1'));
+    imageDialog->reject();
+
+    // The same dialog serves every opening; the text dialog is the other one.
+    QTest::mouseClick(qobject_cast<QPushButton *>(w.control(Send)), Qt::LeftButton);
     QTest::mouseClick(qobject_cast<QPushButton *>(w.control(SendTextSms)), Qt::LeftButton);
-    EXPECT_EQ(textRequests, 1);
+    ASSERT_NE(w.sendDialogs().textDialog(), nullptr);
+    EXPECT_EQ(opened, (QList<QDialog *>{imageDialog, imageDialog, w.sendDialogs().textDialog()}));
+    EXPECT_EQ(w.sendDialogs().textDialog()->windowTitle(), QStringLiteral("Send Text SMS..."));
 }
 
 TEST(ConverterDialogTest, MovesAndInvertChangeTheCurrentGrid)
@@ -864,11 +874,9 @@ TEST(ConverterDialogTest, LogoFilesOfOtherToolsAreLoadedSavedAndSentWithTheirNet
     EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 2);
     EXPECT_TRUE(w.isSaved());
 
-    std::optional<NetworkCode> sentNetwork;
-    QObject::connect(&w, &ConverterDialog::sendRequested,
-                     [&](const QString &, ImageKind, std::optional<NetworkCode> network) { sentNetwork = network; });
     QTest::mouseClick(qobject_cast<QPushButton *>(w.control(Send)), Qt::LeftButton);
-    EXPECT_EQ(sentNetwork, (NetworkCode{234, 15}));
+    ASSERT_NE(w.sendDialogs().imageDialog(), nullptr);
+    EXPECT_EQ(w.sendDialogs().imageDialog()->network(), (NetworkCode{234, 15}));
 
     const QString dir = TestEnvironment::makeTempDir(QStringLiteral("peer"));
     h.files.queue(dir + QStringLiteral("/copy.otb"));
@@ -882,7 +890,7 @@ TEST(ConverterDialogTest, LogoFilesOfOtherToolsAreLoadedSavedAndSentWithTheirNet
     h.files.queue(writeBytes(QByteArray(32, '0') + QByteArray(1008, '0'), QStringLiteral("plain.vtl")));
     w.runCommand(LoadFile);
     QTest::mouseClick(qobject_cast<QPushButton *>(w.control(Send)), Qt::LeftButton);
-    EXPECT_FALSE(sentNetwork);
+    EXPECT_FALSE(w.sendDialogs().imageDialog()->network());
 }
 
 TEST(ConverterDialogTest, AnUnreadableFileOfAnotherToolIsReportedAndChangesNothing)
