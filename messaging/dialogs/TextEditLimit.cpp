@@ -4,6 +4,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+
 TextEditLimit::TextEditLimit(QTextEdit *edit, int maxLength)
     : QObject(edit)
     , m_edit(edit)
