@@ -101,6 +101,11 @@ TEST(GatewayFaultTest, EachMisbehaviourEndsTheSendWithinTheLimitWithItsReport)
     FloodingServer slow(FloodingServer::Flood::Chunks, FloodingServer::Pace::Slow);
     ASSERT_TRUE(slow.listen());
 
+    // Arms the sandbox to answer every submission with fault.
+    const auto faulted = [&gateway](const GatewayFault &fault) -> std::function<void()> {
+        return [&gateway, fault] { gateway.scriptFault(QStringLiteral("sendmsg"), fault); };
+    };
+    const std::function<void()> asItIs = [] {};
     const struct
     {
         const char *name;
@@ -108,13 +113,13 @@ TEST(GatewayFaultTest, EachMisbehaviourEndsTheSendWithinTheLimitWithItsReport)
         std::function<void()> arm;
         const char *report; // a pattern of the plug-in's last error
     } cases[] = {
-        {"refuses", refusingBaseUrl(), [] {}, "Could not reach the gateway"},
-        {"never answers", gateway.baseUrl(), [&] { gateway.scriptFault(QStringLiteral("sendmsg"), GatewayFault::noAnswer()); }, "did not answer within 300 ms"},
-        {"resets", resetting.baseUrl(), [] {}, "Could not reach the gateway|reply could not be read"},
-        {"answers slowly", slow.baseUrl(), [] {}, "reply was not complete within 300 ms"},
-        {"garbage", gateway.baseUrl(), [&] { gateway.scriptFault(QStringLiteral("sendmsg"), GatewayFault::reply("<html>moved</html>")); }, "reply could not be understood"},
-        {"very large body", gateway.baseUrl(), [&] { gateway.scriptFault(QStringLiteral("sendmsg"), GatewayFault::oversized(8 << 20)); }, "reply is larger than \\d+ bytes"},
-        {"error status", gateway.baseUrl(), [&] { gateway.scriptFault(QStringLiteral("sendmsg"), GatewayFault::httpStatus(502)); }, "HTTP status 502"},
+        {"refuses", refusingBaseUrl(), asItIs, "Could not reach the gateway"},
+        {"never answers", gateway.baseUrl(), faulted(GatewayFault::noAnswer()), "did not answer within 300 ms"},
+        {"resets", resetting.baseUrl(), asItIs, "Could not reach the gateway|reply could not be read"},
+        {"answers slowly", slow.baseUrl(), asItIs, "reply was not complete within 300 ms"},
+        {"garbage", gateway.baseUrl(), faulted(GatewayFault::reply("<html>moved</html>")), "reply could not be understood"},
+        {"very large body", gateway.baseUrl(), faulted(GatewayFault::oversized(8 << 20)), "reply is larger than \\d+ bytes"},
+        {"error status", gateway.baseUrl(), faulted(GatewayFault::httpStatus(502)), "HTTP status 502"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +130,8 @@ TEST(GatewayFaultTest, EachMisbehaviourEndsTheSendWithinTheLimitWithItsReport)
         const PluginSend::Outcome outcome = PluginSend::text(QStringLiteral("447700900001"), QStringLiteral("fault"));
         EXPECT_FALSE(deadline.hasExpired());
         EXPECT_FALSE(outcome.sent);
-        EXPECT_TRUE(outcome.report.contains(QRegularExpression(QLatin1String(c.report)))) << outcome.report.toStdString();
+        EXPECT_TRUE(outcome.report.contains(QRegularExpression(QLatin1String(c.report))))
+            << outcome.report.toStdString();
     }
 
     // The gateway mended, the next message goes.

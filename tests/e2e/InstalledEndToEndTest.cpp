@@ -288,27 +288,29 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
     {
         const char *name;
         QStringList arguments;
-        QString arrival; // a pattern of the sandbox's console
+        QString kind;    // as the sandbox's console names it
+        QString showing; // what the console shows after the recipients
     } messages[] = {
         {"logo",
          {QStringLiteral("--logo"), files + QStringLiteral("/hill.vtl"), QStringLiteral("--country"),
           QStringLiteral("410"), QStringLiteral("--network"), QStringLiteral("01")},
-         head.arg(QStringLiteral("operator logo")) + QRegularExpression::escape(QStringLiteral(", network 410 01") + drawn(savedLogo))},
+         QStringLiteral("operator logo"), QStringLiteral(", network 410 01") + drawn(savedLogo)},
         {"picture",
          {QStringLiteral("--picture"), files + QStringLiteral("/hill.vtp"), QStringLiteral("--text"),
           QStringLiteral("The hill")},
-         head.arg(QStringLiteral("picture message")) + QRegularExpression::escape(QStringLiteral("\n  \"The hill\"") + drawn(picture))},
-        {"text", {QStringLiteral("--text"), QStringLiteral("Hello from the hill")},
-         head.arg(QStringLiteral("text")) + QRegularExpression::escape(QStringLiteral("\n  \"Hello from the hill\""))},
+         QStringLiteral("picture message"), QStringLiteral("\n  \"The hill\"") + drawn(picture)},
+        {"text", {QStringLiteral("--text"), QStringLiteral("Hello from the hill")}, QStringLiteral("text"),
+         QStringLiteral("\n  \"Hello from the hill\"")},
     };
     for (const auto &m : messages) {
         SCOPED_TRACE(m.name);
         int exitCode = -1;
-        const QByteArray output =
-            processes.run(vantiro, QStringList{QStringLiteral("send"), QStringLiteral("--to"), kRecipient} + m.arguments, &exitCode);
+        const QStringList arguments = QStringList{QStringLiteral("send"), QStringLiteral("--to"), kRecipient} + m.arguments;
+        const QByteArray output = processes.run(vantiro, arguments, &exitCode);
         EXPECT_EQ(exitCode, 0) << output.constData();
         EXPECT_TRUE(output.contains("has been sent")) << output.constData();
-        EXPECT_TRUE(sandbox.waitFor(m.arrival).hasMatch()) << sandbox.console().constData();
+        EXPECT_TRUE(sandbox.waitFor(head.arg(m.kind) + QRegularExpression::escape(m.showing)).hasMatch())
+            << sandbox.console().constData();
     }
 
     // The log records every step of each send and its success.

@@ -77,6 +77,7 @@ bool InstalledTree::storeAccount(const QString &user, const QString &password, c
     using namespace ConfigNames;
     XmlConfigParser parser(XmlConfigParser::Variant::Wizard);
     return parser.Init() && parser.Load(configPath()) && parser.EnsurePluginTag(kPluginCode)
-           && parser.SetPluginValue(kPluginCode, kUserName, user) && parser.SetPluginValue(kPluginCode, kPassword, password)
+           && parser.SetPluginValue(kPluginCode, kUserName, user)
+           && parser.SetPluginValue(kPluginCode, kPassword, password)
            && parser.SetPluginValue(kPluginCode, kApiId, apiId) && parser.Close();
 }

@@ -24,10 +24,12 @@ PluginSend::Outcome PluginSend::text(const QString &recipient, const QString &te
     const ThreadUse use;
     DispatchObject plugin;
     QString reason;
-    if (ObjectStatus::failed(ObjectServices(GetInstallPath()).create(QStringLiteral("Plugins.CKL"), plugin, nullptr, &reason)))
+    const HResult created = ObjectServices(GetInstallPath()).create(QStringLiteral("Plugins.CKL"), plugin, nullptr, &reason);
+    if (ObjectStatus::failed(created))
         return {false, QStringLiteral("creating Plugins.CKL failed: ") + reason};
     QVariant result;
-    if (ObjectStatus::failed(plugin.call(QStringLiteral("InitProxy"), {false, QString(), QString(), QString(), QString()}, &result)))
+    const QVariantList noProxy = {false, QString(), QString(), QString(), QString()};
+    if (ObjectStatus::failed(plugin.call(QStringLiteral("InitProxy"), noProxy, &result)))
         return {false, QStringLiteral("InitProxy failed")};
     const QVariantList args = {recipient, qint16(1), QStringLiteral("Vantiro"), qint16(0), kText, text, qint32(0),
                                qint16(0), QString(), QString(), QString(), QString()};

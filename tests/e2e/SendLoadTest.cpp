@@ -124,7 +124,8 @@ TEST_F(SendLoadTest, EightSendsAtOnceAllArriveAndLeaveNothingBehind)
     std::vector<PluginSend::Outcome> outcomes(kSenders);
     std::vector<std::thread> senders;
     for (int i = 0; i < kSenders; ++i)
-        senders.emplace_back([i, &outcomes] { outcomes[i] = PluginSend::text(recipient(i), QStringLiteral("at once")); });
+        senders.emplace_back(
+            [i, &outcomes] { outcomes[i] = PluginSend::text(recipient(i), QStringLiteral("at once")); });
     for (std::thread &sender : senders)
         sender.join();
     const Usage after = settledUsage(before);
