@@ -1,13 +1,16 @@
 // The whole product on an installed tree: a photo becomes a logo and a picture message in
 // the real main window, the wizard stores the gateway account, the send dialog starts the
-// installed wizard and sends a text through the send job, and the installed command line
-// program sends a logo, a picture message and a text, all through the installed plug-in and
-// component to the sandbox gateway program on loopback. The sandbox's console shows each
-// message as a handset would; the log records every step; the password is never in the
-// clear where it does not belong.
+// installed wizard and sends a text through the send job, the main window's Send sends the
+// picture message through its own send job, and the installed command line program sends
+// a logo, a picture message and a text, all through the installed plug-in and component to
+// the sandbox gateway program on loopback. The sandbox's console shows each message as a
+// handset would; the log records every step; the password is never in the clear where it
+// does not belong.
 
 #include "bitmap/PixelGrid.h"
 #include "editor/window/CommandIds.h"
+#include "messaging/dialogs/SendDialogs.h"
+#include "messaging/dialogs/SendImageDlg.h"
 #include "messaging/dialogs/SendTextDlg.h"
 #include "messaging/job/SendJobLauncher.h"
 #include "platform/process/WaitingProcessLauncher.h"
@@ -281,6 +284,25 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
                     .hasMatch())
         << sandbox.console().constData();
 
+    // The main window's Send opens its send dialog with the picture message; that
+    // dialog's Send runs the window's own send job.
+    h.dialogs.setInspector([](QDialog &dialog) {
+        if (auto *image = qobject_cast<CSendImageDlg *>(&dialog)) {
+            image->show(); // as a modal run shows it: the dialog reads the account then
+            QTest::keyClicks(image->control(CSendMsgDlgBase::RecipientsEdit), kRecipient);
+            click(image->control(CSendMsgDlgBase::SendButton));
+        }
+    });
+    w.runCommand(Send);
+    ASSERT_TRUE(w.sendDialogs().waitForJobs());
+    EXPECT_EQ(h.responder.calls().last().request.heading, QStringLiteral("Message Delivery Confirmation"));
+    // The picture text dialog, answered with OK, gives the picture its default text.
+    EXPECT_TRUE(sandbox.waitFor(QStringLiteral("Accepted picture message from account demo[^\\n]*, to ") + kRecipient
+                                + QStringLiteral("\\n  \"[^\\n]+\"") + QRegularExpression::escape(drawn(picture)))
+                    .hasMatch())
+        << sandbox.console().constData();
+    h.dialogs.setInspector({});
+
     // The installed command line program sends all three kinds through the installed plug-in.
     const QString vantiro = tree.program(QStringLiteral("vantiro"));
     const QString head = QStringLiteral("Accepted %1 from account demo[^\\n]*, to ") + kRecipient;
@@ -317,9 +339,9 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
     const QByteArray log = tree.logBytes();
     for (const char *kind : {"[MsgType] = 50", "[MsgType] = 45", "[MsgType] = 40"})
         EXPECT_TRUE(log.contains(kind)) << kind;
-    EXPECT_EQ(log.count("CKL:InitProxy() was called"), 4);
-    EXPECT_EQ(log.count("CKL:Clickatell GPD Initialization Successful"), 4);
-    EXPECT_EQ(log.count("Message was sent successfully"), 4) << log.constData();
+    EXPECT_EQ(log.count("CKL:InitProxy() was called"), 5);
+    EXPECT_EQ(log.count("CKL:Clickatell GPD Initialization Successful"), 5);
+    EXPECT_EQ(log.count("Message was sent successfully"), 5) << log.constData();
 
     // The password: only in the gateway's login fields, which the sandbox never shows.
     const QByteArray record = readFile(sandbox.recordPath());
