@@ -2,13 +2,65 @@
 
 #include "widgets/ColourKey.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPen>
+
+#include <array>
 
 namespace {
 
 // Frames of the strip in the order of CPictureButton::Image.
 constexpr int kFrameOfImage[CPictureButton::ImageCount] = {0, 1, 3, 2};
+
+// What the four images of a button depend on. A strip is known by its cache key, which
+// Qt gives every image anew and changes whenever its pixels change.
+struct FitKey
+{
+    qint64 strip;
+    int frameCount;
+    QMargins margins;
+    QSize size;
+
+    bool operator==(const FitKey &other) const = default;
+};
+
+size_t qHash(const FitKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.strip, key.frameCount, key.margins.left(), key.margins.top(),
+                      key.margins.right(), key.margins.bottom(), key.size.width(), key.size.height());
+}
+
+using ButtonImages = std::array<QImage, CPictureButton::ImageCount>;
+
+// Buttons of one size cut from one strip (a dialog's row of equal buttons) share their
+// images: they are fitted and keyed once. GUI thread only, like the buttons.
+class FittedImageCache
+{
+public:
+    static const ButtonImages *find(const FitKey &key)
+    {
+        const auto found = entries().constFind(key);
+        return found == entries().constEnd() ? nullptr : &*found;
+    }
+
+    static void insert(const FitKey &key, const ButtonImages &images)
+    {
+        // Resizing a button leaves its earlier sizes behind; a full cache starts again.
+        if (entries().size() >= kCapacity)
+            entries().clear();
+        entries().insert(key, images);
+    }
+
+private:
+    static constexpr qsizetype kCapacity = 64;
+
+    static QHash<FitKey, ButtonImages> &entries()
+    {
+        static QHash<FitKey, ButtonImages> cache;
+        return cache;
+    }
+};
 
 } // namespace
 
@@ -35,6 +87,7 @@ bool CPictureButton::setStrip(const QImage &strip, int frameCount, int top, int 
         update();
         return false;
     }
+    m_stripKey = strip.cacheKey();
     m_strip = strip.convertToFormat(QImage::Format_RGB32);
     buildImages();
     return m_ready;
@@ -42,11 +95,19 @@ bool CPictureButton::setStrip(const QImage &strip, int frameCount, int top, int 
 
 void CPictureButton::buildImages()
 {
-    const int frameWidth = m_strip.width() / m_frameCount;
-    for (int image = 0; image < ImageCount; ++image) {
-        const int frame = qMin(kFrameOfImage[image], m_frameCount - 1);
-        const QImage source = m_strip.copy(frame * frameWidth, 0, frameWidth, m_strip.height());
-        m_images[image] = ColourKey::apply(fitFrame(source, size(), m_margins), kTransparent);
+    const FitKey key{m_stripKey, m_frameCount, m_margins, size()};
+    if (const ButtonImages *cached = FittedImageCache::find(key)) {
+        std::copy(cached->begin(), cached->end(), m_images);
+    } else {
+        const int frameWidth = m_strip.width() / m_frameCount;
+        for (int image = 0; image < ImageCount; ++image) {
+            const int frame = qMin(kFrameOfImage[image], m_frameCount - 1);
+            const QImage source = m_strip.copy(frame * frameWidth, 0, frameWidth, m_strip.height());
+            m_images[image] = ColourKey::apply(fitFrame(source, size(), m_margins), kTransparent);
+        }
+        ButtonImages built;
+        std::copy(std::begin(m_images), std::end(m_images), built.begin());
+        FittedImageCache::insert(key, built);
     }
     m_ready = true;
     update();

@@ -63,6 +63,7 @@ private:
     void drawFocusRectangle(QPainter &painter) const;
 
     QImage m_strip;
+    qint64 m_stripKey = 0; // the cache key of the strip as given, before its conversion
     int m_frameCount = 0;
     QMargins m_margins{8, 8, 17, 8};
     QImage m_images[ImageCount];

@@ -197,6 +197,49 @@ TEST(PictureButtonTest, StripFramesBecomeNormalPressedFocusedDisabled)
     EXPECT_EQ(button.image(CPictureButton::Normal).size(), QSize(120, 30));
 }
 
+TEST(PictureButtonTest, ButtonsGivenOneStripGetTheImagesOfTheirOwnSettings)
+{
+    // A first button of one strip, then a second of the same strip with one setting
+    // changed, or with the strip's pixels changed in between; the second's images must be
+    // those of a button given a copy of the strip (a different image) with its settings.
+    struct Case {
+        const char *what;
+        int frames;
+        QMargins margins; // left, top, right, bottom
+        QSize size;
+        bool repaintStrip;
+    };
+    const QMargins ones(1, 1, 1, 1);
+    const Case cases[] = {
+        {"the same settings", 5, ones, QSize(75, 20), false},
+        {"other margins", 5, QMargins(2, 3, 4, 5), QSize(75, 20), false},
+        {"another frame count", 3, ones, QSize(75, 20), false},
+        {"another size", 5, ones, QSize(60, 24), false},
+        {"the strip repainted", 5, ones, QSize(75, 20), true},
+    };
+    for (const Case &c : cases) {
+        QImage strip = fiveFrameStrip();
+        CPictureButton first;
+        first.resize(75, 20);
+        ASSERT_TRUE(first.setStrip(strip, 5, 1, 1, 1, 1)) << c.what;
+        const QImage firstNormal = first.image(CPictureButton::Normal);
+        if (c.repaintStrip)
+            QPainter(&strip).fillRect(0, 0, strip.width(), strip.height(), QColor(kFills[4]));
+        const QMargins &m = c.margins;
+        CPictureButton second;
+        second.resize(c.size);
+        ASSERT_TRUE(second.setStrip(strip, c.frames, m.top(), m.bottom(), m.left(), m.right())) << c.what;
+        CPictureButton reference;
+        reference.resize(c.size);
+        ASSERT_TRUE(reference.setStrip(strip.copy(), c.frames, m.top(), m.bottom(), m.left(), m.right()));
+        for (int image = 0; image < CPictureButton::ImageCount; ++image) {
+            const auto which = CPictureButton::Image(image);
+            EXPECT_EQ(second.image(which), reference.image(which)) << c.what << ", image " << image;
+        }
+        EXPECT_EQ(first.image(CPictureButton::Normal), firstNormal) << c.what;
+    }
+}
+
 TEST(PictureButtonTest, UnusableStripsLeaveTheImagesNotReady)
 {
     struct Case {
