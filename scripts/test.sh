@@ -26,5 +26,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/support/tsan.supp"
+# die_after_fork=0: tests start programs (the wizard, the sandbox gateway) from a process
+# that already runs threads; the child only executes the program, which the sanitizer
+# cannot tell from a child that goes on running threads.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:suppressions=$PWD/tests/support/tsan.supp"
 ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs"
