@@ -72,17 +72,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # figure NAME TEXT: the value of a "name value" line of a benchmark's output.
 figure() { awk -v n="$1" '$1 == n { print $2; exit }' <<<"$2"; }
 
+. "$here/timing.sh"
 # median_ms RUNS COMMAND...: median wall time of the command in milliseconds.
-median_ms() {
-    local runs=$1 i start end
-    shift
-    for ((i = 0; i < runs; i++)); do
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        echo $(((end - start) / 1000))
-    done | sort -n | awk '{ a[NR] = $1 } END { printf "%.2f", a[int((NR + 1) / 2)] / 1000 }'
-}
+median_ms() { median_us "$@" | awk '{ printf "%.2f", $1 / 1000 }'; }
 # peak_mib COMMAND...: the command's peak resident memory as a whole process, in MiB.
 peak_mib() {
     /usr/bin/time -f '%M' -o "$scratch/rss" "$@" >/dev/null 2>&1

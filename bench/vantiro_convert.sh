@@ -39,26 +39,11 @@ if [ -z "$file" ]; then
     "$bench" --make-jpeg "$file"
 fi
 
-# Wall time in microseconds of one run of the command given.
-once_us() {
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    echo $(( (end - start) / 1000 ))
-}
+. "$here/timing.sh"
 
-# Median wall time in microseconds of $runs runs of the command given.
-median_us() {
-    i=0
-    while [ $i -lt "$runs" ]; do
-        once_us "$@"
-        i=$((i + 1))
-    done | sort -n | sed -n "$(( (runs + 1) / 2 ))p"
-}
-
-vantiro_us=$(median_us "$vantiro" convert "$file" -o "$scratch/logo.vtl")
-djpeg_us=$(median_us djpeg -scale 1/8 -outfile "$scratch/small.ppm" "$file")
-magick_us=$(median_us convert "$file" -resize '72x14!' -threshold 50% "$scratch/magick.png")
+vantiro_us=$(median_us "$runs" "$vantiro" convert "$file" -o "$scratch/logo.vtl")
+djpeg_us=$(median_us "$runs" djpeg -scale 1/8 -outfile "$scratch/small.ppm" "$file")
+magick_us=$(median_us "$runs" convert "$file" -resize '72x14!' -threshold 50% "$scratch/magick.png")
 
 mkdir "$scratch/photos"
 convert "$file" -resize 1600x1067 -quality 90 "$scratch/photos/p0.jpg"

@@ -198,11 +198,7 @@ void CCKL::takeAccountValue(const QString &name, QString &text)
 // keeps what an earlier call read.
 void CCKL::takeStoredPassword(XmlConfigParser &parser)
 {
-    if (!parser.FindNamed(kPluginCode, parser.document().documentElement().childNodes()))
-        return;
-    const QDomElement password = parser.currentElement().firstChildElement(kPassword);
-    if (!password.isNull())
-        m_storedPassword = password.text();
+    parser.storedValue(kPluginCode, kPassword, &m_storedPassword);
 }
 
 bool CCKL::openPassword(QString *password)

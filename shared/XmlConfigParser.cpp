@@ -397,6 +397,17 @@ bool XmlConfigParser::GetTagChildren(const QString &code, TagList &list)
     return !children.isEmpty();
 }
 
+bool XmlConfigParser::storedValue(const QString &code, const QString &name, QString *text)
+{
+    for (const QDomElement &child : pluginValues(code)) {
+        if (child.nodeName() == name) {
+            *text = child.text();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool XmlConfigParser::IsPluginConfigured(const QString &code)
 {
     const QList<QDomElement> children = pluginValues(code);

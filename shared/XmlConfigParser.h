@@ -95,6 +95,10 @@ public:
     // Prepends a (name, text) pair for each child element of code, so the list ends in
     // reverse document order. True when code was found and has children.
     bool GetTagChildren(const QString &code, TagList &list);
+    // The text of code's first child element called name exactly as stored, a password
+    // still protected, in *text; false (text untouched) when code has no such child. The
+    // element is the one GetTagChildren reads.
+    bool storedValue(const QString &code, const QString &name, QString *text);
     // True when code exists, has children, and every child has non-empty text.
     bool IsPluginConfigured(const QString &code);
     // "<UserName> @ <display name>" for code; false when code or its UserName is missing.

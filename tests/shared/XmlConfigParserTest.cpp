@@ -119,6 +119,26 @@ TEST(XmlConfigParserTest, FindNamedSearchesDepthFirstInDocumentOrder)
     EXPECT_EQ(parser->currentElement(), before) << "a failed search keeps the current element";
 }
 
+TEST(XmlConfigParserTest, StoredValuesComeBackAsStoredAndMissingOnesLeaveTheText)
+{
+    const QString path = copyFixture(QStringLiteral("full.xml"));
+    auto wizard = load(path, Variant::Wizard);
+    ASSERT_TRUE(wizard->SetPluginValue(QStringLiteral("CKL"), QStringLiteral("Password"), QStringLiteral("account-pw")));
+    ASSERT_TRUE(wizard->Close());
+
+    auto parser = load(path, Variant::Plugin);
+    QString stored;
+    ASSERT_TRUE(parser->storedValue(QStringLiteral("CKL"), QStringLiteral("Password"), &stored));
+    EXPECT_TRUE(DataProtection::isProtected(stored)) << qPrintable(stored);
+    EXPECT_EQ(DataProtection::unprotect(stored), QStringLiteral("account-pw"));
+    ASSERT_TRUE(parser->storedValue(QStringLiteral("CKL"), QStringLiteral("UserName"), &stored));
+    EXPECT_EQ(stored, QStringLiteral("abc"));
+    QString untouched = QStringLiteral("kept");
+    EXPECT_FALSE(parser->storedValue(QStringLiteral("CKL"), QStringLiteral("Nope"), &untouched));
+    EXPECT_FALSE(parser->storedValue(QStringLiteral("Nope"), QStringLiteral("Password"), &untouched));
+    EXPECT_EQ(untouched, QStringLiteral("kept"));
+}
+
 TEST(XmlConfigParserTest, PasswordsProtectedForAnotherUserReadAsEmpty)
 {
     const QString path = copyFixture(QStringLiteral("full.xml"));

@@ -52,6 +52,15 @@ QString text(QWidget *widget)
     return widget->property("text").toString();
 }
 
+// Opens a picture in the harness's window with the stretch link turned off, so each stretch
+// edit takes its own number.
+void openUnlinked(WindowHarness &h)
+{
+    QApplication::setActiveWindow(&h.window());
+    h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(80, 40, 40)));
+    QTest::mouseClick(h.window().control(LinkOff), Qt::LeftButton);
+}
+
 } // namespace
 
 TEST(ConverterDialogTest, StartsWithAnEmptyLogoOnCanvasAndPreview)
@@ -497,9 +506,7 @@ TEST(ConverterDialogTest, ArrowPicturesUnlinkTheStretchAndApplyTheNumberInTheirE
     for (const auto &c : cases) {
         WindowHarness h;
         ConverterDialog &w = h.window();
-        QApplication::setActiveWindow(&w);
-        h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(80, 40, 40)));
-        QTest::mouseClick(w.control(LinkOff), Qt::LeftButton);
+        openUnlinked(h);
         ASSERT_TRUE(w.control(LinkOn)->isVisibleTo(&w));
         auto *edit = qobject_cast<QLineEdit *>(w.control(c.edit));
         auto *other = qobject_cast<QLineEdit *>(w.control(c.other));
@@ -521,43 +528,27 @@ TEST(ConverterDialogTest, ArrowPicturesUnlinkTheStretchAndApplyTheNumberInTheirE
 TEST(ConverterDialogTest, ANumberTypedIntoAStretchEditIsRaisedToTheMinimumOnlyWhenFinished)
 {
     // Typing keystroke by keystroke: a number below the minimum waits until the edit is
-    // finished; one above the maximum is clamped at once.
+    // finished (Enter, or the focus leaving it); one above the maximum is clamped at once.
+    enum class Finish { NotYet, Enter, Leave };
     const struct {
         const char *typed;
-        int key; // what finishes the edit: Enter, or 0 for nothing yet
+        Finish finish;
         const char *shown;
-    } cases[] = {{"100", 0, "100"}, {"100", Qt::Key_Return, "100"}, {"1", 0, "1"},
-                 {"1", Qt::Key_Return, "2"}, {"999", 0, "230"}};
+    } cases[] = {{"100", Finish::NotYet, "100"}, {"100", Finish::Enter, "100"}, {"1", Finish::NotYet, "1"},
+                 {"1", Finish::Enter, "2"},      {"1", Finish::Leave, "2"},     {"999", Finish::NotYet, "230"}};
     for (const auto &c : cases) {
         WindowHarness h;
-        ConverterDialog &w = h.window();
-        QApplication::setActiveWindow(&w);
-        h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(80, 40, 40)));
-        QTest::mouseClick(w.control(LinkOff), Qt::LeftButton);
-        auto *edit = qobject_cast<QLineEdit *>(w.control(StretchWidth));
+        openUnlinked(h);
+        auto *edit = qobject_cast<QLineEdit *>(h.window().control(StretchWidth));
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QLatin1String(c.typed));
-        if (c.key != 0)
-            QTest::keyClick(edit, Qt::Key(c.key));
-        EXPECT_EQ(edit->text(), QLatin1String(c.shown)) << c.typed << " " << c.key;
+        if (c.finish == Finish::Enter)
+            QTest::keyClick(edit, Qt::Key_Return);
+        if (c.finish == Finish::Leave)
+            h.window().control(StretchHeight)->setFocus();
+        EXPECT_EQ(edit->text(), QLatin1String(c.shown)) << c.typed << " " << int(c.finish);
     }
-}
-
-TEST(ConverterDialogTest, LeavingAStretchEditRaisesItsNumberToTheMinimum)
-{
-    WindowHarness h;
-    ConverterDialog &w = h.window();
-    QApplication::setActiveWindow(&w);
-    h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(80, 40, 40)));
-    QTest::mouseClick(w.control(LinkOff), Qt::LeftButton);
-    auto *edit = qobject_cast<QLineEdit *>(w.control(StretchWidth));
-    auto *other = qobject_cast<QLineEdit *>(w.control(StretchHeight));
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("1"));
-    other->setFocus();
-    EXPECT_EQ(edit->text(), QStringLiteral("2"));
 }
 
 TEST(ConverterDialogTest, StretchSpinButtonsShowTheirArrowsAndStepTheirEdit)
