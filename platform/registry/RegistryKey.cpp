@@ -113,7 +113,7 @@ RegistryKey::Status RegistryKey::queryString(const QString &name, QString *value
 {
     if (!m_open)
         return Status::NotFound;
-    for (const QString &storeFile : {machineStoreFile(), userStoreFile()}) {
+    for (const QString &storeFile : {userStoreFile(), machineStoreFile()}) {
         if (storeFile.isEmpty() || !QFileInfo(storeFile).isFile())
             continue;
         const QSettings store(storeFile, QSettings::IniFormat);

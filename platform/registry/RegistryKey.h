@@ -12,9 +12,10 @@
 //
 // There are two stores of that file: the machine-wide one in the first XDG_CONFIG_DIRS
 // entry (default /etc/xdg) and the per-user one in XDG_CONFIG_HOME (default ~/.config).
-// Reads look in the machine-wide store first, then in the per-user one; writes go to the
-// machine-wide store when it is writable and to the per-user store otherwise, the way the
-// per-user virtualisation of a machine-wide registry behaves.
+// Reads look in the per-user store first, then in the machine-wide one, so that a user's
+// own installation wins over the machine's; writes go to the machine-wide store when it is
+// writable and to the per-user store otherwise, the way the per-user virtualisation of a
+// machine-wide registry behaves.
 //
 // Only plain strings are values: anything QSettings reads as another type (a list, a byte
 // array, a variant) is "of another type". Objects are cheap to copy; each call opens the

@@ -52,16 +52,17 @@ TEST(RegistryKeyTest, ReadsAPlainStringFromTheMachineStore)
     EXPECT_EQ(value, QStringLiteral("/opt/vantiro"));
 }
 
-TEST(RegistryKeyTest, MachineStoreWinsOverPerUserStore)
+// A user's own installation is found before the machine-wide one.
+TEST(RegistryKeyTest, PerUserStoreWinsOverMachineStore)
 {
-    writeStore(machineStore(), "[Vantiro]\n2.0\\Application\\Path=/machine\n");
-    writeStore(userStore(), "[Vantiro]\n2.0\\Application\\Path=/user\n2.0\\Application\\Other=only-user\n");
+    writeStore(machineStore(), "[Vantiro]\n2.0\\Application\\Path=/machine\n2.0\\Application\\Other=only-machine\n");
+    writeStore(userStore(), "[Vantiro]\n2.0\\Application\\Path=/user\n");
     QString path;
     QString other;
     EXPECT_EQ(query(QStringLiteral("Path"), &path), RegistryKey::Status::Ok);
-    EXPECT_EQ(path, QStringLiteral("/machine"));
+    EXPECT_EQ(path, QStringLiteral("/user"));
     EXPECT_EQ(query(QStringLiteral("Other"), &other), RegistryKey::Status::Ok);
-    EXPECT_EQ(other, QStringLiteral("only-user"));
+    EXPECT_EQ(other, QStringLiteral("only-machine"));
 }
 
 TEST(RegistryKeyTest, ValuesOfAnotherTypeAreNotStrings)
