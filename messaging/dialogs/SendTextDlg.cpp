@@ -2,6 +2,7 @@
 
 #include "messaging/dialogs/SendDialogLayout.h"
 #include "messaging/dialogs/TextEditLimit.h"
+#include "messaging/dialogs/TypedText.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
@@ -41,14 +42,14 @@ void CSendTextDlg::prepareOpening()
 void CSendTextDlg::takeBoxes()
 {
     CSendMsgDlgBase::takeBoxes();
-    m_message = dialogTemplate().control<QTextEdit>(MessageEdit)->toPlainText();
+    m_message = TypedText::of(dialogTemplate().control<QTextEdit>(MessageEdit));
 }
 
 void CSendTextDlg::showValues()
 {
     CSendMsgDlgBase::showValues();
     auto *edit = dialogTemplate().control<QTextEdit>(MessageEdit);
-    if (edit->toPlainText() != m_message) {
+    if (TypedText::of(edit) != m_message) {
         const QSignalBlocker quiet(edit);
         edit->setPlainText(m_message);
     }

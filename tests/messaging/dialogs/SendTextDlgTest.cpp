@@ -95,6 +95,26 @@ TEST(SendTextDlgTest, TheMessageStopsAt160CharactersALineBreakCountingTwo)
     EXPECT_EQ(counter(dialog), QStringLiteral("Characters Typed : 160 / 160"));
 }
 
+TEST(SendTextDlgTest, ANonBreakingSpaceIsSentAsTyped)
+{
+    SendDialogHarness harness;
+    CSendTextDlg dialog(harness.seams());
+    dialog.show();
+    H::retype(dialog.control(Id::RecipientsEdit), QStringLiteral("447700900001"));
+    const QString typed = QStringLiteral("10\u00A0km\nto go");
+    typeMessage(dialog, QStringLiteral("10\u00A0km"));
+    QApplication::clipboard()->setText(QStringLiteral("\nto go"));
+    messageEdit(dialog)->paste();
+    EXPECT_EQ(counter(dialog), QStringLiteral("Characters Typed : 12 / 160"));
+
+    H::click(dialog.control(Id::SendButton));
+
+    ASSERT_EQ(harness.jobs.jobs().size(), 1);
+    EXPECT_EQ(harness.jobs.jobs().first().data.payload, typed);
+    dialog.show();
+    EXPECT_EQ(dialog.message(), typed);
+}
+
 TEST(SendTextDlgTest, MessageAndRecipientsComeBackAfterCancelOnceTheMessageChanged)
 {
     SendDialogHarness harness;
