@@ -31,17 +31,20 @@ FormatResult LogoManagerFormat::read(QByteArrayView bytes)
     ByteReader reader(bytes);
     if (!reader.expect("NLM "))
         return FormatResult::failure(QStringLiteral("not a logo manager file: it does not begin with \"NLM \""));
-    quint8 version = 0, reserved = 0, type = 0, frames = 0, width = 0, height = 0;
+    quint8 version = 0, type = 0, moreImages = 0, width = 0, height = 0;
     reader.readU8(version);
-    reader.readU8(reserved);
     reader.readU8(type);
-    reader.readU8(frames);
+    reader.readU8(moreImages);
     reader.readU8(width);
     reader.readU8(height);
+    reader.seek(kHeaderLength);
     if (version != kVersion)
         return FormatResult::failure(QStringLiteral("the version is %1; only %2 is known").arg(version).arg(kVersion));
     if (type > quint8(ImageType::Picture))
         return FormatResult::failure(QStringLiteral("the image type is %1; only 0 to 3 are known").arg(type));
+    if (moreImages != 0)
+        return FormatResult::failure(
+            QStringLiteral("the file holds %1 images; only files of one image are read").arg(int(moreImages) + 1));
     if (const QString error = ImageFit::checkSize(width, height); !error.isEmpty())
         return FormatResult::failure(error);
     const ImageKind kind = kindOf(ImageType(type), height);
@@ -63,7 +66,7 @@ QByteArray LogoManagerFormat::write(const PixelGrid &grid)
 {
     const ImageType type = grid.kind() == ImageKind::Logo ? ImageType::Operator : ImageType::Picture;
     QByteArray bytes("NLM ");
-    bytes.append(char(kVersion)).append(char(0)).append(char(type)).append(char(0));
-    bytes.append(char(grid.width())).append(char(grid.height()));
+    bytes.append(char(kVersion)).append(char(type)).append(char(0));
+    bytes.append(char(grid.width())).append(char(grid.height())).append(char(1));
     return bytes + PackedBits::pack(grid, PackedBits::bytePadded(grid.width(), grid.height(), true));
 }

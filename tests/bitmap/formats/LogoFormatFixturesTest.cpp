@@ -66,6 +66,12 @@ QByteArray nggHeader(int width, int height)
     return QByteArray("NGG\0", 4) + bytes({1, 0, width, 0, height, 0, 1, 0, 1, 0, 0, 0});
 }
 
+// "NLM ", version 1, the image type, the number of images less one, width, height, 1.
+QByteArray nlmHeader(int type, int width, int height, int moreImages = 0)
+{
+    return QByteArray("NLM ") + bytes({1, type, moreImages, width, height, 1});
+}
+
 struct Readable {
     const char *name;
     Reader read;
@@ -94,13 +100,13 @@ TEST(LogoFormatFixturesTest, PublishedLayoutsReadAsTheirImages)
          kSmallRows, NetworkCode{458, 15}},
         {"ngg", GroupGraphicFormat::read, nggHeader(4, 2) + "10010110", ImageKind::Logo, kSmallRows, std::nullopt},
         {"nlm operator logo, rows padded to bytes", LogoManagerFormat::read,
-         QByteArray("NLM ") + bytes({1, 0, 0, 0, 4, 2, 0x90, 0x60}), ImageKind::Logo, kSmallRows, std::nullopt},
-        {"nlm caller group", LogoManagerFormat::read, QByteArray("NLM ") + bytes({1, 0, 1, 0, 4, 2, 0x90, 0x60}),
+         nlmHeader(0, 4, 2) + bytes({0x90, 0x60}), ImageKind::Logo, kSmallRows, std::nullopt},
+        {"nlm caller group", LogoManagerFormat::read, nlmHeader(1, 4, 2) + bytes({0x90, 0x60}),
          ImageKind::Logo, kSmallRows, std::nullopt},
-        {"nlm picture message", LogoManagerFormat::read, QByteArray("NLM ") + bytes({1, 0, 3, 0, 8, 1, 0xFF}),
+        {"nlm picture message", LogoManagerFormat::read, nlmHeader(3, 8, 1) + bytes({0xFF}),
          ImageKind::Picture, pictureRow, std::nullopt},
         {"nlm startup image of 20 rows", LogoManagerFormat::read,
-         QByteArray("NLM ") + bytes({1, 0, 2, 0, 8, 20, 0xFF}) + QByteArray(19, '\0'), ImageKind::Picture, pictureRow,
+         nlmHeader(2, 8, 20) + bytes({0xFF}) + QByteArray(19, '\0'), ImageKind::Picture, pictureRow,
          std::nullopt},
         {"bmp, bottom up, black first", MonochromeBmpFormat::read, smallBmp(false, false), ImageKind::Logo, kSmallRows, std::nullopt},
         {"bmp, top down, white first", MonochromeBmpFormat::read, smallBmp(true, true), ImageKind::Logo, kSmallRows, std::nullopt},
@@ -158,17 +164,19 @@ TEST(LogoFormatFixturesTest, BrokenLengthsAndFieldsAreRefusedWithTheReason)
         {"ngg, signature", GroupGraphicFormat::read, QByteArray("NGX") + nggHeader(4, 2).mid(3) + "10010110",
          "not a group graphic"},
         {"ngg, pixels cut", GroupGraphicFormat::read, nggHeader(4, 2) + "100", "truncated"},
-        {"nlm, header cut", LogoManagerFormat::read, QByteArray("NLM ") + bytes({1, 0, 0}), "truncated"},
-        {"nlm, signature", LogoManagerFormat::read, QByteArray("NLM!") + bytes({1, 0, 0, 0, 4, 2, 0x90, 0x60}),
+        {"nlm, header cut", LogoManagerFormat::read, nlmHeader(0, 4, 2).left(9), "truncated"},
+        {"nlm, signature", LogoManagerFormat::read, QByteArray("NLM!") + nlmHeader(0, 4, 2).mid(4) + bytes({0x90, 0x60}),
          "not a logo manager"},
-        {"nlm, version", LogoManagerFormat::read, QByteArray("NLM ") + bytes({2, 0, 0, 0, 4, 2, 0x90, 0x60}), "version"},
-        {"nlm, image type", LogoManagerFormat::read, QByteArray("NLM ") + bytes({1, 0, 4, 0, 4, 2, 0x90, 0x60}),
+        {"nlm, version", LogoManagerFormat::read, QByteArray("NLM ") + bytes({2, 0, 0, 4, 2, 1, 0x90, 0x60}), "version"},
+        {"nlm, image type", LogoManagerFormat::read, nlmHeader(4, 4, 2) + bytes({0x90, 0x60}),
          "image type"},
         {"nlm, operator logo of 20 rows", LogoManagerFormat::read,
-         QByteArray("NLM ") + bytes({1, 0, 0, 0, 8, 20}) + QByteArray(20, '\0'), "inconsistent"},
-        {"nlm, pixels cut", LogoManagerFormat::read, QByteArray("NLM ") + bytes({1, 0, 0, 0, 4, 2, 0x90}), "truncated"},
+         nlmHeader(0, 8, 20) + QByteArray(20, '\0'), "inconsistent"},
+        {"nlm, pixels cut", LogoManagerFormat::read, nlmHeader(0, 4, 2) + bytes({0x90}), "truncated"},
+        {"nlm, two images", LogoManagerFormat::read, nlmHeader(0, 4, 2, 1) + bytes({0x90, 0x60, 0x90, 0x60}),
+         "2 images"},
         {"nlm, startup image 84 x 48", LogoManagerFormat::read,
-         QByteArray("NLM ") + bytes({1, 0, 2, 0, 84, 48}) + QByteArray(11 * 48, '\0'), "larger"},
+         nlmHeader(2, 84, 48) + QByteArray(11 * 48, '\0'), "larger"},
         {"bmp, signature", MonochromeBmpFormat::read, QByteArray("MB") + smallBmp(false, false).mid(2), "not a bitmap"},
         {"bmp, file length field", MonochromeBmpFormat::read, bmpLength, "inconsistent"},
         {"bmp, cut inside the header", MonochromeBmpFormat::read, bmpShort, "inconsistent"},
@@ -187,5 +195,19 @@ TEST(LogoFormatFixturesTest, BrokenLengthsAndFieldsAreRefusedWithTheReason)
         const FormatResult result = test.read(test.file);
         ASSERT_FALSE(result.ok());
         EXPECT_TRUE(result.error.contains(QLatin1StringView(test.reason))) << result.error.toStdString();
+    }
+}
+
+TEST(LogoFormatFixturesTest, LogoManagerFilesAreWrittenInThePublishedLayout)
+{
+    for (const auto &[kind, type] : {std::pair{ImageKind::Logo, 0}, std::pair{ImageKind::Picture, 3}}) {
+        SCOPED_TRACE(type);
+        const int height = ImageKinds::height(kind);
+        // Nine bytes a row; the two small rows at the top-left corner.
+        QByteArray expected = nlmHeader(type, 72, height) + QByteArray(9 * height, '\0');
+        expected[LogoManagerFormat::kHeaderLength] = char(0x90);
+        expected[LogoManagerFormat::kHeaderLength + 9] = char(0x60);
+        EXPECT_EQ(LogoManagerFormat::write(gridOf(kind, kSmallRows)).toHex(' ').toStdString(),
+                  expected.toHex(' ').toStdString());
     }
 }
