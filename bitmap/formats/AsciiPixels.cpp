@@ -6,7 +6,7 @@ FormatResult AsciiPixels::read(QByteArrayView pixels, int width, int height)
 {
     if (const QString error = ImageFit::checkSize(width, height); !error.isEmpty())
         return FormatResult::failure(error);
-    if (const QString error = ImageFit::checkLength(qsizetype(width) * height, pixels.size()); !error.isEmpty())
+    if (const QString error = ImageFit::checkLength(qsizetype(width) * height, pixels.size(), kIgnoredTail); !error.isEmpty())
         return FormatResult::failure(error);
     PixelGrid grid(ImageFit::kindFor(height));
     for (int row = 0; row < height; ++row) {

@@ -21,14 +21,17 @@ QString ImageFit::checkHeader(qsizetype headerLength, qsizetype fileLength)
     return QStringLiteral("truncated: the header takes %1 bytes, the file has %2").arg(headerLength).arg(fileLength);
 }
 
-QString ImageFit::checkLength(qsizetype expected, qsizetype actual)
+QString ImageFit::checkLength(qsizetype expected, qsizetype actual, qsizetype ignoredTail)
 {
-    if (actual == expected)
+    if (actual >= expected && actual - expected <= ignoredTail)
         return {};
-    return QStringLiteral("%1: the image takes %2 bytes after the header, the file has %3")
-        .arg(actual < expected ? QStringLiteral("truncated") : QStringLiteral("oversized"))
-        .arg(expected)
-        .arg(actual);
+    const QString error = QStringLiteral("%1: the image takes %2 bytes after the header, the file has %3")
+                              .arg(actual < expected ? QStringLiteral("truncated") : QStringLiteral("oversized"))
+                              .arg(expected)
+                              .arg(actual);
+    if (actual < expected || ignoredTail == 0)
+        return error;
+    return error + QStringLiteral(" (at most %1 more are ignored)").arg(ignoredTail);
 }
 
 ImageKind ImageFit::kindFor(int height)

@@ -15,9 +15,9 @@ public:
     // Empty when a file of fileLength bytes holds a header of headerLength bytes;
     // otherwise why the file is truncated.
     static QString checkHeader(qsizetype headerLength, qsizetype fileLength);
-    // Empty when the bytes after a header are exactly the expected count; otherwise why the
-    // file is truncated or oversized.
-    static QString checkLength(qsizetype expected, qsizetype actual);
+    // Empty when the bytes after a header are the expected count, or at most ignoredTail
+    // more; otherwise why the file is truncated or oversized.
+    static QString checkLength(qsizetype expected, qsizetype actual, qsizetype ignoredTail = 0);
     // The kind an image of this many rows is read as.
     static ImageKind kindFor(int height);
 };
