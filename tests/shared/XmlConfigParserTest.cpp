@@ -4,6 +4,7 @@
 #include "platform/sync/NamedMutex.h"
 #include "tests/platform/sync/LockProbe.h"
 #include "tests/shared/ConfigFixtures.h"
+#include "tests/support/UnprivilegedRun.h"
 
 #include <QDir>
 #include <QProcess>
@@ -560,8 +561,8 @@ TEST(XmlConfigParserTest, FailedWriteIsReportedAndKeepsTheOldFile)
 
 TEST(XmlConfigParserTest, ReadOnlyFileIsNotReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
+    if (UnprivilegedRun::elsewhere())
+        return;
     const QString path = copyFixture(QStringLiteral("full.xml"));
     const QByteArray before = readBytes(path);
     QFile::setPermissions(path, QFile::ReadOwner);

@@ -1,6 +1,7 @@
 #include "editor/import/DrawingRaster.h"
 #include "editor/import/PictureFile.h"
 #include "tests/editor/import/PictureFixtures.h"
+#include "tests/support/UnprivilegedRun.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -154,8 +155,8 @@ TEST(PictureFileTest, EmptyDeclaredSizeTakesTheDecodedSize)
 
 TEST(PictureFileTest, AnUnreadableFileIsReportedAsUnreadable)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads files whatever their mode";
+    if (UnprivilegedRun::elsewhere())
+        return;
     const QString path = save(solid(QSize(4, 4), Qt::red), QStringLiteral("locked.bmp"));
     ASSERT_EQ(chmod(path.toLocal8Bit().constData(), 0), 0);
     PictureFile picture;

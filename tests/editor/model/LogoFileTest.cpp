@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "tests/editor/model/GridPrinter.h"
+#include "tests/support/UnprivilegedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -135,8 +136,8 @@ TEST(LogoFileTest, BadFilesLeaveTheGridAsItWas)
 
 TEST(LogoFileTest, AnUnreadableFileIsReported)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
+    if (UnprivilegedRun::elsewhere())
+        return;
     const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/locked.vtl");
     writeFile(path, QByteArray(1040, '0'));
     ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0), 0);
