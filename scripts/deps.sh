@@ -15,6 +15,7 @@ packages=(
   mobile-broadband-provider-info iso-codes
   fonts-dejavu-core
   dpkg-dev
+  kannel
 )
 for extra in "$@"; do
   case "$extra" in

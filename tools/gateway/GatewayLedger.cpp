@@ -1,6 +1,5 @@
 #include "tools/gateway/GatewayLedger.h"
 
-#include "tools/gateway/HandsetDecoder.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -30,14 +29,8 @@ const QByteArray kNoCredit = "ERR: 301, No Credit Left";
 const QByteArray kBadVoucher = "ERR: 901, Invalid voucher token";
 const QByteArray kVoucherUsed = "ERR: 902, Voucher already used";
 
-const QByteArray kLogoUdh = QByteArray::fromHex("06050415820000");
-const QByteArray kPictureUdhPrefix = QByteArray::fromHex("0B0504158A00000003");
-
 constexpr qsizetype kMaxUserData = 140;
 constexpr int kMaxConcat = 3;
-// Pictures still missing parts that the gateway remembers; a new one beyond these drops the
-// oldest, so that unfinished pictures cannot use up the sandbox's memory.
-constexpr qsizetype kMaxPendingPictures = 256;
 
 QString randomHex(int bytes)
 {
@@ -291,68 +284,15 @@ QByteArray GatewayLedger::recipientLine(GatewayAccount *payer, const QString &nu
 
 void GatewayLedger::deliver(const Content &content, const GatewayDelivery &base, QList<GatewayDelivery> *accepted)
 {
+    if (!content.udh.isEmpty()) {
+        if (std::optional<GatewayDelivery> whole = m_handsets.take(content.udh, content.data, base))
+            accepted->append(*whole);
+        return;
+    }
     GatewayDelivery delivery = base;
-    if (content.udh.isEmpty()) {
-        delivery.kind = content.kind;
-        delivery.text = content.text;
-        accepted->append(delivery);
-        return;
-    }
-    if (content.udh == kLogoUdh) {
-        delivery.kind = GatewayDelivery::Kind::Logo;
-        if (!HandsetDecoder::operatorLogo(content.data, &delivery.network, &delivery.image))
-            delivery.text = QStringLiteral("(logo data not understood)");
-        accepted->append(delivery);
-        return;
-    }
-    if (content.udh.size() != kPictureUdhPrefix.size() + 3 || !content.udh.startsWith(kPictureUdhPrefix)) {
-        delivery.text = QStringLiteral("(binary message not understood)");
-        accepted->append(delivery);
-        return;
-    }
-    deliverPicturePart(content, delivery, accepted);
-}
-
-void GatewayLedger::deliverPicturePart(const Content &content, GatewayDelivery delivery, QList<GatewayDelivery> *accepted)
-{
-    const int reference = quint8(content.udh.at(9));
-    const int count = quint8(content.udh.at(10));
-    const int number = quint8(content.udh.at(11));
-    delivery.kind = GatewayDelivery::Kind::Picture;
-    if (number < 1 || number > count) {
-        delivery.text = QStringLiteral("(picture data not understood)");
-        accepted->append(delivery);
-        return;
-    }
-    const QString key = delivery.user + QLatin1Char('|') + delivery.from + QLatin1Char('|')
-                        + delivery.recipients.join(QLatin1Char(',')) + QLatin1Char('|') + QString::number(reference);
-    PendingPicture &pending = pendingPicture(key, count);
-    pending.parts.insert(number, content.data);
-    if (pending.parts.size() < count)
-        return;
-    QByteArray whole;
-    for (const QByteArray &part : std::as_const(pending.parts))
-        whole += part;
-    m_pictures.remove(key);
-    m_pictureOrder.removeOne(key);
-    if (!HandsetDecoder::pictureMessage(whole, &delivery.text, &delivery.image))
-        delivery.text = QStringLiteral("(picture data not understood)");
+    delivery.kind = content.kind;
+    delivery.text = content.text;
     accepted->append(delivery);
-}
-
-GatewayLedger::PendingPicture &GatewayLedger::pendingPicture(const QString &key, int count)
-{
-    auto found = m_pictures.find(key);
-    if (found != m_pictures.end()) {
-        // Parts announcing another count belong to another picture under the same reference.
-        if (found->count != count)
-            *found = PendingPicture{count, {}};
-        return *found;
-    }
-    if (m_pictureOrder.size() == kMaxPendingPictures)
-        m_pictures.remove(m_pictureOrder.takeFirst());
-    m_pictureOrder.append(key);
-    return *m_pictures.insert(key, PendingPicture{count, {}});
 }
 
 void GatewayLedger::addAccount(const GatewayAccount &account)

@@ -4,10 +4,10 @@
 #include "tools/gateway/GatewayDelivery.h"
 #include "tools/gateway/GatewayFault.h"
 #include "tools/gateway/GatewayRequest.h"
+#include "tools/gateway/HandsetAssembler.h"
 
 #include <QHash>
 #include <QList>
-#include <QMap>
 
 #include <functional>
 #include <mutex>
@@ -52,12 +52,6 @@ private:
         bool used = false;
     };
     struct Content;
-    // The parts of a picture message received so far; `parts` holds only numbers 1 to `count`.
-    struct PendingPicture
-    {
-        int count = 0;
-        QMap<int, QByteArray> parts;
-    };
 
     std::optional<GatewayFault> takeFault(const QString &command);
     Answer answer(const GatewayRequest &request, QList<GatewayDelivery> *accepted);
@@ -68,8 +62,6 @@ private:
     GatewayAccount *account(const GatewayRequest &request, QByteArray *error);
     QByteArray recipientLine(GatewayAccount *account, const QString &number, int credits);
     void deliver(const Content &content, const GatewayDelivery &base, QList<GatewayDelivery> *accepted);
-    void deliverPicturePart(const Content &content, GatewayDelivery delivery, QList<GatewayDelivery> *accepted);
-    PendingPicture &pendingPicture(const QString &key, int count);
 
     mutable std::mutex m_mutex;
     QList<GatewayAccount> m_accounts;
@@ -77,8 +69,7 @@ private:
     QHash<QString, Voucher> m_vouchers;
     QHash<QString, QString> m_refusals;        // number -> error line
     QHash<QString, GatewayFault> m_faults;     // command or "*" -> fault
-    QHash<QString, PendingPicture> m_pictures; // sender, recipients and reference -> parts
-    QList<QString> m_pictureOrder;             // keys of m_pictures, oldest first
+    HandsetAssembler m_handsets;
     QList<GatewayRequest> m_requests;
     QList<GatewayDelivery> m_deliveries;
     std::function<void(const GatewayRequest &)> m_requestObserver;
