@@ -35,6 +35,7 @@ check "path published machine-wide" grep -q "Path=$prefix$" "$registry"
 check "desktop entry" grep -q "^Exec=$prefix/bin/picorra %f" /usr/share/applications/vantiro-picorra.desktop
 check "desktop entry names the file types" grep -q "application/x-vantiro-logo" /usr/share/applications/vantiro-picorra.desktop
 check "file types" test -f /usr/share/mime/packages/vantiro.xml
+check "vantiro on the PATH" bash -c "PATH=/usr/bin:/bin vantiro --help | grep -q convert"
 check "icon" test -f /usr/share/icons/hicolor/48x48/apps/vantiro-picorra.png
 if command -v update-mime-database >/dev/null; then
   check ".vtl known to the desktop" test -f /usr/share/mime/application/x-vantiro-logo.xml
@@ -57,6 +58,7 @@ dpkg --remove vantiro >/dev/null
 check "removal withdraws the published path" bash -c "! grep -q 'Path=$prefix\$' '$registry' 2>/dev/null"
 check "removal takes the programs" test ! -e "$prefix/bin/picorra"
 check "removal keeps the user's Config.xml" grep -q 'name="Kept"' "$prefix/Config.xml"
+check "removal takes the link on the PATH" test ! -L /usr/bin/vantiro
 check "removal takes the desktop entry" test ! -e /usr/share/applications/vantiro-picorra.desktop
 
 dpkg --purge vantiro >/dev/null 2>&1 || true

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds a release, installs it into a per-user prefix, registers the installation and
-# starts the main program.
+# Builds a release, installs it into a per-user prefix, registers the installation, links
+# the command line program into ~/.local/bin and starts the main program.
 #   VANTIRO_PREFIX  where to install (default ~/.local/opt/vantiro)
 #
 #   scripts/run.sh --sandbox
@@ -8,7 +8,8 @@
 # installation (default ~/.local/opt/vantiro-sandbox) with its own registry and key files,
 # the demo account "demo" stored in its Config.xml, the SMS component pointed at a sandbox
 # gateway on 127.0.0.1:$VANTIRO_SANDBOX_PORT (default 8480) that runs while the editor
-# does and prints every message it accepts as a handset would show it.
+# does and prints every message it accepts as a handset would show it. It stops with an
+# error when that port is taken.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,19 +37,38 @@ cmake --build build-release -j "$(nproc)"
 cmake --install build-release --prefix "$prefix"
 
 if [ -z "$sandbox" ]; then
+  # The command line program on the PATH; the sandbox installation leaves the link alone.
+  mkdir -p "$HOME/.local/bin"
+  ln -sfn "$prefix/bin/vantiro" "$HOME/.local/bin/vantiro"
+  case ":$PATH:" in
+    *":$HOME/.local/bin:"*) ;;
+    *) echo "$0: $HOME/.local/bin is not on your PATH; add it to call vantiro by name" >&2 ;;
+  esac
   exec "$prefix/bin/picorra"
 fi
 
 port=${VANTIRO_SANDBOX_PORT:-8480}
+listening() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
+if listening; then
+  echo "$0: port $port is already in use; stop what listens there or set VANTIRO_SANDBOX_PORT" >&2
+  exit 1
+fi
 setup="$prefix/.sandbox-setup.txt"
-umask 077
-cat >"$setup" <<'END'
+# The setup file holds the demo password: only it is private.
+(umask 077 && cat >"$setup") <<'END'
 account demo demo-password 1234567 50
 voucher 1111-2222-3333-4444 50
 END
 "$prefix/bin/sandbox_gateway" --port "$port" --setup "$setup" &
 gateway=$!
 trap 'kill $gateway 2>/dev/null || true' EXIT
+until listening; do
+  if ! kill -0 "$gateway" 2>/dev/null; then
+    echo "$0: the sandbox gateway could not listen on port $port" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
 export SMS_COMAPI_BASE_URL="http://127.0.0.1:$port"
 echo demo-password | "$prefix/bin/vantiro" account --offline --user demo --api-id 1234567
 "$prefix/bin/picorra"

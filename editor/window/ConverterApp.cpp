@@ -12,13 +12,13 @@ void ConverterApp::prepare()
     DialogColours::apply();
 }
 
-int ConverterApp::initInstance(const QString &logoFile)
+int ConverterApp::initInstance(const QString &file)
 {
     prepare();
     ConverterDialog window;
     // Once the window runs, so that a report about the file appears over it.
-    if (!logoFile.isEmpty())
-        QTimer::singleShot(0, &window, [&window, logoFile] { window.openLogoFile(logoFile); });
+    if (!file.isEmpty())
+        QTimer::singleShot(0, &window, [&window, file] { window.openFile(file); });
     const int result = window.exec();
     return result == QDialog::Accepted || result == QDialog::Rejected ? 0 : result;
 }

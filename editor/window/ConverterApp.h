@@ -11,8 +11,8 @@ public:
     // application object; initInstance does it before the window is built.
     static void prepare();
 
-    // Runs the main window until it closes, first loading logoFile (a logo or picture file
+    // Runs the main window until it closes, first opening file (a logo, picture or photo
     // the desktop asked to open) when one is given. Returns the program's exit code: 0, or 1
     // when the window ended through "Save & Exit".
-    int initInstance(const QString &logoFile = QString());
+    int initInstance(const QString &file = QString());
 };

@@ -4,6 +4,7 @@
 #include "editor/model/CanvasGeometry.h"
 #include "bitmap/HexString.h"
 #include "editor/import/LogoFileFormats.h"
+#include "editor/import/PictureFormats.h"
 #include "editor/model/LogoFile.h"
 #include "editor/window/AboutDlg.h"
 #include "editor/window/CommandBars.h"
@@ -189,7 +190,9 @@ void ConverterDialog::setButtonPictures()
 void ConverterDialog::bindCommands()
 {
     m_commands.setHandler({OpenImage, FileOpen, MainOpen}, [this] {
-        const QString path = m_seams.fileDialogs->openFileName(this, QStringLiteral("Image files|*.bmp;*.jpg;*.gif;*.ico||"));
+        if (!promptSaveChanges())
+            return;
+        const QString path = m_seams.fileDialogs->openFileName(this, LogoFileFilters::openImage());
         if (!path.isEmpty())
             openImage(path);
     });
@@ -493,10 +496,22 @@ void ConverterDialog::saveAndExit()
 
 void ConverterDialog::load()
 {
+    if (!promptSaveChanges())
+        return;
     m_conversion->closeImage(); // from now on the grids no longer follow a picture
     const QString path = m_seams.fileDialogs->openFileName(this, LogoFileFilters::load(m_document.kind()));
     if (!path.isEmpty())
         loadFile(path);
+}
+
+void ConverterDialog::openFile(const QString &path)
+{
+    // A ".bmp" or ".png" may be a logo file or a photo: a logo when it reads as one. Logo
+    // files are told apart first, so that they start without the picture decoders.
+    if (!LogoFileFormats::readFile(path).ok() && PictureFormats::hasExtension(path))
+        openImage(path);
+    else
+        openLogoFile(path);
 }
 
 void ConverterDialog::openLogoFile(const QString &path)
@@ -771,7 +786,8 @@ void ConverterDialog::dropEvent(QDropEvent *event)
     if (!isAcceptedDropName(path))
         return;
     event->acceptProposedAction();
-    openImage(path);
+    if (promptSaveChanges())
+        openImage(path);
 }
 
 bool ConverterDialog::eventFilter(QObject *watched, QEvent *event)

@@ -91,9 +91,9 @@ public:
     static bool isAcceptedDropName(const QString &name);
     // Opens a picture file as Open Image does after its dialog.
     void openImage(const QString &path);
-    // Opens a logo or picture file the desktop handed over: a ".vtp" file as a picture, any
-    // other as a logo, switching to that kind first, then loading it as Load does.
-    void openLogoFile(const QString &path);
+    // Opens a file the desktop handed over: a picture the reader decodes as Open Image does
+    // after its dialog, unless it reads as a logo file; any other file as openLogoFile does.
+    void openFile(const QString &path);
 
     // The send dialogs and the send jobs they started.
     SendDialogs &sendDialogs() const { return *m_send; }
@@ -143,6 +143,9 @@ private:
     bool save();
     void load();
     void loadFile(const QString &path);
+    // Opens a logo or picture file: a ".vtp" file as a picture, any other as a logo,
+    // switching to that kind first, then loading it as Load does.
+    void openLogoFile(const QString &path);
     void loadPeerFile(const QString &path);
     bool savePeerFile(const QString &path);
     void saveAndExit();

@@ -1,6 +1,7 @@
 #include "editor/window/LogoFileFilters.h"
 
 #include "editor/import/LogoFileFormats.h"
+#include "editor/import/PictureFormats.h"
 #include "editor/model/LogoFile.h"
 
 namespace {
@@ -42,6 +43,14 @@ bool holds(Format format, ImageKind kind)
 }
 
 } // namespace
+
+QString LogoFileFilters::openImage()
+{
+    QStringList patterns;
+    for (const QString &extension : PictureFormats::extensions())
+        patterns << QStringLiteral("*.") + extension;
+    return QStringLiteral("Image files|%1||").arg(patterns.join(QLatin1Char(';')));
+}
 
 QString LogoFileFilters::load(ImageKind kind)
 {

@@ -6,10 +6,12 @@
 
 // The file dialog filters of Load and Save for logos and pictures: our own format first,
 // then the formats of other phone tools that hold the kind, and the file a chosen save name
-// stands for.
+// stands for; and the filter of Open Image.
 class LogoFileFilters
 {
 public:
+    // "Image files" with every extension the picture reader decodes.
+    static QString openImage();
     static QString load(ImageKind kind);
     static QString save(ImageKind kind);
     // A name ending in the extension of another tool's format that holds the kind is kept as

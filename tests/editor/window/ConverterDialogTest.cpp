@@ -4,6 +4,7 @@
 #include "editor/window/ClientArea.h"
 #include "editor/window/CodeStringDlg.h"
 #include "editor/window/CommandIds.h"
+#include "editor/window/QtFileDialogs.h"
 #include "messaging/dialogs/SendDialogs.h"
 #include "messaging/dialogs/SendImageDlg.h"
 #include "messaging/dialogs/SendTextDlg.h"
@@ -19,8 +20,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
@@ -28,6 +31,8 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace CommandId;
 
@@ -131,7 +136,7 @@ TEST(ConverterDialogTest, OpensAPictureThroughTheDialogAndShowsItOnCanvasAndPrev
     ConverterDialog &w = h.window();
     h.openThroughDialog(WindowHarness::writeFixture(WindowHarness::halfBlack(80, 20, 40)));
     ASSERT_EQ(h.files.calls().size(), 1);
-    EXPECT_EQ(h.files.calls().first().filter, QStringLiteral("Image files|*.bmp;*.jpg;*.gif;*.ico||"));
+    EXPECT_TRUE(h.files.calls().first().filter.startsWith(QStringLiteral("Image files|*.bmp;*.jpg;*.gif;*.ico;")));
     EXPECT_TRUE(h.responder.calls().isEmpty());
 
     const PixelGrid &logo = w.grid(ImageKind::Logo);
@@ -386,10 +391,11 @@ TEST(ConverterDialogTest, LoadingAFileOfTheWrongLengthReportsItAndKeepsTheGrid)
     WindowHarness h;
     ConverterDialog &w = h.window();
     h.click(WindowHarness::square(2, 2));
+    h.responder.setAnswers({2}); // the drawing need not be saved first
     h.files.queue(writeBytes(QByteArray(1041, '1'), QStringLiteral("long.vtl")));
     w.runCommand(MainLoad);
-    ASSERT_EQ(h.responder.calls().size(), 1);
-    const MsgBoxRequest report = h.responder.calls().first().request;
+    ASSERT_EQ(h.responder.calls().size(), 2);
+    const MsgBoxRequest report = h.responder.calls().last().request;
     EXPECT_EQ(report.title, QStringLiteral("Vantiro Logo Converter"));
     EXPECT_EQ(report.heading, QStringLiteral("Read Image Error"));
     EXPECT_EQ(report.message, QStringLiteral("The image file specified is not a valid windows image file"));
@@ -486,7 +492,7 @@ TEST(ConverterDialogTest, EnterPostsTheCommandOfTheFocusedControl)
     EXPECT_TRUE(h.files.calls().isEmpty()); // posted, not run at once
     QCoreApplication::processEvents();
     ASSERT_EQ(h.files.calls().size(), 1);
-    EXPECT_EQ(h.files.calls().first().filter, QStringLiteral("Image files|*.bmp;*.jpg;*.gif;*.ico||"));
+    EXPECT_TRUE(h.files.calls().first().filter.startsWith(QStringLiteral("Image files|*.bmp;*.jpg;*.gif;*.ico;")));
 }
 
 TEST(ConverterDialogTest, ArrowPicturesUnlinkTheStretchAndApplyTheNumberInTheirEdit)
@@ -669,9 +675,10 @@ TEST(ConverterDialogTest, DroppingAFileOpensItOnlyWhenItsNameIsAccepted)
     EXPECT_EQ(w.imagePath(), accepted);
     EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(7, 0));
     const QString undecodable = writeBytes("not a picture", QStringLiteral("a.bmp.txt"));
+    h.responder.setAnswers({2}); // the converted picture need not be saved first
     drop(undecodable);
     EXPECT_EQ(w.imagePath(), accepted); // the decoder refused it silently
-    EXPECT_TRUE(h.responder.calls().isEmpty());
+    EXPECT_EQ(h.responder.calls().size(), 1);
 }
 
 TEST(ConverterDialogTest, StringDialogsShowTheCurrentGrid)
@@ -780,6 +787,7 @@ TEST(ConverterDialogTest, TheLogoKeptAsideComesBackUnlessTheProgramChangedItMean
     EXPECT_EQ(w.grid(ImageKind::Logo), drawn);
 
     w.hide();
+    h.responder.setAnswers({2});
     h.files.queue(writeBytes(QByteArray(32, '0') + QByteArray(1008, '1'), QStringLiteral("full.vtl")));
     w.runCommand(LoadFile);
     w.show();
@@ -889,9 +897,123 @@ TEST(ConverterDialogTest, AnUnreadableFileOfAnotherToolIsReportedAndChangesNothi
     WindowHarness h;
     ConverterDialog &w = h.window();
     h.click(WindowHarness::square(0, 0));
+    h.responder.setAnswers({2});
     h.files.queue(writeBytes(QByteArray::fromHex("00480e01"), QStringLiteral("cut.otb")));
     w.runCommand(LoadFile);
-    ASSERT_EQ(h.responder.calls().size(), 1);
+    ASSERT_EQ(h.responder.calls().size(), 2);
     EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(0, 0));
     EXPECT_FALSE(w.isSaved());
+}
+
+TEST(ConverterDialogTest, OpenImageLoadAndADropAskBeforeReplacingUnsavedWork)
+{
+    const QString picture = WindowHarness::writeFixture(WindowHarness::halfBlack(40, 20, 20), QStringLiteral("new.bmp"));
+    const QString blank = writeBytes(QByteArray(32, '0') + QByteArray(1008, '0'), QStringLiteral("blank.vtl"));
+    const struct {
+        const char *name;
+        std::function<void(WindowHarness &)> replace;
+        std::function<bool(ConverterDialog &)> replaced;
+    } cases[] = {
+        {"Open Image", [&](WindowHarness &h) { h.openThroughDialog(picture); },
+         [&](ConverterDialog &w) { return w.imagePath() == picture; }},
+        {"Load Logo",
+         [&](WindowHarness &h) {
+             h.files.queue(blank);
+             h.window().runCommand(LoadFile);
+         },
+         [](ConverterDialog &w) { return !w.grid(ImageKind::Logo).isOn(1, 60); }},
+        {"a dropped picture",
+         [&](WindowHarness &h) {
+             QMimeData data;
+             data.setUrls({QUrl::fromLocalFile(picture)});
+             QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&h.window(), &enter);
+             QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&h.window(), &drop);
+         },
+         [&](ConverterDialog &w) { return w.imagePath() == picture; }},
+    };
+    for (const auto &c : cases) {
+        WindowHarness h;
+        ConverterDialog &w = h.window();
+        h.click(WindowHarness::square(1, 60));
+        h.files.queue(QString()); // Yes, then the save dialog is cancelled: nothing is replaced
+        h.responder.setAnswers({1, 2});
+        c.replace(h);
+        ASSERT_EQ(h.responder.calls().size(), 1) << c.name;
+        EXPECT_EQ(h.responder.calls().first().request.heading, QStringLiteral("Save Changes...")) << c.name;
+        EXPECT_TRUE(h.files.calls().last().save) << c.name << ": no file was asked for after the cancel";
+        EXPECT_FALSE(c.replaced(w)) << c.name;
+        EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(1, 60)) << c.name;
+
+        c.replace(h); // No: the drawing is given up
+        EXPECT_EQ(h.responder.calls().size(), 2) << c.name;
+        EXPECT_TRUE(c.replaced(w)) << c.name;
+    }
+}
+
+TEST(ConverterDialogTest, AFileHandedOverOpensAPhotoAsOpenImageDoesAndALogoFileAsALogo)
+{
+    QImage small(72, 14, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    small.setPixel(0, 0, qRgb(0, 0, 0));
+    const QString folder = TestEnvironment::makeTempDir(QStringLiteral("handed"));
+    const auto write = [&folder](const QImage &image, const char *name, const char *format) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+        image.save(path, format);
+        return path;
+    };
+    const QImage photo = WindowHarness::halfBlack(300, 200, 150);
+    const struct {
+        QString path;
+        bool asPicture;
+    } cases[] = {
+        {write(photo, "photo.jpg", "JPG"), true},
+        {write(photo, "PHOTO.JPEG", "JPG"), true},
+        {write(photo, "big.png", "PNG"), true},
+        {write(small, "logo.png", "PNG"), false}, // a picture's size or less: another tool's logo file
+        {writeBytes(QByteArray(32, '0') + '1' + QByteArray(1007, '0'), QStringLiteral("own.vtl")), false},
+    };
+    for (const auto &c : cases) {
+        WindowHarness h;
+        ConverterDialog &w = h.window();
+        w.openFile(c.path);
+        EXPECT_TRUE(h.responder.calls().isEmpty()) << c.path.toStdString();
+        EXPECT_EQ(w.imagePath(), c.asPicture ? c.path : QString()) << c.path.toStdString();
+        EXPECT_TRUE(w.grid(ImageKind::Logo).isOn(c.asPicture ? 7 : 0, 0)) << c.path.toStdString();
+    }
+    WindowHarness h;
+    h.window().openFile(writeBytes("notes", QStringLiteral("notes.txt")));
+    EXPECT_EQ(h.responder.calls().size(), 1); // neither a picture nor a logo file: said so
+}
+
+TEST(ConverterDialogTest, OpenImageOffersEveryPictureTheReaderDecodesInAnyCase)
+{
+    WindowHarness h;
+    h.window().runCommand(OpenImage);
+    const QString filter = h.files.calls().last().filter;
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("Image files|*.bmp;*.jpg;*.gif;*.ico;"))) << filter.toStdString();
+
+    const QString folder = TestEnvironment::makeTempDir(QStringLiteral("offered"));
+    const QStringList pictures{QStringLiteral("a.JPEG"), QStringLiteral("b.jpeg"), QStringLiteral("c.png"),
+                               QStringLiteral("d.Jpg"),  QStringLiteral("e.BMP"),  QStringLiteral("f.gif"),
+                               QStringLiteral("g.ico"),  QStringLiteral("h.Tif")};
+    for (const QString &name : pictures + QStringList{QStringLiteral("notes.txt")})
+        QFile(folder + QLatin1Char('/') + name).open(QIODevice::WriteOnly);
+    QFileDialog dialog(nullptr, QString(), folder, QtFileDialogs::toQtFilter(filter));
+    auto *list = dialog.findChild<QListView *>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    QStringList shown;
+    const auto listed = [&] {
+        shown.clear();
+        const QModelIndex root = list->rootIndex();
+        for (int row = 0; row < list->model()->rowCount(root); ++row) {
+            const QModelIndex index = list->model()->index(row, 0, root);
+            if (index.flags() & Qt::ItemIsEnabled)
+                shown << index.data().toString();
+        }
+        shown.sort();
+        return shown == pictures;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(listed)) << shown.join(QLatin1Char(' ')).toStdString();
 }
