@@ -89,6 +89,8 @@ void CVueltraCtrl::drawPixels()
     const std::optional<ImageKind> kind = kindOfLength(m_imageStr.size());
     if (!kind)
         return;
+    // What the image does not cover shows the background, not an image drawn before it.
+    m_raster.fill(kBackground);
     const int rows = qMin(ImageKinds::height(*kind), m_raster.height());
     const int cols = qMin(ImageKinds::kWidth, m_raster.width());
     for (int r = 0; r < rows; ++r) {

@@ -14,9 +14,9 @@
 // other character an on pixel. A string of any other length draws nothing new and leaves
 // what is on screen as it was; nothing beyond the string's end is ever read.
 //
-// The background is filled only at the first painting; later paintings redraw the image
-// area and leave the rest of the control alone, so a logo drawn after a picture leaves
-// the picture's lower rows on screen.
+// The background is filled at the first painting and wherever a complete image does not
+// reach when it is drawn, so a logo drawn after a picture leaves nothing of the picture's
+// lower rows on screen.
 //
 // Like every drawing window of the system, the control draws into an off-screen raster of
 // its own size; painting only blits it.

@@ -135,17 +135,15 @@ TEST_F(VueltraCtrlTest, LogoAndPictureAreDrawnPixelForPixel)
     }
 }
 
-TEST_F(VueltraCtrlTest, LogoSetAfterPictureLeavesThePicturesLowerRows)
+// A complete image replaces the one before it entirely: nothing of a taller picture is left
+// under a logo.
+TEST_F(VueltraCtrlTest, ALogoSetAfterAPictureClearsThePicturesLowerRows)
 {
     setImage(bitsOf(ImageKind::Picture, crosses));
     shown();
     setImage(bitsOf(ImageKind::Logo, diagonals));
     const int logoRows = ImageKinds::height(ImageKind::Logo);
-    const int pictureRows = ImageKinds::height(ImageKind::Picture);
-    EXPECT_EQ(mismatches(shown(), [&](int r, int c) {
-                  return r < logoRows ? expected(logoRows, diagonals, r, c) : expected(pictureRows, crosses, r, c);
-              }),
-              0);
+    EXPECT_EQ(mismatches(shown(), [&](int r, int c) { return expected(logoRows, diagonals, r, c); }), 0);
 }
 
 // Only complete strings are drawn; any other length keeps the image on screen as it was
