@@ -29,9 +29,13 @@ struct LockFolder
 
 LockFolder lockFolder()
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty())
-        return {runtime, false};
+    // Without XDG_RUNTIME_DIR, Qt guesses a folder in /tmp and warns about it at every
+    // lookup, that is at every log line: the private folder serves without a word.
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty())
+            return {runtime, false};
+    }
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (cache.isEmpty())
         return {};

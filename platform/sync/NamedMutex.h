@@ -5,8 +5,8 @@
 // A system-wide mutex that processes (and threads of one process) meet at by name.
 //
 // It is an exclusive flock(2) on a lock file named after the mutex in the per-user runtime
-// directory. Where there is no usable one (XDG_RUNTIME_DIR names a missing folder, or one
-// that is not the user's), the lock files are in the private folder "vantiro-locks" of the
+// directory. Where there is no usable one (XDG_RUNTIME_DIR is not set, names a missing
+// folder or one that is not the user's), the lock files are in the private folder "vantiro-locks" of the
 // user's cache directory, created with mode 0700 and never reached through a link. Every
 // lock() opens its own descriptor, so two objects of the same name exclude each other in one
 // process just as in two. The lock goes away with its holder: closing the descriptor, or the

@@ -194,3 +194,34 @@ TEST(NamedMutexTest, UnusableNamesAndLockFilesAreRefused)
     ASSERT_TRUE(QDir().mkpath(directory.lockFilePath()));
     EXPECT_FALSE(directory.lock());
 }
+
+namespace {
+
+QStringList g_messages;
+
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages << message;
+}
+
+} // namespace
+
+// A session without XDG_RUNTIME_DIR (root, su, ssh) takes a lock for every log line: none of
+// them may print a warning into the terminal.
+TEST(NamedMutexTest, WithoutXdgRuntimeDirLocksAreTakenInThePrivateFolderWithoutAWord)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    QString lockFile;
+    for (int i = 0; i < 3; ++i) {
+        NamedMutex mutex(QStringLiteral("Quiet"));
+        EXPECT_TRUE(mutex.lock());
+        lockFile = mutex.lockFilePath();
+    }
+    qInstallMessageHandler(previous);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QFileInfo(lockFile).absolutePath(), NoRuntimeDirectory::privateFolder());
+}
