@@ -12,6 +12,7 @@ packages=(
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-turbo-progs
+  gammu netpbm
   mobile-broadband-provider-info iso-codes
   fonts-dejavu-core
   dpkg-dev
