@@ -1,8 +1,11 @@
 #include "platform/protect/DataProtection.h"
 
+#include "platform/files/FileModes.h"
+#include "platform/files/FileTrust.h"
 #include "platform/protect/SecretMemory.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,23 +62,40 @@ bool transferAll(int fd, Byte *data, size_t size, Io io)
     return true;
 }
 
+void refuseKeyFile(const QString &path, const QString &problem)
+{
+    qWarning().noquote() << QStringLiteral("The key file %1 is not used: %2").arg(path, problem);
+}
+
 // A key file is used only when it is a regular file of this user of exactly the key's
-// size, reached without following a link. One that others may read or write is first made
-// private to its owner; where that fails it is not used.
-bool usableKeyFile(int fd, size_t keySize)
+// size, reached without following a link, that no other user may write. One that others
+// may only read is first made private to its owner; where that fails it is not used.
+bool usableKeyFile(int fd, const QString &path, size_t keySize)
 {
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_size != off_t(keySize))
+    QString problem = FileTrust::openFileProblem(fd);
+    if (problem.isEmpty() && ::fstat(fd, &info) != 0)
+        problem = QStringLiteral("it cannot be examined");
+    if (problem.isEmpty() && info.st_uid != ::geteuid())
+        problem = QStringLiteral("it belongs to another user (uid %1)").arg(info.st_uid);
+    if (problem.isEmpty() && info.st_size != off_t(keySize))
+        problem = QStringLiteral("it is not a key of %1 bytes").arg(keySize);
+    if (!problem.isEmpty()) {
+        refuseKeyFile(path, problem);
         return false;
+    }
     return (info.st_mode & 077) == 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
 }
 
 bool readKeyFile(const QString &path, Key &key)
 {
     const int fd = ::open(encodedPath(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    if (fd < 0) {
+        if (errno == ELOOP)
+            refuseKeyFile(path, QStringLiteral("it is a symbolic link"));
         return false;
-    const bool ok = usableKeyFile(fd, key.size()) && transferAll(fd, key.data(), key.size(), ::read);
+    }
+    const bool ok = usableKeyFile(fd, path, key.size()) && transferAll(fd, key.data(), key.size(), ::read);
     ::close(fd);
     return ok;
 }
@@ -84,7 +104,7 @@ bool readKeyFile(const QString &path, Key &key)
 // appears whole or not at all and a key another process made first is never replaced.
 bool createKeyFile(const QString &path)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!FileModes::makeFolders(QFileInfo(path).absolutePath(), FileModes::kPrivateFolder))
         return false;
     Key key;
     const KeyWipe wipe{key};

@@ -6,9 +6,10 @@
 //
 // The key is a random secret-box key in the user's configuration directory
 // (<XDG_CONFIG_HOME>/Corvisk/vantiro.key, mode 0600), created on first use and read from the
-// file at each use. Only a regular file of this user of the key's size, opened without
-// following a link, is a key; one that others may read is made private first and is not
-// used where that fails. A protected value is "dp1:" followed by base64(nonce ||
+// file at each use, in a folder made private to the user. Only a regular file of this user
+// of the key's size, opened without following a link, that neither group nor others may
+// write, is a key; any other is refused with a warning naming the file. One that others may
+// only read is made private first and is not used where that fails. A protected value is "dp1:" followed by base64(nonce ||
 // ciphertext); only the same user with the same key file can turn it back. The functions
 // wipe the clear copies they make and are thread-safe.
 class DataProtection

@@ -1,5 +1,9 @@
 #include "platform/registry/RegistryKey.h"
 
+#include "platform/files/FileModes.h"
+#include "platform/files/FileTrust.h"
+
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -24,6 +28,19 @@ QString machineConfigDir()
 QString userConfigDir()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+// A store file is read only when it is there and no other user can have planted or changed
+// it; a refused one is reported by name and treated as missing.
+bool trusted(const QString &storeFile)
+{
+    if (storeFile.isEmpty() || (!QFileInfo::exists(storeFile) && !QFileInfo(storeFile).isSymLink()))
+        return false;
+    const QString problem = FileTrust::settingsFileProblem(storeFile);
+    if (problem.isEmpty())
+        return true;
+    qWarning().noquote() << QStringLiteral("The registry store %1 is not used: %2").arg(storeFile, problem);
+    return false;
 }
 
 } // namespace
@@ -85,7 +102,7 @@ QString RegistryKey::settingsKey(const QString &name) const
 
 bool RegistryKey::existsIn(const QString &storeFile) const
 {
-    if (storeFile.isEmpty() || !QFileInfo(storeFile).isFile())
+    if (!trusted(storeFile))
         return false;
     QSettings store(storeFile, QSettings::IniFormat);
     if (m_groups.isEmpty())
@@ -101,12 +118,23 @@ bool RegistryKey::writable(const QString &storeFile) const
     if (storeFile.isEmpty())
         return false;
     const QFileInfo file(storeFile);
-    if (file.exists())
-        return file.isFile() && file.isWritable();
+    if (file.exists() || file.isSymLink())
+        return trusted(storeFile) && file.isWritable();
     // The store's folder is made on demand; the key is creatable where that works.
-    if (!QDir().mkpath(file.absolutePath()))
+    if (!FileModes::makeFolders(file.absolutePath(), folderMode(storeFile)))
         return false;
     return QFileInfo(file.absolutePath()).isWritable();
+}
+
+// The machine-wide store is read by every user; a user's own store by that user alone.
+mode_t RegistryKey::folderMode(const QString &storeFile) const
+{
+    return storeFile == machineStoreFile() ? FileModes::kSharedFolder : FileModes::kPrivateFolder;
+}
+
+mode_t RegistryKey::fileMode(const QString &storeFile) const
+{
+    return storeFile == machineStoreFile() ? FileModes::kSharedFile : FileModes::kPrivateFile;
 }
 
 RegistryKey::Status RegistryKey::queryString(const QString &name, QString *value, qsizetype bufferChars) const
@@ -114,7 +142,7 @@ RegistryKey::Status RegistryKey::queryString(const QString &name, QString *value
     if (!m_open)
         return Status::NotFound;
     for (const QString &storeFile : {userStoreFile(), machineStoreFile()}) {
-        if (storeFile.isEmpty() || !QFileInfo(storeFile).isFile())
+        if (!trusted(storeFile))
             continue;
         const QSettings store(storeFile, QSettings::IniFormat);
         const QString key = settingsKey(name);
@@ -138,7 +166,7 @@ RegistryKey::Status RegistryKey::setString(const QString &name, const QString &v
         return Status::NotFound;
     const bool machineWide = where == Store::Preferred && writable(machineStoreFile());
     const QString storeFile = machineWide ? machineStoreFile() : userStoreFile();
-    if (!writable(storeFile))
+    if (!writable(storeFile) || !FileModes::makeFile(storeFile, fileMode(storeFile)))
         return Status::WriteFailed;
     QSettings store(storeFile, QSettings::IniFormat);
     store.setValue(settingsKey(name), value);
@@ -152,7 +180,7 @@ RegistryKey::Status RegistryKey::removeValue(const QString &name, const QString 
         return Status::NotFound;
     bool held = false;
     for (const QString &storeFile : {machineStoreFile(), userStoreFile()}) {
-        if (storeFile.isEmpty() || !QFileInfo(storeFile).isFile())
+        if (!trusted(storeFile))
             continue;
         QSettings store(storeFile, QSettings::IniFormat);
         const QString key = settingsKey(name);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 // One key of the machine-wide registry, kept in INI files through QSettings.
 //
 // A key path below the machine root has the form "SOFTWARE\<Company>\<Product>\<sub>\...".
@@ -16,6 +18,12 @@
 // own installation wins over the machine's; writes go to the machine-wide store when it is
 // writable and to the per-user store otherwise, the way the per-user virtualisation of a
 // machine-wide registry behaves.
+//
+// A store file is used only when no other user can have planted or changed it (see
+// FileTrust); a refused one is reported on the warning channel, naming the file, and counts
+// as missing. Stores are created with their folders whatever the umask: the per-user one
+// private to the user (0700 folders, a 0600 file), the machine-wide one readable by all
+// (0755, 0644).
 //
 // Only plain strings are values: anything QSettings reads as another type (a list, a byte
 // array, a variant) is "of another type". Objects are cheap to copy; each call opens the
@@ -78,6 +86,8 @@ private:
     QString settingsKey(const QString &name) const;
     bool existsIn(const QString &storeFile) const;
     bool writable(const QString &storeFile) const;
+    mode_t folderMode(const QString &storeFile) const;
+    mode_t fileMode(const QString &storeFile) const;
 
     QString m_storeName; // "<Company>/<Product>.ini"
     QStringList m_groups;

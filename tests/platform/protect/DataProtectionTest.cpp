@@ -37,6 +37,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+QStringList &collectedWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
 mode_t modeOf(const QString &path)
 {
     struct stat info {};
@@ -186,13 +192,45 @@ TEST(DataProtectionTest, ValueUnderABrokenKeyIsAFailureOfItsOwn)
 TEST(DataProtectionTest, KeyFileOthersCanReadIsMadePrivateBeforeUse)
 {
     const QString stored = protectOrFail(QStringLiteral("secret"));
-    for (const mode_t mode : {mode_t(0644), mode_t(0660), mode_t(0606)}) {
+    for (const mode_t mode : {mode_t(0644), mode_t(0640), mode_t(0604)}) {
         ASSERT_EQ(::chmod(QFile::encodeName(DataProtection::keyFilePath()).constData(), mode), 0);
         QString plain;
         EXPECT_TRUE(DataProtection::unprotect(stored, &plain)) << mode;
         EXPECT_EQ(plain, QStringLiteral("secret"));
         EXPECT_EQ(modeOf(DataProtection::keyFilePath()), 0600u) << mode;
     }
+}
+
+// Someone else may have written the key that others can write: it is refused, by name, and
+// not repaired.
+TEST(DataProtectionTest, KeyFileOthersCanWriteIsRefused)
+{
+    const QString keyFile = DataProtection::keyFilePath();
+    const QString stored = protectOrFail(QStringLiteral("secret"));
+    for (const mode_t mode : {mode_t(0660), mode_t(0606), mode_t(0622)}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(keyFile).constData(), mode), 0);
+        QStringList &warnings = collectedWarnings();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { collectedWarnings().append(text); });
+        warnings.clear();
+        QString plain;
+        EXPECT_FALSE(DataProtection::unprotect(stored, &plain)) << mode;
+        QString again;
+        EXPECT_FALSE(DataProtection::protect(QStringLiteral("secret"), &again)) << mode;
+        qInstallMessageHandler(previous);
+        ASSERT_FALSE(warnings.isEmpty()) << mode;
+        EXPECT_TRUE(warnings.first().contains(keyFile)) << warnings.first().toStdString();
+        EXPECT_EQ(modeOf(keyFile), mode);
+    }
+}
+
+TEST(DataProtectionTest, KeyFolderIsPrivateWhateverTheUmask)
+{
+    const mode_t previous = ::umask(0);
+    protectOrFail(QStringLiteral("a"));
+    ::umask(previous);
+    EXPECT_EQ(modeOf(QFileInfo(DataProtection::keyFilePath()).path()), 0700u);
+    EXPECT_EQ(modeOf(DataProtection::keyFilePath()), 0600u);
 }
 
 TEST(DataProtectionTest, AnotherUsersKeyFileIsNotUsed)

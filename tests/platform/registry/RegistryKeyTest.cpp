@@ -4,8 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +46,35 @@ RegistryKey::Status query(const QString &name, QString *value, qsizetype buffer 
 {
     return RegistryKey::createMachineKey(kKey).queryString(name, value, buffer);
 }
+
+QStringList &warnings()
+{
+    static QStringList messages;
+    return messages;
+}
+
+// Collects the warnings given while it lives.
+struct WarningLog {
+    QtMessageHandler previous;
+    WarningLog() : previous(qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        warnings().append(text);
+    })) { warnings().clear(); }
+    ~WarningLog() { qInstallMessageHandler(previous); }
+};
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+// Sets the umask while it lives.
+struct Umask {
+    mode_t previous;
+    explicit Umask(mode_t mask) : previous(::umask(mask)) {}
+    ~Umask() { ::umask(previous); }
+};
 
 } // namespace
 
@@ -157,4 +191,67 @@ TEST(RegistryKeyTest, KeyThatCannotBeCreatedStaysClosed)
     const RegistryKey key = RegistryKey::createMachineKey(kKey);
     EXPECT_FALSE(key.isOpen());
     EXPECT_EQ(key.setString(QStringLiteral("Path"), QStringLiteral("/x")), RegistryKey::Status::NotFound);
+}
+
+// A per-user store another user could have planted or changed is not read: the machine's
+// value is found instead, and the refusal names the file.
+TEST(RegistryKeyTest, AStoreAnotherUserCouldHavePlantedIsNotRead)
+{
+    const struct {
+        const char *what;
+        std::function<void(const QString &)> plant;
+        bool needsRoot;
+    } cases[] = {
+        {"a link to a store", [](const QString &store) {
+             const QString target = TestEnvironment::makeTempDir() + QStringLiteral("/planted.ini");
+             writeStore(target, "[Vantiro]\n2.0\\Application\\Path=/planted\n");
+             ASSERT_TRUE(QFile::link(target, store));
+         }, false},
+        {"a dangling link", [](const QString &store) {
+             ASSERT_TRUE(QFile::link(TestEnvironment::makeTempDir() + QStringLiteral("/none.ini"), store));
+         }, false},
+        {"group-writable", [](const QString &store) {
+             writeStore(store, "[Vantiro]\n2.0\\Application\\Path=/planted\n");
+             ::chmod(QFile::encodeName(store).constData(), 0660);
+         }, false},
+        {"world-writable", [](const QString &store) {
+             writeStore(store, "[Vantiro]\n2.0\\Application\\Path=/planted\n");
+             ::chmod(QFile::encodeName(store).constData(), 0602);
+         }, false},
+        {"another user's", [](const QString &store) {
+             writeStore(store, "[Vantiro]\n2.0\\Application\\Path=/planted\n");
+             ASSERT_EQ(::chown(QFile::encodeName(store).constData(), 65534, 65534), 0);
+         }, true},
+    };
+    writeStore(machineStore(), "[Vantiro]\n2.0\\Application\\Path=/machine\n");
+    for (const auto &c : cases) {
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        QDir().mkpath(QFileInfo(userStore()).path());
+        QFile::remove(userStore());
+        c.plant(userStore());
+        const WarningLog log;
+        QString value;
+        EXPECT_EQ(query(QStringLiteral("Path"), &value), RegistryKey::Status::Ok) << c.what;
+        EXPECT_EQ(value, QStringLiteral("/machine")) << c.what;
+        ASSERT_FALSE(warnings().isEmpty()) << c.what;
+        EXPECT_TRUE(warnings().first().contains(userStore())) << c.what << ": " << warnings().first().toStdString();
+        EXPECT_NE(RegistryKey::createMachineKey(kKey).setString(QStringLiteral("Path"), QStringLiteral("/x"),
+                                                                RegistryKey::Store::PerUser),
+                  RegistryKey::Status::Ok) << c.what << ": a refused store is not written either";
+    }
+}
+
+// Whatever the umask, a user's store is the user's alone and the machine's is read by all.
+TEST(RegistryKeyTest, StoresAreCreatedWithTheirOwnModes)
+{
+    const Umask open(0);
+    const RegistryKey key = RegistryKey::createMachineKey(kKey);
+    ASSERT_EQ(key.setString(QStringLiteral("Path"), QStringLiteral("/opt/v")), RegistryKey::Status::Ok);
+    ASSERT_EQ(key.setString(QStringLiteral("Path"), QStringLiteral("/home/v"), RegistryKey::Store::PerUser),
+              RegistryKey::Status::Ok);
+    EXPECT_EQ(modeOf(QFileInfo(machineStore()).path()), 0755u);
+    EXPECT_EQ(modeOf(machineStore()), 0644u);
+    EXPECT_EQ(modeOf(QFileInfo(userStore()).path()), 0700u);
+    EXPECT_EQ(modeOf(userStore()), 0600u);
 }
