@@ -1,7 +1,7 @@
 #include "cli/GatewayAccount.h"
 
-#include "messaging/send/ObjectServicesUse.h"
-#include "messaging/send/ProxySettings.h"
+#include "gateway/ObjectServicesUse.h"
+#include "gateway/ProxySettings.h"
 #include "platform/objects/ObjectServices.h"
 #include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"

@@ -1,8 +1,10 @@
 #include "cli/SendCommand.h"
 
 #include "cli/CommandLine.h"
-#include "cli/PluginSender.h"
 #include "cli/SendOptions.h"
+#include "cli/SendPrinter.h"
+#include "gateway/GatewayPlugin.h"
+#include "gateway/SendSequence.h"
 #include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 
@@ -40,12 +42,10 @@ int SendCommand::run(const QStringList &arguments)
         error = options.readProxy(parser, proxy);
     if (!error.isEmpty())
         return CommandLine::fail(QStringLiteral("vantiro send: ") + error);
-    if (!proxy)
-        proxy = ProxySettings::fromConfig(InstallFile(dir, ConfigNames::kFileName));
 
-    const PluginSender::Outcome outcome = PluginSender::send(dir, *proxy, message);
-    if (!outcome.sent)
-        return CommandLine::fail(outcome.report);
-    CommandLine::say(outcome.report);
-    return CommandLine::kSucceeded;
+    SendSequence sequence(ConfigNames::kPluginCode, dir);
+    if (proxy)
+        sequence.setProxy(*proxy);
+    SendPrinter printer(message.recipients, CGatewayPlugin::classNameOf(ConfigNames::kPluginCode));
+    return sequence.run(message, printer) ? CommandLine::kSucceeded : CommandLine::kFailed;
 }

@@ -26,8 +26,7 @@ void SendOptions::addTo(QCommandLineParser &parser) const
 
 QString SendOptions::read(const QCommandLineParser &parser, PluginMessage &message) const
 {
-    message.recipients = parser.value(m_to);
-    message.totalRecips = qint16(qMin<qsizetype>(message.recipients.split(QLatin1Char(','), Qt::SkipEmptyParts).size(), 32767));
+    message.setRecipients(parser.value(m_to));
     message.sender = parser.value(m_sender);
     if (message.recipients.isEmpty())
         return QStringLiteral("--to is required");

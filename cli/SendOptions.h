@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/NetworkOptions.h"
-#include "messaging/send/PluginMessage.h"
-#include "messaging/send/ProxySettings.h"
+#include "gateway/PluginMessage.h"
+#include "gateway/ProxySettings.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -367,9 +367,14 @@ bool XmlConfigParser::SetPluginValue(const QString &code, const QString &key, co
 
 void XmlConfigParser::GetAccount(QString &userName, QString &password, QString &apiId)
 {
+    GetAccount(kPluginCode, userName, password, apiId);
+}
+
+void XmlConfigParser::GetAccount(const QString &code, QString &userName, QString &password, QString &apiId)
+{
     if (!m_loaded || !m_root.hasChildNodes())
         return;
-    const QDomElement account = findInRoot(kPluginCode);
+    const QDomElement account = findInRoot(code);
     if (account.isNull())
         return;
     QString *outputs[] = {&userName, &password, &apiId};

@@ -92,6 +92,8 @@ public:
     // Reads UserName, Password and APIID of "CKL", stopping at the first that is missing;
     // outputs not reached keep their values.
     void GetAccount(QString &userName, QString &password, QString &apiId);
+    // The same for the plug-in whose element is code.
+    void GetAccount(const QString &code, QString &userName, QString &password, QString &apiId);
     // Prepends a (name, text) pair for each child element of code, so the list ends in
     // reverse document order. True when code was found and has children.
     bool GetTagChildren(const QString &code, TagList &list);

@@ -1,7 +1,7 @@
 // Send-job throughput: JOBS text messages sent one after another, each as the send job sends
-// it (a thread of its own that begins its use of the object services, creates the gateway
-// plug-in of the installation, reads the proxy settings from its Config.xml, calls
-// InitProxy and SendSMSMessage, and releases the plug-in).
+// it: the send sequence on a thread of its own (which begins its use of the object services,
+// creates the gateway plug-in of the installation, reads the proxy settings from its
+// Config.xml, calls InitProxy and SendSMSMessage, and releases the plug-in).
 //
 //   send_bench INSTALL_DIR [JOBS]
 //
@@ -11,12 +11,12 @@
 //   job_ms <mean per job>
 // and exits 1 when any job was not accepted.
 
+#include "gateway/SendObserver.h"
+#include "gateway/SendSequence.h"
 #include "messaging/SendMsgData.h"
-#include "messaging/send/GatewayPlugin.h"
-#include "messaging/send/ObjectServicesUse.h"
+#include "shared/ConfigNames.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -24,24 +24,35 @@
 
 namespace {
 
+// Keeps the first failure the sequence tells of.
+class FailureNote : public SendObserver
+{
+public:
+    QString failure;
+
+    void notCreated(HResult status, const QString &reason) override { note(describeStatus(status) + QLatin1Char(' ') + reason); }
+    void memberUnknown(SendStep, HResult status) override { note(describeStatus(status)); }
+    void callFailed(SendStep, HResult status) override { note(describeStatus(status)); }
+    void proxyRefused(const QString &reason) override { note(QStringLiteral("InitProxy refused: ") + reason); }
+    void messageRefused(const QString &reason) override { note(reason); }
+    void sent() override {}
+
+private:
+    void note(const QString &text)
+    {
+        if (failure.isEmpty())
+            failure = text;
+    }
+};
+
 // One job on a thread of its own; the failure, when there is one, in error.
 bool sendOne(const QString &installDir, const CSendMsgData &record, QString *error)
 {
     bool accepted = false;
     std::thread job([&] {
-        ObjectServicesUse use;
-        CGatewayPlugin plugin;
-        if (ObjectStatus::failed(plugin.create(installDir, error)))
-            return;
-        const MemberCall armed = plugin.initProxy(ProxySettings::fromConfig(QDir(installDir).filePath(QStringLiteral("Config.xml"))));
-        if (!armed.called() || !armed.result.toBool()) {
-            *error = QStringLiteral("InitProxy refused");
-            return;
-        }
-        const MemberCall sent = plugin.sendMessage(PluginMessage::fromRecord(record));
-        accepted = sent.called() && sent.result.toBool();
-        if (!accepted)
-            *error = plugin.lastError().result.toString();
+        FailureNote note;
+        accepted = SendSequence(ConfigNames::kPluginCode, installDir).run(PluginMessage::fromRecord(record), note);
+        *error = note.failure;
     });
     job.join();
     return accepted;

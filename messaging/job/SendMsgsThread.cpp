@@ -1,8 +1,8 @@
 #include "messaging/job/SendMsgsThread.h"
 
+#include "gateway/SendSequence.h"
 #include "messaging/job/SendReportGate.h"
-#include "messaging/send/GatewayPlugin.h"
-#include "messaging/send/ObjectServicesUse.h"
+#include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 #include "shared/msgbox/MsgBoxDlg.h"
 
@@ -45,98 +45,76 @@ CSendMsgsThread::CSendMsgsThread(const CSendMsgData &data, CMsgBoxDlg &box, std:
 
 void CSendMsgsThread::Run()
 {
-    ObjectServicesUse use;
-    const QString installDir = GetInstallPathOrDefault();
-    CGatewayPlugin plugin;
-    if (createPlugin(plugin, installDir) && initProxy(plugin, installDir, use))
-        send(plugin);
+    SendSequence(ConfigNames::kPluginCode, GetInstallPathOrDefault()).run(PluginMessage::fromRecord(m_data), *this);
 }
 
-bool CSendMsgsThread::createPlugin(CGatewayPlugin &plugin, const QString &installDir)
+void CSendMsgsThread::notCreated(HResult status, const QString & /*reason*/)
 {
-    const HResult created = plugin.create(installDir);
-    if (!ObjectStatus::failed(created))
-        return true;
-    logStatus(QStringLiteral(" CoCreateInstance Error: "), created);
+    logStatus(QStringLiteral(" CoCreateInstance Error: "), status);
     report(kConfigError, kCorrupted, MsgBoxPicture::Error);
-    return false;
 }
 
-bool CSendMsgsThread::initProxy(CGatewayPlugin &plugin, const QString &installDir, ObjectServicesUse &use)
+void CSendMsgsThread::memberUnknown(SendStep step, HResult status)
 {
-    const QString configPath = installDir.isEmpty() ? QString() : InstallFile(installDir, QStringLiteral("Config.xml"));
-    const MemberCall armed = plugin.initProxy(ProxySettings::fromConfig(configPath));
-    if (!armed.lookedUp()) {
-        logStatus(QStringLiteral(" GetIDsOfNames Error (IniProxy): "), armed.lookup);
+    switch (step) {
+    case SendStep::InitProxy:
+        logStatus(QStringLiteral(" GetIDsOfNames Error (IniProxy): "), status);
         report(kConfigError, corrupted("CSMT:R:IP"), MsgBoxPicture::Error);
-        return false;
-    }
-    if (!armed.called()) {
-        logStatus(QStringLiteral(" Invoke (InitProxy):  "), armed.call);
-        report(kConfigError, corrupted("CSMT:R:IP:Inv"), MsgBoxPicture::Error);
-        return false;
-    }
-    return armed.result.toBool() || explainRefusedProxy(plugin, use);
-}
-
-// InitProxy said false. When its reason can be read the job ends here, with the plug-in
-// released once; when it cannot, the message is still sent.
-bool CSendMsgsThread::explainRefusedProxy(CGatewayPlugin &plugin, ObjectServicesUse &use)
-{
-    const MemberCall reason = plugin.lastError();
-    if (!reason.lookedUp()) {
-        logStatus(QStringLiteral(" GetIDsOfNames(GetLastError): "), reason.lookup);
+        break;
+    case SendStep::ProxyError:
+        logStatus(QStringLiteral(" GetIDsOfNames(GetLastError): "), status);
         report(kDeliveryFailure, corrupted("CSMT:R:IP:GL"), MsgBoxPicture::Error);
+        break;
+    case SendStep::SendMessage:
+        logStatus(QStringLiteral(" GetIDsOfNames(SendSMSMessage):  "), status);
+        report(kConfigError, corrupted("CSMT:R:IP:SM:GIN"), MsgBoxPicture::Error);
+        break;
+    case SendStep::MessageError:
+        logStatus(QStringLiteral(" GetIDsOfNames(GetLastError): "), status);
+        break;
     }
-    if (!reason.called()) {
-        logStatus(QStringLiteral("Invoke(etlastError):  "), reason.call);
-        report(kConfigError, corrupted("CSMT:R:IP:GL:Inv"), MsgBoxPicture::Error);
-        return true;
-    }
-    log(QStringLiteral("Invoke(GetlastError): ") + reason.result.toString());
-    report(kDeliveryFailure, kNotSent, MsgBoxPicture::Error);
-    plugin.release();
-    use.end();
-    report(kDeliveryFailed, checkSettings("CSMT:R:IP:Inv"), MsgBoxPicture::Error);
-    return false;
 }
 
-void CSendMsgsThread::send(CGatewayPlugin &plugin)
+void CSendMsgsThread::callFailed(SendStep step, HResult status)
 {
-    const MemberCall sent = plugin.sendMessage(PluginMessage::fromRecord(m_data));
-    if (!sent.lookedUp()) {
-        logStatus(QStringLiteral(" GetIDsOfNames(SendSMSMessage):  "), sent.lookup);
-        report(kConfigError, corrupted("CSMT:R:IP:SM:GIN"), MsgBoxPicture::Error);
-        return;
-    }
-    if (!sent.called()) {
-        logStatus(QStringLiteral("Invoke(SendSMSMessage):  "), sent.call);
+    switch (step) {
+    case SendStep::InitProxy:
+        logStatus(QStringLiteral(" Invoke (InitProxy):  "), status);
+        report(kConfigError, corrupted("CSMT:R:IP:Inv"), MsgBoxPicture::Error);
+        break;
+    case SendStep::ProxyError:
+        logStatus(QStringLiteral("Invoke(etlastError):  "), status);
+        report(kConfigError, corrupted("CSMT:R:IP:GL:Inv"), MsgBoxPicture::Error);
+        break;
+    case SendStep::SendMessage:
+        logStatus(QStringLiteral("Invoke(SendSMSMessage):  "), status);
         report(kDeliveryFailed, checkSettings("CSMT:R:SM:Inv"), MsgBoxPicture::Error);
-        return;
+        break;
+    case SendStep::MessageError:
+        // A refusal whose reason cannot be read is still reported.
+        logStatus(QStringLiteral("Invoke(GetLastError):  "), status);
+        report(kDeliveryFailed, checkSettings("CSMT:R:SM:Inv"), MsgBoxPicture::Error);
+        break;
     }
-    if (!sent.result.toBool()) {
-        explainRefusedMessage(plugin);
-        return;
-    }
+}
+
+void CSendMsgsThread::proxyRefused(const QString &reason)
+{
+    log(QStringLiteral("Invoke(GetlastError): ") + reason);
+    report(kDeliveryFailure, kNotSent, MsgBoxPicture::Error);
+    report(kDeliveryFailed, checkSettings("CSMT:R:IP:Inv"), MsgBoxPicture::Error);
+}
+
+void CSendMsgsThread::messageRefused(const QString &reason)
+{
+    log(QStringLiteral("SendSMSMessage Error: ") + reason);
+    report(kDeliveryFailure, kNotSent + QStringLiteral(" (") + reason + QStringLiteral(" )"), MsgBoxPicture::Error);
+}
+
+void CSendMsgsThread::sent()
+{
     log(QStringLiteral("Message Sent Successfully"));
     report(kConfirmation, kSent, MsgBoxPicture::Confirmation);
-}
-
-// SendSMSMessage said false: the report names the gateway's reason. When the reason cannot
-// be read the failure is still reported.
-void CSendMsgsThread::explainRefusedMessage(CGatewayPlugin &plugin)
-{
-    const MemberCall reason = plugin.lastError();
-    if (!reason.lookedUp())
-        logStatus(QStringLiteral(" GetIDsOfNames(GetLastError): "), reason.lookup);
-    if (!reason.called()) {
-        logStatus(QStringLiteral("Invoke(GetLastError):  "), reason.call);
-        report(kDeliveryFailed, checkSettings("CSMT:R:SM:Inv"), MsgBoxPicture::Error);
-        return;
-    }
-    const QString text = reason.result.toString();
-    log(QStringLiteral("SendSMSMessage Error: ") + text);
-    report(kDeliveryFailure, kNotSent + QStringLiteral(" (") + text + QStringLiteral(" )"), MsgBoxPicture::Error);
 }
 
 void CSendMsgsThread::log(const QString &text)

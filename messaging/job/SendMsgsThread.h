@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gateway/SendObserver.h"
 #include "messaging/SendMsgData.h"
 #include "messaging/job/VantiroThread.h"
 #include "platform/objects/ObjectStatus.h"
@@ -9,21 +10,19 @@
 
 #include <memory>
 
-class CGatewayPlugin;
 class CMsgBoxDlg;
-class ObjectServicesUse;
 class SendReportGate;
-struct MemberCall;
 
-// One send job: on its own thread it creates the gateway plug-in, reads the proxy settings
-// from Config.xml, calls InitProxy and SendSMSMessage (and GetLastError after a refusal),
+// One send job: on its own thread it runs the send sequence for plug-in "CKL" of the
+// installation (creating the plug-in, reading the proxy settings from Config.xml, calling
+// InitProxy and SendSMSMessage, and GetLastError after a refusal) and, as its observer,
 // writes every step to the program's log file and reports the outcome through the sending
 // dialog's message box, waiting for each report to be closed. It works on its own copy of
 // the record; the message is never retried or stored.
 //
 // The installation and its log file are looked up when the job is made. The box must outlive the job; reports
 // pass through the gate, which orders them among all jobs and can shut them off at exit.
-class CSendMsgsThread : public CVantiroThread
+class CSendMsgsThread : public CVantiroThread, private SendObserver
 {
     Q_OBJECT
 
@@ -36,12 +35,13 @@ protected:
     void Run() override;
 
 private:
-    // The steps of Run; those returning bool give false when the job has ended.
-    bool createPlugin(CGatewayPlugin &plugin, const QString &installDir);
-    bool initProxy(CGatewayPlugin &plugin, const QString &installDir, ObjectServicesUse &use);
-    bool explainRefusedProxy(CGatewayPlugin &plugin, ObjectServicesUse &use);
-    void send(CGatewayPlugin &plugin);
-    void explainRefusedMessage(CGatewayPlugin &plugin);
+    // The log lines and reports of each step of the sequence.
+    void notCreated(HResult status, const QString &reason) override;
+    void memberUnknown(SendStep step, HResult status) override;
+    void callFailed(SendStep step, HResult status) override;
+    void proxyRefused(const QString &reason) override;
+    void messageRefused(const QString &reason) override;
+    void sent() override;
 
     void log(const QString &text);
     void logStatus(const QString &text, HResult status);

@@ -95,3 +95,36 @@ TEST(IncludeRulesTest, RowsOfOtherTablesAreNoParts)
     EXPECT_EQ(table.partOf(QStringLiteral("lower/z.h")), nullptr) << "a folder name's prefix is another folder";
     EXPECT_TRUE(table.partOf(QStringLiteral("tests/a.cpp"))->usesAnything);
 }
+
+// The gateway part sits below every front end and runs without a display: the real table
+// refuses it a window part and a Qt Widgets header.
+TEST(IncludeRulesTest, TheGatewayPartReachesNoWidgetPart)
+{
+    const LayerTable table = LayerTable::fromMarkdown(readText(QStringLiteral(VANTIRO_SOURCE_DIR "/ARCHITECTURE.md")));
+    const struct {
+        const char *line;
+        const char *fault; // empty when the include is allowed
+    } cases[] = {
+        {"#include \"shared/ConfigNames.h\"", ""},
+        {"#include \"platform/objects/DispatchObject.h\"", ""},
+        {"#include \"shared/msgbox/MsgBoxDlg.h\"", "gateway/G.cpp:2: \"shared/msgbox/MsgBoxDlg.h\": gateway may not use shared/msgbox"},
+        {"#include \"messaging/job/SendMsgsThread.h\"", "gateway may not use messaging/job"},
+        {"#include \"widgets/PictureButton.h\"", "gateway may not use widgets"},
+        {"#include \"wizard/AccountSettingsDlg.h\"", "gateway may not use wizard"},
+        {"#include <QWidget>", "gateway/G.cpp:2: gateway has no widgets but includes <QWidget>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        writeText(root.filePath(QStringLiteral("qt/QtWidgets/QWidget")), QString());
+        writeText(root.filePath(QStringLiteral("gateway/G.cpp")), QStringLiteral("// a planted file\n%1\n").arg(QLatin1String(c.line)));
+        const QStringList faults = IncludeRules(table, root.filePath(QStringLiteral("qt/QtWidgets"))).check(root.path());
+        if (*c.fault) {
+            ASSERT_EQ(faults.size(), 1) << qPrintable(faults.join(QLatin1Char('\n')));
+            EXPECT_TRUE(faults.first().endsWith(QString::fromLatin1(c.fault))) << qPrintable(faults.first());
+        } else {
+            EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
+        }
+    }
+}

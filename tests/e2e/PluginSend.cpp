@@ -1,43 +1,42 @@
 #include "tests/e2e/PluginSend.h"
 
-#include "platform/objects/ObjectServices.h"
-#include "platform/objects/ObjectStatus.h"
+#include "gateway/SendObserver.h"
+#include "gateway/SendSequence.h"
+#include "messaging/SendMsgData.h"
+#include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
-
-#include <QVariant>
 
 namespace {
 
-constexpr qint16 kText = 40;
-
-// The thread's use of the object services, ended after the plug-in is gone.
-struct ThreadUse
+// Keeps what the sequence said last.
+class LastWord : public SendObserver
 {
-    ThreadUse() { ObjectServices::beginThreadUse(); }
-    ~ThreadUse() { ObjectServices::endThreadUse(); }
+public:
+    QString word;
+
+    void notCreated(HResult status, const QString &reason) override
+    {
+        word = QStringLiteral("creating the plug-in failed: ") + describeStatus(status) + QLatin1Char(' ') + reason;
+    }
+    void memberUnknown(SendStep, HResult status) override { word = describeStatus(status); }
+    void callFailed(SendStep, HResult status) override { word = describeStatus(status); }
+    void proxyRefused(const QString &reason) override { word = reason; }
+    void messageRefused(const QString &reason) override { word = reason; }
+    void sent() override { word.clear(); }
 };
 
 } // namespace
 
 PluginSend::Outcome PluginSend::text(const QString &recipient, const QString &text)
 {
-    const ThreadUse use;
-    DispatchObject plugin;
-    QString reason;
-    const HResult created = ObjectServices(GetInstallPath()).create(QStringLiteral("Plugins.CKL"), plugin, nullptr, &reason);
-    if (ObjectStatus::failed(created))
-        return {false, QStringLiteral("creating Plugins.CKL failed: ") + reason};
-    QVariant result;
-    const QVariantList noProxy = {false, QString(), QString(), QString(), QString()};
-    if (ObjectStatus::failed(plugin.call(QStringLiteral("InitProxy"), noProxy, &result)))
-        return {false, QStringLiteral("InitProxy failed")};
-    const QVariantList args = {recipient, qint16(1), QStringLiteral("Vantiro"), qint16(0), kText, text, qint32(0),
-                               qint16(0), QString(), QString(), QString(), QString()};
-    if (ObjectStatus::failed(plugin.call(QStringLiteral("SendSMSMessage"), args, &result)))
-        return {false, QStringLiteral("SendSMSMessage failed")};
-    if (result.toBool())
-        return {true, QString()};
-    QVariant lastError;
-    plugin.call(QStringLiteral("GetLastError"), {}, &lastError);
-    return {false, lastError.toString()};
+    CSendMsgData record;
+    record.kind = 3;
+    record.sender = QStringLiteral("Vantiro");
+    record.recipients = recipient;
+    record.payload = text;
+    SendSequence sequence(ConfigNames::kPluginCode, GetInstallPath());
+    sequence.setProxy({false, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")});
+    LastWord observer;
+    const bool sent = sequence.run(PluginMessage::fromRecord(record), observer);
+    return {sent, observer.word};
 }

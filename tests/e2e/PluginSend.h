@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// One text message through the installed gateway plug-in on the calling thread, as the send
-// job submits it: the plug-in created by name from the registered installation, its proxy
-// switched off, the message sent, and on refusal the plug-in's own explanation.
+// One text message through the installed gateway plug-in on the calling thread, by the send
+// job's own sequence: the plug-in created by name from the registered installation, its
+// proxy switched off, the message sent, and on refusal the plug-in's own explanation.
 namespace PluginSend {
 
 struct Outcome

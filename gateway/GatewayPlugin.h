@@ -1,7 +1,7 @@
 #pragma once
 
-#include "messaging/send/PluginMessage.h"
-#include "messaging/send/ProxySettings.h"
+#include "gateway/PluginMessage.h"
+#include "gateway/ProxySettings.h"
 #include "platform/objects/DispatchObject.h"
 #include "platform/objects/ObjectStatus.h"
 
@@ -22,17 +22,19 @@ struct MemberCall
 };
 
 // The gateway plug-in of one message: created through the object services by the name
-// "Plugins." + its code and driven by member name with automation values, InitProxy, then
+// "Plugins." + its code (the element of Config.xml that holds its account) and driven by member name with automation values, InitProxy, then
 // SendSMSMessage, and GetLastError after a false result. Every failure is a status; nothing
 // is thrown. The object belongs to the thread that created it, which must have begun its use
 // of the object services, and is released by release() or on destruction.
 class CGatewayPlugin
 {
 public:
-    // The plug-in's code; its class is "Plugins." + kCode.
-    static constexpr char16_t kCode[] = u"CKL";
+    explicit CGatewayPlugin(QString code);
 
-    static QString className();
+    // The class of the plug-in whose code is code: "Plugins." + code.
+    static QString classNameOf(const QString &code);
+    QString className() const { return classNameOf(m_code); }
+    QString code() const { return m_code; }
 
     // Creates the plug-in from the object libraries of installDir (releasing any earlier
     // one). On failure, error (when given) receives a readable reason.
@@ -50,5 +52,6 @@ public:
 private:
     MemberCall call(const QString &member, const QVariantList &args);
 
+    QString m_code;
     DispatchObject m_object;
 };

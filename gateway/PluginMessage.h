@@ -8,7 +8,8 @@ struct CSendMsgData;
 
 // The arguments of the gateway plug-in's SendSMSMessage. The number of concatenated parts,
 // the delay and the Unicode flag are always 0 and the UDH always empty. A null text stays
-// null (absent), which the plug-in tells from empty.
+// null (absent), which the plug-in tells from empty; the 16-bit arguments go as 16-bit
+// integers.
 struct PluginMessage
 {
     // The MsgType values the main program sends.
@@ -28,9 +29,13 @@ struct PluginMessage
     // The twelve arguments in the member's order, with the automation types it takes.
     QVariantList arguments() const;
 
+    // The recipients as the plug-in gets them from typed numbers: leading blanks, trailing
+    // line feeds and trailing blanks removed; totalRecips is then the number of commas (all
+    // of them), and trailing commas are dropped.
+    void setRecipients(const QString &typed);
+
     // The message the send job hands over for a record of a sending dialog:
-    // - recipients lose leading blanks, trailing line feeds and trailing blanks; totalRecips
-    //   is then the number of commas (all of them), and trailing commas are dropped;
+    // - the recipients as setRecipients() makes them;
     // - the sender loses leading blanks and trailing line feeds, the payload trailing line
     //   feeds;
     // - kind 1 is an operator logo (50) with the codes of networkCodes(), kind 2 a picture

@@ -1,4 +1,4 @@
-#include "messaging/send/ProxySettings.h"
+#include "gateway/ProxySettings.h"
 
 #include "tests/support/TestEnvironment.h"
 
@@ -62,6 +62,9 @@ TEST(ProxySettingsTest, SectionValuesReplaceOnlyTheDefaultsTheyGive)
         EXPECT_EQ(settings.port, QString::fromLatin1(c.port));
         EXPECT_EQ(settings.user, QString::fromLatin1(c.user));
         EXPECT_EQ(settings.password, QString::fromLatin1(c.password));
+        // InitProxy tells an absent text from an empty one; each goes as present.
+        for (const QString &text : {settings.host, settings.port, settings.user, settings.password})
+            EXPECT_FALSE(text.isNull());
     }
 }
 

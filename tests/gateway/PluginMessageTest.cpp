@@ -1,4 +1,4 @@
-#include "messaging/send/PluginMessage.h"
+#include "gateway/PluginMessage.h"
 
 #include "messaging/SendMsgData.h"
 
@@ -136,4 +136,18 @@ TEST(PluginMessageTest, OperatorLogoCodesComeFromMccMncOrTheKnownNames)
         EXPECT_EQ(country, QString::fromLatin1(c.countryCode));
         EXPECT_EQ(network, QString::fromLatin1(c.networkCode));
     }
+}
+
+// The member takes TotalRecips, NumOfConcats, MsgType and IsUnicode as 16-bit integers and
+// timeDelay as a 32-bit one; each crosses with that width.
+TEST(PluginMessageTest, ArgumentsCrossWithTheMembersIntegerWidths)
+{
+    PluginMessage message = PluginMessage::fromRecord(record(3, QStringLiteral("447700900001,447700900002")));
+    const QVariantList args = message.arguments();
+    ASSERT_EQ(args.size(), 12);
+    for (int at : {1, 3, 4, 7})
+        EXPECT_EQ(args[at].metaType(), QMetaType::fromType<qint16>()) << "argument " << at;
+    EXPECT_EQ(args[6].metaType(), QMetaType::fromType<qint32>());
+    EXPECT_EQ(args[1].value<qint16>(), 1);
+    EXPECT_EQ(args[4].value<qint16>(), PluginMessage::kText);
 }

@@ -1,5 +1,6 @@
-#include "messaging/send/PluginMessage.h"
+#include "gateway/PluginMessage.h"
 
+#include "gateway/PresentText.h"
 #include "messaging/SendMsgData.h"
 
 #include <QRegularExpression>
@@ -29,11 +30,6 @@ QString withoutTrailing(QString text, QChar c)
     return text;
 }
 
-// An empty text that is present rather than absent.
-QString present(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
 
 QString trimmedCode(const QString &code)
 {
@@ -49,19 +45,26 @@ qint16 commaCount(const QString &text)
 
 QVariantList PluginMessage::arguments() const
 {
-    return {recipients, totalRecips, sender, qint16(0), msgType, data,
-            qint32(0),  qint16(0),   countryCode, networkCode, QStringLiteral(""), pictureText};
+    // QVariant has no constructor of its own for 16-bit integers and would widen them.
+    const auto word = [](qint16 value) { return QVariant::fromValue<qint16>(value); };
+    return {recipients, word(totalRecips), sender,      word(0),           word(msgType),      data,
+            qint32(0),  word(0),           countryCode, networkCode, QStringLiteral(""), pictureText};
+}
+
+void PluginMessage::setRecipients(const QString &typed)
+{
+    const QString cleaned =
+        withoutTrailing(withoutTrailing(withoutLeading(typed, kBlank), kLineFeed), kBlank);
+    totalRecips = commaCount(cleaned);
+    recipients = presentText(withoutTrailing(cleaned, kComma));
 }
 
 PluginMessage PluginMessage::fromRecord(const CSendMsgData &record)
 {
     PluginMessage message;
-    const QString recipients =
-        withoutTrailing(withoutTrailing(withoutLeading(record.recipients, kBlank), kLineFeed), kBlank);
-    message.totalRecips = commaCount(recipients);
-    message.recipients = present(withoutTrailing(recipients, kComma));
-    message.sender = present(withoutTrailing(withoutLeading(record.sender, kBlank), kLineFeed));
-    message.data = present(withoutTrailing(record.payload, kLineFeed));
+    message.setRecipients(record.recipients);
+    message.sender = presentText(withoutTrailing(withoutLeading(record.sender, kBlank), kLineFeed));
+    message.data = presentText(withoutTrailing(record.payload, kLineFeed));
     message.countryCode = QStringLiteral("");
     message.networkCode = QStringLiteral("");
     message.pictureText = QStringLiteral("");
@@ -72,7 +75,7 @@ PluginMessage PluginMessage::fromRecord(const CSendMsgData &record)
         break;
     case 2:
         message.msgType = kPicture;
-        message.pictureText = present(record.pictureText);
+        message.pictureText = presentText(record.pictureText);
         break;
     default:
         message.msgType = kText;

@@ -1,10 +1,17 @@
-#include "messaging/send/GatewayPlugin.h"
+#include "gateway/GatewayPlugin.h"
 
 #include "platform/objects/ObjectServices.h"
 
-QString CGatewayPlugin::className()
+#include <utility>
+
+CGatewayPlugin::CGatewayPlugin(QString code)
+    : m_code(std::move(code))
 {
-    return QStringLiteral("Plugins.") + QString::fromUtf16(kCode);
+}
+
+QString CGatewayPlugin::classNameOf(const QString &code)
+{
+    return QStringLiteral("Plugins.") + code;
 }
 
 HResult CGatewayPlugin::create(const QString &installDir, QString *error)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "bitmap/Result.h"
+#include "gateway/ConfigProxy.h"
+#include "gateway/GatewayAccountData.h"
+
+#include <QString>
+
+// The typed cycles on one Config.xml that the gateway's users run: each read or store is
+// one whole cycle of the configuration reader, opened and closed inside the call.
+//
+// A read opens the file for reading only and never writes it, whatever it finds. A store
+// opens it as the configuration wizard does (it must be writable; a missing file is
+// created), changes what it stores and writes the document back; an existing file that
+// cannot be used is never overwritten.
+class GatewayConfig
+{
+public:
+    explicit GatewayConfig(QString path);
+    // Config.xml of the installation directory.
+    static GatewayConfig ofInstallation(const QString &installDir);
+
+    QString path() const { return m_path; }
+
+    // The proxy section; see ConfigProxy for each state.
+    ConfigProxy readProxy() const;
+    // The account below the plug-in's element code; empty values where there is none (the
+    // values after the first missing one stay empty). A failure only when the file exists
+    // and cannot be used.
+    Result<GatewayAccountData> readAccount(const QString &code) const;
+
+    // Stores the account below the plug-in's element code, creating the element.
+    Result<void> storeAccount(const QString &code, const GatewayAccountData &account) const;
+    // Stores the default proxy section (type "No", every value "NULL") when the file holds
+    // none; writes nothing when it holds one.
+    Result<void> storeDefaultProxy() const;
+
+private:
+    QString m_path;
+};
