@@ -7,20 +7,6 @@
 
 namespace {
 
-QByteArray reasonPhrase(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
-    }
-}
-
 QByteArray formDecode(QByteArray value)
 {
     value.replace('+', ' ');
@@ -89,7 +75,7 @@ void GatewayConnection::respond()
         writeReply(200, QByteArray(fault.size, 'x'));
         break;
     case GatewayFault::Kind::HttpStatus:
-        writeReply(fault.status, reasonPhrase(fault.status));
+        writeReply(fault.status, HttpRequestReader::reasonPhrase(fault.status));
         break;
     case GatewayFault::Kind::HalfReply:
         writeReply(200, "OK: ", 4096);
@@ -102,7 +88,7 @@ void GatewayConnection::respond()
 
 void GatewayConnection::writeReply(int status, const QByteArray &body, qint64 announcedLength)
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + HttpRequestReader::reasonPhrase(status) + "\r\n";
     head += "Content-Type: text/plain\r\n";
     head += "Content-Length: " + QByteArray::number(announcedLength < 0 ? body.size() : announcedLength) + "\r\n";
     head += "Connection: close\r\n\r\n";

@@ -21,7 +21,10 @@ public:
     State state() const { return m_state; }
     // For Bad: the status to answer with (400, 411, 413, 431, 501) and its reason phrase.
     int errorStatus() const { return m_errorStatus; }
-    QByteArray errorReason() const { return m_errorReason; }
+    QByteArray errorReason() const { return reasonPhrase(m_errorStatus); }
+
+    // The reason phrase of a status line for the statuses the gateway and its proxy answer.
+    static QByteArray reasonPhrase(int status);
 
     QByteArray method() const { return m_method; }
     QByteArray target() const { return m_target; }
@@ -34,14 +37,13 @@ public:
 private:
     State parseHead(qsizetype headEnd);
     State takeBody();
-    State bad(int status, const QByteArray &reason);
+    State bad(int status);
 
     QByteArray m_buffer;
     State m_state = State::NeedMore;
     bool m_headDone = false;
     qsizetype m_bodyLength = 0;
     int m_errorStatus = 0;
-    QByteArray m_errorReason;
     QByteArray m_method;
     QByteArray m_target;
     QHash<QByteArray, QByteArray> m_headers;

@@ -16,6 +16,7 @@ namespace {
 struct RawReply
 {
     int status = 0;
+    std::string reason; // the rest of the status line
     QByteArray body;
 };
 
@@ -33,6 +34,7 @@ RawReply exchange(quint16 port, const QByteArray &request)
     const qsizetype headEnd = received.indexOf("\r\n\r\n");
     RawReply reply;
     reply.status = received.mid(9, 3).toInt();
+    reply.reason = received.mid(13, received.indexOf("\r\n") - 13).toStdString();
     reply.body = headEnd < 0 ? QByteArray() : received.mid(headEnd + 4);
     return reply;
 }
@@ -163,21 +165,31 @@ TEST_F(SandboxGatewayTest, MalformedRequestsGetHttpErrors)
     {
         QByteArray request;
         int status;
+        std::string reason;
     } cases[] = {
-        {"POST /http/auth HTTP/1.1\r\nX-Pad: " + QByteArray(9000, 'a') + "\r\n\r\n", 431},
-        {"POST /http/auth HTTP/1.1\r\nContent-Length: 70000\r\n\r\n", 413},
-        {"POST /http/auth HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400},
-        {"POST /http/auth HTTP/1.1\r\n\r\n", 411},
-        {"POST /http/auth HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
-        {"HELLO\r\n\r\n", 400},
-        {"POST /http/auth HTTP/1.1\r\nno colon here\r\n\r\n", 400},
-        {"GET /http/auth HTTP/1.1\r\n\r\n", 405},
-        {"POST /http/nothing HTTP/1.1\r\nContent-Length: 9\r\n\r\n" + body, 404},
-        {"POST /other/auth HTTP/1.1\r\nContent-Length: 9\r\n\r\n" + body, 404},
+        {"POST /http/auth HTTP/1.1\r\nX-Pad: " + QByteArray(9000, 'a') + "\r\n\r\n", 431,
+         "Request Header Fields Too Large"},
+        {"POST /http/auth HTTP/1.1\r\nContent-Length: 70000\r\n\r\n", 413, "Payload Too Large"},
+        {"POST /http/auth HTTP/1.1\r\nContent-Length: -1\r\n\r\n", 400, "Bad Request"},
+        // The body is there for the first length; the second must not make the gateway wait.
+        {"POST /http/auth HTTP/1.1\r\nContent-Length: 9\r\nContent-Length: 90\r\n\r\n" + body, 400,
+         "Bad Request"},
+        {"POST /http/auth HTTP/1.1\r\n\r\n", 411, "Length Required"},
+        {"POST /http/auth HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501, "Not Implemented"},
+        {"HELLO\r\n\r\n", 400, "Bad Request"},
+        {"POST /http/auth HTTP/1.1\r\nno colon here\r\n\r\n", 400, "Bad Request"},
+        {"GET /http/auth HTTP/1.1\r\n\r\n", 405, "Method Not Allowed"},
+        {"POST /http/nothing HTTP/1.1\r\nContent-Length: 9\r\n\r\n" + body, 404, "Not Found"},
+        {"POST /other/auth HTTP/1.1\r\nContent-Length: 9\r\n\r\n" + body, 404, "Not Found"},
+        // The same length twice is one length.
+        {"POST /http/nothing HTTP/1.1\r\nContent-Length: 9\r\ncontent-length: 9\r\n\r\n" + body, 404,
+         "Not Found"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.request.left(60).toStdString());
-        EXPECT_EQ(exchange(m_gateway.port(), c.request).status, c.status);
+        SCOPED_TRACE(c.request.left(80).toStdString());
+        const RawReply reply = exchange(m_gateway.port(), c.request);
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_EQ(reply.reason, c.reason);
     }
 }
 
