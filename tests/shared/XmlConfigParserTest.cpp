@@ -492,6 +492,12 @@ TEST(XmlConfigParserTest, UnusableFilesAreReportedAndNeverOverwritten)
         {"binary", [](const QString &p) { writeBytes(p, readBytes(QStringLiteral(FIXTURE_DIR "/binary.bin"))); }},
         {"whitespace only", [](const QString &p) { writeBytes(p, readBytes(QStringLiteral(FIXTURE_DIR "/whitespace.xml"))); }},
         {"deeply nested", [&deep](const QString &p) { writeBytes(p, "<CONFIG>" + deep); }},
+        {"too many attributes", [](const QString &p) {
+             QByteArray root = "<CONFIG";
+             for (int i = 0; i < 20000; ++i)
+                 root += " a" + QByteArray::number(i) + "=\"\"";
+             writeBytes(p, root + "/>");
+         }},
         {"huge", [](const QString &p) {
              writeBytes(p, "<CONFIG/>");
              QFile(p).resize(XmlConfigParser::kMaxFileSize + 1);

@@ -86,6 +86,7 @@ const LoadCase kLoadCases[] = {
     {"non_element_nodes.xml", true, "Denmark=DK[TDC=238 01]", "Name ='' and Code = '' and OpCount =''"},
     {"truncated.xml", false, "", "XML file Could'nt be loaded"},
     {"too_deep.xml", false, "", "XML file Could'nt be loaded"},
+    {"too_many_attributes.xml", false, "", "XML file Could'nt be loaded"},
     {"no_such_file.xml", false, "", "XML file Could'nt be loaded"},
 };
 
