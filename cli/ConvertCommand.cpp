@@ -17,8 +17,10 @@ const QString kDescription = QStringLiteral(
     "Converts pictures into logo or picture files with the editor's own conversion, and logo files from one\n"
     "format into another. Without options a picture becomes what Open Image gives: an operator logo at the\n"
     "automatic threshold of the whole picture. The format of OUT follows its extension: .vtl .vtp .otb .nol\n"
-    ".ngg .nlm .bmp .wbmp .png. With several inputs, OUT is a folder (ending in /) and the files are\n"
-    "converted in parallel, each under its own name with the extension of --format.");
+    ".ngg .nlm .bmp .wbmp .png. A .png or .bmp input is a logo file when it holds a 1-bit image that\n"
+    "fits and no option asks for a conversion; any other is converted as a picture. With several\n"
+    "inputs, OUT is a folder (ending in /) and the files are converted in parallel, each under its own\n"
+    "name with the extension of --format.");
 
 // Reads "a,b,..." of exactly count integers, each at least minimum.
 std::optional<QList<int>> numbers(const QString &text, qsizetype count, int minimum)

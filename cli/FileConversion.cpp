@@ -6,16 +6,51 @@
 #include "editor/model/ImageDocument.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace {
 
 using Format = LogoFileFormats::Format;
 
 // Extensions that name a picture as often as a logo file.
-bool mayBePicture(const QString &path)
+bool mayBePicture(std::optional<Format> format)
 {
-    const std::optional<Format> format = LogoFileFormats::formatOf(path);
     return !format || *format == Format::Bmp || *format == Format::Png;
+}
+
+// Whether a PNG or BMP that reads as a logo file holds a 1-bit image; the bitmap reader
+// takes no other.
+bool holdsOneBit(const QString &path, Format format)
+{
+    if (format == Format::Bmp)
+        return true;
+    QImageReader reader(path, "png");
+    reader.setDecideFormatFromContent(false);
+    return reader.imageFormat() == QImage::Format_Mono;
+}
+
+// The logo file a PNG or BMP holds: a 1-bit image that fits the kind asked for, when no
+// option asks for a picture's conversion. Nothing when it is to be converted as a picture.
+std::optional<FormatResult> pictureFormatLogo(const QString &input, Format format, const ConversionRequest &request)
+{
+    if (request.needsPicture())
+        return std::nullopt;
+    const FormatResult read = LogoFileFormats::readFile(input);
+    // A grid read as a picture holds more rows than a logo has.
+    const bool fits = request.kind != ImageKind::Logo || read.kind() == ImageKind::Logo;
+    if (!read.ok() || !fits || !holdsOneBit(input, format))
+        return std::nullopt;
+    return read;
+}
+
+// The grid of a logo file, widened to a picture when a picture is asked for.
+PixelGrid gridAs(const PixelGrid &grid, ImageKind kind)
+{
+    PixelGrid result(kind);
+    for (int row = 0; row < grid.height() && row < result.height(); ++row)
+        for (int col = 0; col < grid.width(); ++col)
+            result.set(row, col, grid.at(row, col));
+    return result;
 }
 
 QString kindName(ImageKind kind)
@@ -113,6 +148,12 @@ QString convertPicture(const QString &input, const ConversionRequest &request, I
     return error;
 }
 
+void takeGrid(const PixelGrid &read, ImageDocument &document)
+{
+    document.switchKind(read.kind());
+    document.rewrite(read.kind(), [&](PixelGrid &grid) { grid.copyFrom(read); });
+}
+
 QString takeLogoFile(const QString &input, const FormatResult &read, const ConversionRequest &request,
                      ImageDocument &document, std::optional<NetworkCode> &network)
 {
@@ -120,8 +161,7 @@ QString takeLogoFile(const QString &input, const FormatResult &read, const Conve
         return QStringLiteral("%1 holds %2, not %3").arg(input, kindName(read.kind()), kindName(*request.kind));
     if (request.needsPicture())
         return QStringLiteral("%1 is a logo file: --threshold, --clip and --stretch apply only to pictures").arg(input);
-    document.switchKind(read.kind());
-    document.rewrite(read.kind(), [&](PixelGrid &grid) { grid.copyFrom(read.grid); });
+    takeGrid(read.grid, document);
     network = read.network;
     return QString();
 }
@@ -138,13 +178,15 @@ QString FileConversion::run(const QString &input, const QString &output, const C
     ImageDocument document;
     std::optional<NetworkCode> network;
     QString error;
-    const bool picture = mayBePicture(input);
-    if (picture && request.needsPicture()) {
-        error = convertPicture(input, request, document);
-    } else if (const FormatResult read = LogoFileFormats::readFile(input); read.ok()) {
-        error = takeLogoFile(input, read, request, document, network);
+    const std::optional<Format> format = LogoFileFormats::formatOf(input);
+    if (!mayBePicture(format)) {
+        const FormatResult read = LogoFileFormats::readFile(input);
+        error = read.ok() ? takeLogoFile(input, read, request, document, network)
+                          : QStringLiteral("%1: %2").arg(input, read.error);
+    } else if (const auto logo = format ? pictureFormatLogo(input, *format, request) : std::nullopt) {
+        takeGrid(gridAs(logo->grid, request.kind.value_or(logo->kind())), document);
     } else {
-        error = picture ? convertPicture(input, request, document) : QStringLiteral("%1: %2").arg(input, read.error);
+        error = convertPicture(input, request, document);
     }
     if (!error.isEmpty())
         return error;

@@ -8,7 +8,9 @@
 // extension. The input is either a logo file of any format, whose grid is carried over, or a
 // picture, converted by the editor's own conversion exactly as Open Image, the kind switch,
 // the "Full Image" slider, the stretch edits and a click in clip mode would convert it.
-// A ".bmp" or ".png" that is a logo file counts as one unless the request needs a picture.
+// A ".bmp" or ".png" counts as a logo file only when it holds a 1-bit image that fits the
+// kind asked for (a logo placed at the top-left corner of a picture when a picture is
+// asked for) and no option asks for a picture's conversion; any other is a picture.
 // Each conversion has its own drawing surface, so conversions may run on several threads.
 class FileConversion
 {

@@ -214,3 +214,83 @@ TEST(ConvertCommandTest, TwoInputsOfOneNameAreRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(run.err.contains(QStringLiteral("written twice"))) << run.err.toStdString();
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
+
+// A PNG or BMP is a logo file only when it holds a 1-bit image that fits the kind asked for
+// and no option asks for a conversion; any other is converted as a picture, which gives
+// exactly what the same bytes give under a name that only a picture has.
+TEST(ConvertCommandTest, PngAndBmpAreLogoFilesOnlyWhenOneBitAndFitting)
+{
+    const QString folder = TestEnvironment::makeTempDir();
+    const auto photo = [](QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y, qRgb((x * 40 + y * 9) % 256, (x * y * 13) % 256, (y * 70) % 256));
+        return image;
+    };
+    // Black where the rows say so; the pattern's top-left corner.
+    const auto oneBit = [](QSize size) {
+        QImage image(size, QImage::Format_Mono);
+        image.setColor(0, qRgb(0, 0, 0));
+        image.setColor(1, qRgb(255, 255, 255));
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y, patternOn(y, x) ? 0 : 1);
+        return image;
+    };
+    // The pattern inside size, every other cell off.
+    const auto topLeft = [](QSize size, ImageKind kind) {
+        PixelGrid grid = patternGrid(kind);
+        for (int row = 0; row < grid.height(); ++row)
+            for (int col = 0; col < grid.width(); ++col)
+                if (!QRect(QPoint(0, 0), size).contains(col, row))
+                    grid.set(row, col, PixelGrid::OffColour);
+        return grid;
+    };
+    const QString kind = QStringLiteral("--kind");
+    const QString logo = QStringLiteral("logo");
+    const QString picture = QStringLiteral("picture");
+    const struct {
+        const char *name;
+        QImage image;
+        const char *format;
+        QStringList options;
+        std::optional<PixelGrid> asLogoFile; // nothing: converted as a picture
+    } cases[] = {
+        {"8 x 4 photo as a picture", photo(QSize(8, 4)), "png", {kind, picture}, std::nullopt},
+        {"8 x 4 photo bitmap as a picture", photo(QSize(8, 4)), "bmp", {kind, picture}, std::nullopt},
+        {"64 x 24 photo as a logo", photo(QSize(64, 24)), "png", {kind, logo}, std::nullopt},
+        {"40 x 12 photo", photo(QSize(40, 12)), "png", {}, std::nullopt},
+        {"40 x 12 1-bit", oneBit(QSize(40, 12)), "png", {}, topLeft(QSize(40, 12), ImageKind::Logo)},
+        {"40 x 12 1-bit bitmap", oneBit(QSize(40, 12)), "bmp", {}, topLeft(QSize(40, 12), ImageKind::Logo)},
+        {"8 x 4 1-bit as a picture", oneBit(QSize(8, 4)), "png", {kind, picture},
+         topLeft(QSize(8, 4), ImageKind::Picture)},
+        {"8 x 4 1-bit bitmap as a picture", oneBit(QSize(8, 4)), "bmp", {kind, picture},
+         topLeft(QSize(8, 4), ImageKind::Picture)},
+        {"72 x 20 1-bit, too tall for a logo", oneBit(QSize(72, 20)), "png", {kind, logo}, std::nullopt},
+        {"40 x 12 1-bit with a threshold", oneBit(QSize(40, 12)), "png", {QStringLiteral("--threshold"), QStringLiteral("90")},
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString input = QDir(folder).filePath(QStringLiteral("small.") + QLatin1String(c.format));
+        ASSERT_TRUE(c.image.save(input, c.format));
+        const QString extension = c.options.contains(picture) ? QStringLiteral(".vtp") : QStringLiteral(".vtl");
+        const QString out = QDir(folder).filePath(QStringLiteral("out") + extension);
+        const VantiroRun run = convert(QStringList{input, QStringLiteral("-o"), out} + c.options);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        if (run.exitCode != 0)
+            continue;
+        PixelGrid expected = c.asLogoFile.value_or(PixelGrid());
+        if (!c.asLogoFile) {
+            const QString gif = QDir(folder).filePath(QStringLiteral("same.gif"));
+            const QString converted = QDir(folder).filePath(QStringLiteral("same") + extension);
+            QFile::remove(gif);
+            ASSERT_TRUE(QFile::copy(input, gif));
+            ASSERT_EQ(convert(QStringList{gif, QStringLiteral("-o"), converted} + c.options).exitCode, 0);
+            expected = readGrid(converted);
+        }
+        EXPECT_TRUE(expected.anyOn());
+        EXPECT_EQ(cells(readGrid(out)).toStdString(), cells(expected).toStdString());
+    }
+}
