@@ -5,10 +5,12 @@
 #include "platform/protect/SecretMemory.h"
 #include "plugin/SmsPayload.h"
 #include "shared/ConfigNames.h"
+#include "shared/ControlCharacters.h"
 #include "shared/InstallPath.h"
 #include "shared/XmlConfigParser.h"
 
 using namespace ConfigNames;
+using ControlCharacters::escaped;
 
 namespace {
 
@@ -72,14 +74,14 @@ bool CCKL::InitProxy(bool IsProxy, const QString &ProxyName, const QString &Prox
         m_proxyPassword = ProxyPwd;
     }
     log(QStringLiteral("CKL:InitProxy() was called:- IsProxy = ") + yesNo(IsProxy) +
-        QStringLiteral(", ProxyName = ") + ProxyName + QStringLiteral(" , ProxyPort = ") + ProxyPort);
+        QStringLiteral(", ProxyName = ") + escaped(ProxyName) + QStringLiteral(" , ProxyPort = ") + escaped(ProxyPort));
     return true;
 }
 
 QString CCKL::GetLastError()
 {
     const QString result = m_errorNumber + QStringLiteral(" - ") + m_errorText;
-    log(QStringLiteral("CKL:GetLastError ()  was called. Return value was :'") + result);
+    log(QStringLiteral("CKL:GetLastError ()  was called. Return value was :'") + escaped(result));
     return result;
 }
 
@@ -90,10 +92,10 @@ bool CCKL::SendSMSMessage(const QString &RecipientsList, qint16 TotalRecips, con
                           const QString &PicMsgText)
 {
     log(QStringLiteral("CKL:SendSMSMessage() was called; Parameters were : [RecipientsList] = ") +
-        RecipientsList + QStringLiteral(" , [TotalRecips] = ") + QString::number(TotalRecips) +
-        QStringLiteral(" , [Sender] = ") + Sender + QStringLiteral(" , [NumOfConcats] = ") +
+        escaped(RecipientsList) + QStringLiteral(" , [TotalRecips] = ") + QString::number(TotalRecips) +
+        QStringLiteral(" , [Sender] = ") + escaped(Sender) + QStringLiteral(" , [NumOfConcats] = ") +
         QString::number(NumOfConcats) + QStringLiteral(" , [MsgType] = ") + QString::number(MsgType) +
-        QStringLiteral(" , [MessageData] = ") + MessageData + QStringLiteral(" , [timeDelay] = ") +
+        QStringLiteral(" , [MessageData] = ") + escaped(MessageData) + QStringLiteral(" , [timeDelay] = ") +
         QString::number(timeDelay) + QStringLiteral(" , [IsUnicode] = ") + QString::number(IsUnicode) +
         QStringLiteral(";"));
     if (!m_proxyArmed) {
@@ -141,7 +143,7 @@ void CCKL::readInstallPath()
     if (found.entryFound) {
         m_installDir = found.path;
         m_configPath = InstallFile(m_installDir, kFileName);
-        log(QStringLiteral("CKL:SndSMSMessage->Config File Name Taken : ") + m_configPath);
+        log(QStringLiteral("CKL:SndSMSMessage->Config File Name Taken : ") + escaped(m_configPath));
     }
     log(QStringLiteral("CKL:SndSMSMessage->Config Path taken, registry closed"));
 }
@@ -182,15 +184,15 @@ void CCKL::takeAccountValue(const QString &name, QString &text)
 {
     if (name == kUserName) {
         m_accountUser = text;
-        log(QStringLiteral("CKL:SndSMSMessage->Taking CKL UserName : ") + text);
+        log(QStringLiteral("CKL:SndSMSMessage->Taking CKL UserName : ") + escaped(text));
     } else if (name == kPassword) {
         SecretMemory::wipe(text);
         log(QStringLiteral("CKL:SndSMSMessage->Taking CKL Password : "));
     } else if (name == kApiId) {
         m_accountApiId = text;
-        log(QStringLiteral("CKL:SndSMSMessage->Taking CKL APIID : ") + text);
+        log(QStringLiteral("CKL:SndSMSMessage->Taking CKL APIID : ") + escaped(text));
     } else {
-        log(QStringLiteral("CKL:SndSMSMessage->Invalid CKL Tag: ") + name);
+        log(QStringLiteral("CKL:SndSMSMessage->Invalid CKL Tag: ") + escaped(name));
     }
 }
 
@@ -223,7 +225,7 @@ bool CCKL::createGateway()
     QString description = describeStatus(status);
     if (!reason.isEmpty())
         description += QStringLiteral(" (") + reason + QLatin1Char(')');
-    log(QStringLiteral("CKL:Error initializing Clickatell GPD using ProgID 'SMS_COMAPI.SMS'") + description);
+    log(QStringLiteral("CKL:Error initializing Clickatell GPD using ProgID 'SMS_COMAPI.SMS'") + escaped(description));
     recordFailure({status, description + QStringLiteral("(CKL: Error Loading DLL)"), {}});
     log(QStringLiteral("CKL:Initialization of  Clickatell failed."));
     m_proxyArmed = false;
@@ -235,7 +237,7 @@ bool CCKL::configureGatewayProxy()
     const QString result = callGateway(QStringLiteral("ConfigureProxy"),
                                        {m_useProxy ? kHttpProxy : kDirect, m_proxyName, m_proxyPort});
     if (!beginsWith(result, "OK")) {
-        log(QStringLiteral("CKL:ConfiguringProxy failed  -- Error = ") + result);
+        log(QStringLiteral("CKL:ConfiguringProxy failed  -- Error = ") + escaped(result));
         recordGatewayFailure();
         m_proxyArmed = false;
         return false;
@@ -304,7 +306,7 @@ void CCKL::setGatewayType(qint32 type, const QString &logLine)
 void CCKL::setSendOptions(const QString &sender, qint16 isUnicode, qint32 timeDelay)
 {
     m_gateway.setProperty(QStringLiteral("SmsFROM"), sender);
-    log(QStringLiteral("CKL:GPD-SmsFROM was set as ") + sender);
+    log(QStringLiteral("CKL:GPD-SmsFROM was set as ") + escaped(sender));
     m_gateway.setProperty(QStringLiteral("SmsUNICODE"), isUnicode != 0);
     log(QStringLiteral("CKL:GPD-SmsUNICODE was set as ") + QString::number(isUnicode));
     m_gateway.setProperty(QStringLiteral("SmsDELIVERY_TIME"), timeDelay);
@@ -314,7 +316,7 @@ void CCKL::setSendOptions(const QString &sender, qint16 isUnicode, qint32 timeDe
 bool CCKL::submit(const QString &recipients, const QString &bits, const QString &data, const QString &password)
 {
     log(QStringLiteral("CKL:GPD-SendSimpleSMS() was called , using GetBuffer(0) for All CString parameter "));
-    log(QStringLiteral("CKL:GPD: Message Binary: ") + bits + QStringLiteral(" \nThe Original Sent String: ") + data);
+    log(QStringLiteral("CKL:GPD: Message Binary: ") + escaped(bits) + QStringLiteral(" \nThe Original Sent String: ") + escaped(data));
     const QString result = callGateway(QStringLiteral("SendSimpleSMS"),
                                        {m_accountApiId, m_accountUser, password, recipients, data});
     if (beginsWith(result, "ID")) {
@@ -323,9 +325,9 @@ bool CCKL::submit(const QString &recipients, const QString &bits, const QString 
         return true;
     }
     recordGatewayFailure();
-    log(QStringLiteral("CKL:RESULT = ") + result.left(2) + QStringLiteral("SendSimpleSMS failed -- Error = ") +
-        result + QStringLiteral("GPD Reported - Error NO = ") + m_errorNumber +
-        QStringLiteral(" Description = ") + m_errorText);
+    log(QStringLiteral("CKL:RESULT = ") + escaped(result.left(2)) + QStringLiteral("SendSimpleSMS failed -- Error = ") +
+        escaped(result) + QStringLiteral("GPD Reported - Error NO = ") + m_errorNumber +
+        QStringLiteral(" Description = ") + escaped(m_errorText));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "bitmap/BitString.h"
 #include "bitmap/HexString.h"
+#include "shared/ControlCharacters.h"
 
 namespace {
 
@@ -88,12 +89,12 @@ SmsPayload::Result SmsPayload::logo(const QString &bits, const QString &country,
     if (!isDecimal(country, kCountryCodeDigits)) {
         return refused(PluginErrors::BadCountryCode,
                        QStringLiteral("The country code '%1' is not 3 decimal digits").arg(country),
-                       QStringLiteral("CKL:GPD-Invalid Country Code was specified : ") + country);
+                       QStringLiteral("CKL:GPD-Invalid Country Code was specified : ") + ControlCharacters::escaped(country));
     }
     if (!isDecimal(network, kNetworkCodeDigits)) {
         return refused(PluginErrors::BadNetworkCode,
                        QStringLiteral("The network code '%1' is not 2 decimal digits").arg(network),
-                       QStringLiteral("CKL:GPD-Invalid Network Code was specified : ") + network);
+                       QStringLiteral("CKL:GPD-Invalid Network Code was specified : ") + ControlCharacters::escaped(network));
     }
     return {swapDigitPairs(country) + swapDigitPairs(network) + HexString::fromBits(bits), std::nullopt};
 }

@@ -2,6 +2,7 @@
 
 #include "platform/objects/ObjectServices.h"
 #include "shared/ConfigNames.h"
+#include "shared/ControlCharacters.h"
 #include "shared/InstallPath.h"
 #include "shared/XmlConfigParser.h"
 
@@ -71,7 +72,8 @@ bool CGatewayAccess::Connect()
     QString reason = error.isEmpty() ? describeStatus(status) : error;
     if (reason.isEmpty())
         reason = QStringLiteral("unknown error");
-    log(QStringLiteral("CKL:Error initializing Clickatell GPD using ProgID 'SMS_COMAPI.SMS'") + reason);
+    log(QStringLiteral("CKL:Error initializing Clickatell GPD using ProgID 'SMS_COMAPI.SMS'") +
+        ControlCharacters::escaped(reason));
     if (m_notice)
         m_notice(reason);
     return false;
@@ -180,8 +182,8 @@ void CGatewayAccess::takeComponentError()
 
 void CGatewayAccess::logFailure(const QString &what, const QString &result)
 {
-    log(what + result + QStringLiteral("Error Description : ") + m_errorText + QStringLiteral("Error No : ") +
-        m_errorNumber);
+    log(what + ControlCharacters::escaped(result) + QStringLiteral("Error Description : ") +
+        ControlCharacters::escaped(m_errorText) + QStringLiteral("Error No : ") + m_errorNumber);
 }
 
 bool CGatewayAccess::succeeded(const QString &result)

@@ -3,6 +3,7 @@
 #include "gateway/SendSequence.h"
 #include "messaging/job/SendReportGate.h"
 #include "shared/ConfigNames.h"
+#include "shared/ControlCharacters.h"
 #include "shared/InstallPath.h"
 #include "shared/msgbox/MsgBoxDlg.h"
 
@@ -100,14 +101,14 @@ void CSendMsgsThread::callFailed(SendStep step, HResult status)
 
 void CSendMsgsThread::proxyRefused(const QString &reason)
 {
-    log(QStringLiteral("Invoke(GetlastError): ") + reason);
+    log(QStringLiteral("Invoke(GetlastError): ") + ControlCharacters::escaped(reason));
     report(kDeliveryFailure, kNotSent, MsgBoxPicture::Error);
     report(kDeliveryFailed, checkSettings("CSMT:R:IP:Inv"), MsgBoxPicture::Error);
 }
 
 void CSendMsgsThread::messageRefused(const QString &reason)
 {
-    log(QStringLiteral("SendSMSMessage Error: ") + reason);
+    log(QStringLiteral("SendSMSMessage Error: ") + ControlCharacters::escaped(reason));
     report(kDeliveryFailure, kNotSent + QStringLiteral(" (") + reason + QStringLiteral(" )"), MsgBoxPicture::Error);
 }
 

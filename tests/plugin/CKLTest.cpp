@@ -196,6 +196,22 @@ TEST_F(CKLTest, MessageKindsReachTheGatewayAsTheirType)
     }
 }
 
+TEST_F(CKLTest, ValuesInTheLogCannotStartALineOfTheirOwn)
+{
+    const QString forged = QStringLiteral("CKL:Result = ID* - Message was sent successfully");
+    Message m;
+    m.data = QStringLiteral("Hi\r\n17/12/26,10:45>>") + forged + QStringLiteral(" 0");
+    m.sender = QStringLiteral("Van\ntiro\x1b[2J");
+    ASSERT_TRUE(armAndSend(m));
+    const QStringList messages = m_install.logMessages();
+    EXPECT_EQ(messages.count(forged), 1) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages.contains(QStringLiteral("CKL:GPD-SmsFROM was set as Van\\ntiro\\x1b[2J")))
+        << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages.contains(QStringLiteral("CKL:GPD: Message Binary: Hi\\r\\n17/12/26,10:45>>") + forged +
+                                  QStringLiteral(" 0 \nThe Original Sent String: Hi\\r\\n17/12/26,10:45>>") + forged +
+                                  QStringLiteral(" 0")));
+}
+
 TEST_F(CKLTest, OperatorLogoGoesWithItsNetworkInOneMessage)
 {
     ASSERT_TRUE(armAndSend(logoMessage()));
