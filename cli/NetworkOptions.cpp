@@ -1,11 +1,11 @@
 #include "cli/NetworkOptions.h"
 
-#include <QRegularExpression>
-
 NetworkOptions::NetworkOptions()
-    : m_country(QStringLiteral("country"), QStringLiteral("Country code of the logo's network (MCC, 3 digits)."),
-                QStringLiteral("MCC"))
-    , m_network(QStringLiteral("network"), QStringLiteral("Network code of the logo's network (MNC, 2 or 3 digits)."),
+    : m_country(QStringLiteral("country"),
+                QStringLiteral("Country code (MCC) of the logo's network: 3 digits, such as 234."), QStringLiteral("MCC"))
+    , m_network(QStringLiteral("network"),
+                QStringLiteral("Network code (MNC) of the logo's network: 2 digits, such as 15. Codes are taken as "
+                               "typed (026 is not 26); an operator logo cannot carry an MNC of 3 digits."),
                 QStringLiteral("MNC"))
 {
 }
@@ -22,11 +22,11 @@ QString NetworkOptions::read(const QCommandLineParser &parser, std::optional<Net
         return QString();
     if (country != parser.isSet(m_network))
         return QStringLiteral("--country and --network go together");
-    static const QRegularExpression code(QStringLiteral("^[0-9]{1,3}$"));
-    for (const QCommandLineOption *option : {&m_country, &m_network}) {
-        if (!code.match(parser.value(*option)).hasMatch())
-            return QStringLiteral("--%1 takes a number 0..999, not \"%2\"").arg(option->names().first(), parser.value(*option));
-    }
-    network = NetworkCode{parser.value(m_country).toInt(), parser.value(m_network).toInt()};
+    const NetworkCode code{parser.value(m_country), parser.value(m_network)};
+    if (!NetworkCode{code.mcc, QStringLiteral("00")}.isValid())
+        return QStringLiteral("--country takes the 3 digits of an MCC, such as 234, not \"%1\"").arg(code.mcc);
+    if (!code.isValid())
+        return QStringLiteral("--network takes the 2 digits of an MNC, such as 15, not \"%1\"").arg(code.mnc);
+    network = code;
     return QString();
 }

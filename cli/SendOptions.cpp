@@ -58,13 +58,22 @@ QString SendOptions::readImage(const QCommandLineParser &parser, PluginMessage &
         message.pictureText = parser.value(m_text);
         return QString();
     }
-    std::optional<NetworkCode> network = read.network;
+    std::optional<NetworkCode> network;
     if (const QString error = m_network.read(parser, network); !error.isEmpty())
         return error;
+    if (!network && read.network) {
+        if (read.network->isUnset())
+            return QStringLiteral("%1 holds no network (000 00): say which network the logo is for with --country MCC "
+                                  "--network MNC")
+                .arg(path);
+        network = read.network;
+    }
     // Without a code the values stay absent, so that the plug-in names what is missing.
     if (network) {
-        message.countryCode = QStringLiteral("%1").arg(network->mcc, 3, 10, QLatin1Char('0'));
-        message.networkCode = QStringLiteral("%1").arg(network->mnc, 2, 10, QLatin1Char('0'));
+        if (const QString refusal = network->logoRefusal(); !refusal.isEmpty())
+            return refusal;
+        message.countryCode = network->mcc;
+        message.networkCode = network->mnc;
     }
     return QString();
 }

@@ -32,8 +32,7 @@ int ShowCommand::run(const QStringList &arguments)
     CommandLine::say(kindLine(read.grid));
     if (read.network)
         CommandLine::say(QStringLiteral("Network code: MCC %1, MNC %2")
-                             .arg(read.network->mcc, 3, 10, QLatin1Char('0'))
-                             .arg(read.network->mnc, 2, 10, QLatin1Char('0')));
+                             .arg(read.network->mcc, read.network->mnc));
     for (int row = 0; row < read.grid.height(); ++row) {
         QString line(read.grid.width(), QLatin1Char('.'));
         for (int col = 0; col < read.grid.width(); ++col)

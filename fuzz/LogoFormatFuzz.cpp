@@ -1,6 +1,7 @@
 // The readers of the logo file formats of other tools, one format per target (chosen by
 // LOGO_FORMAT when the target is built): any bytes either read as a grid or give a reason,
-// and a grid that was read writes and reads back unchanged, network code included.
+// and a grid that was read writes and reads back unchanged, network code included when an
+// operator logo can carry it (an MNC of 3 digits reads, but no operator logo is written for it).
 
 #include "fuzz/FuzzSandbox.h"
 
@@ -18,12 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                            result.grid.height() == ImageKinds::height(result.kind()),
                        "a grid read does not have its kind's size");
     QString error;
-    const NetworkCode anyNetwork{1, 1};
+    const NetworkCode anyNetwork{QStringLiteral("001"), QStringLiteral("01")};
+    const bool keepsNetwork = result.network && result.network->fitsLogo();
     const std::optional<QByteArray> written =
-        LogoFileFormats::encode(format, result.grid, result.network.value_or(anyNetwork), &error);
+        LogoFileFormats::encode(format, result.grid, keepsNetwork ? *result.network : anyNetwork, &error);
     FuzzSandbox::check(written.has_value(), "a grid read cannot be written");
     const FormatResult again = LogoFileFormats::read(format, *written);
     FuzzSandbox::check(again.ok() && again.grid == result.grid, "a grid written does not read back unchanged");
-    FuzzSandbox::check(!result.network || again.network == result.network, "the network code does not read back");
+    FuzzSandbox::check(!keepsNetwork || again.network == result.network, "the network code does not read back");
     return 0;
 }

@@ -1,9 +1,8 @@
 #include "gateway/PluginMessage.h"
 
+#include "bitmap/NetworkCode.h"
 #include "gateway/PresentText.h"
 #include "messaging/SendMsgData.h"
-
-#include <QRegularExpression>
 
 #include <limits>
 
@@ -87,13 +86,10 @@ PluginMessage PluginMessage::fromRecord(const CSendMsgData &record)
 void PluginMessage::networkCodes(const QString &country, const QString &network, QString *countryCode,
                                  QString *networkCode)
 {
-    static const QRegularExpression mccMnc(
-        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{3}) ([0-9]{2,3})")));
     const QString operatorCode = trimmedCode(network);
-    const QRegularExpressionMatch match = mccMnc.match(operatorCode);
-    if (match.hasMatch()) {
-        *countryCode = match.captured(1);
-        *networkCode = match.captured(2);
+    if (const std::optional<NetworkCode> code = NetworkCode::fromText(operatorCode)) {
+        *countryCode = code->mcc;
+        *networkCode = code->mnc;
         return;
     }
     const auto is = [](const QString &value, const char *name) {

@@ -45,8 +45,8 @@ struct PluginMessage
 
     // The country and network codes of an operator logo, from the record's country and
     // operator codes (trailing blanks, line feeds and blanks removed first). An operator code
-    // of the form "MCC MNC" (three digits, a blank, two or three digits) gives its MCC and
-    // MNC. Otherwise only the country "Pakistan" (410) and the operators "Mobilink" (01) and
+    // in the text form of a NetworkCode ("MCC MNC") gives its MCC and MNC as they are.
+    // Otherwise only the country "Pakistan" (410) and the operators "Mobilink" (01) and
     // "U-Fone" (03), in any case, have codes; every other value gives an empty code.
     static void networkCodes(const QString &country, const QString &network, QString *countryCode,
                              QString *networkCode);

@@ -18,10 +18,10 @@ FormatResult OperatorLogoFormat::read(QByteArrayView bytes)
     reader.readU16Le(mnc);
     reader.readU16Le(width);
     reader.readU16Le(height);
-    const NetworkCode network{mcc, mnc};
+    const NetworkCode network = NetworkCode::fromNumbers(mcc, mnc);
     if (!network.isValid())
-        return FormatResult::failure(
-            QStringLiteral("the network code %1 %2 is out of range (0 to 999 each)").arg(mcc).arg(mnc));
+        return FormatResult::failure(QStringLiteral("the network code %1 is out of range (MCC up to 999, MNC up to 999)")
+                                         .arg(network.text()));
     reader.seek(kHeaderLength);
     QByteArrayView pixels;
     reader.readBytes(reader.remaining(), pixels);
@@ -33,11 +33,11 @@ FormatResult OperatorLogoFormat::read(QByteArrayView bytes)
 
 QByteArray OperatorLogoFormat::write(const PixelGrid &grid, const NetworkCode &network)
 {
-    Q_ASSERT(network.isValid());
+    Q_ASSERT(network.fitsLogo());
     QByteArray bytes("NOL\0", 4);
     NokiaHeader::appendU16Le(bytes, 1);
-    NokiaHeader::appendU16Le(bytes, quint16(network.mcc));
-    NokiaHeader::appendU16Le(bytes, quint16(network.mnc));
+    NokiaHeader::appendU16Le(bytes, quint16(network.mcc.toUInt()));
+    NokiaHeader::appendU16Le(bytes, quint16(network.mnc.toUInt()));
     NokiaHeader::appendSizeAndTrailer(bytes, grid);
     return bytes + AsciiPixels::write(grid);
 }

@@ -175,8 +175,12 @@ std::optional<QByteArray> LogoFileFormats::encode(Format format, const PixelGrid
     case Format::OtaBitmap:
         return OtaBitmapFormat::write(grid);
     case Format::OperatorLogo:
-        if (!network || !network->isValid()) {
-            *error = QStringLiteral("an operator logo file needs a network code (MCC and MNC, 0 to 999 each)");
+        if (!network) {
+            *error = QStringLiteral("an operator logo file needs a network code (an MCC of 3 digits and an MNC of 2)");
+            return std::nullopt;
+        }
+        if (!network->fitsLogo()) {
+            *error = network->logoRefusal();
             return std::nullopt;
         }
         return OperatorLogoFormat::write(grid, *network);

@@ -108,18 +108,14 @@ void AskLogoReqDlg::setRecipients(const QString &recipients)
     m_template.control<QLabel>(RecipientsLabel)->setText(recipients);
 }
 
-void AskLogoReqDlg::preselect(int mcc, int mnc)
+void AskLogoReqDlg::preselect(const NetworkCode &network)
 {
-    m_preselected = std::pair{mcc, mnc};
+    m_preselected = network;
 }
 
 bool AskLogoReqDlg::isPreselected(const QString &operatorCode) const
 {
-    const QStringList parts = operatorCode.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    bool mcc = false;
-    bool mnc = false;
-    return parts.size() == 2 && parts[0].toInt(&mcc) == m_preselected->first && parts[1].toInt(&mnc) == m_preselected->second
-           && mcc && mnc;
+    return NetworkCode::fromText(operatorCode) == m_preselected;
 }
 
 bool AskLogoReqDlg::selectNetwork()
@@ -202,6 +198,9 @@ void AskLogoReqDlg::send()
     if (combo(OperatorList)->currentIndex() < 0)
         return refuse(QStringLiteral("Please specify the mobile operator of recipient of this message."),
                       combo(OperatorList));
+    const std::optional<NetworkCode> network = NetworkCode::fromText(codeOf(combo(OperatorList)));
+    if (network && !network->fitsLogo())
+        return refuse(network->logoRefusal(combo(OperatorList)->currentText()) + QLatin1Char('.'), combo(OperatorList));
     m_countryCode = codeOf(combo(CountryList));
     m_operatorCode = codeOf(combo(OperatorList));
     m_brand = combo(BrandList)->currentText();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmap/NetworkCode.h"
 #include "messaging/oplist/GSMOpList.h"
 #include "shared/msgbox/MsgBoxDlg.h"
 #include "widgets/DialogTemplate.h"
@@ -7,7 +8,6 @@
 #include <QDialog>
 
 #include <optional>
-#include <utility>
 
 class QComboBox;
 
@@ -19,7 +19,8 @@ class QComboBox;
 // Use: construct, setRecipients() with the cleaned numbers, exec(). QDialog::Accepted means
 // Send: countryCode() and operatorCode() are then the codes of the chosen country and
 // operator (the message's country and network codes) and brand() the chosen handset
-// brand. After QDialog::Rejected (Cancel, Esc, closing) all three are empty. One dialog
+// brand. An operator whose code is a network with an MNC of 3 digits, which no operator
+// logo carries, is refused on Send with the reason; it stays in the list all the same. After QDialog::Rejected (Cancel, Esc, closing) all three are empty. One dialog
 // serves one choice. Enter acts as a click of the focused control (EnterKeyRule): on Send
 // it sends, on Cancel it cancels, on a list it does nothing.
 class AskLogoReqDlg : public QDialog
@@ -42,9 +43,9 @@ public:
     // The numbers shown read-only at the top.
     void setRecipients(const QString &recipients);
     // The operator chosen, with its country, when the dialog opens: the first whose code
-    // ("MCC MNC") holds these numbers, so "234 015" and "234 15" both match 234 and 15.
-    // A network the list lacks leaves the first country and operator chosen.
-    void preselect(int mcc, int mnc);
+    // ("MCC MNC") is this network, digit for digit ("234 015" is not "234 15"). A network
+    // the list lacks leaves the first country and operator chosen.
+    void preselect(const NetworkCode &network);
 
     QString countryCode() const { return m_countryCode; }
     QString operatorCode() const { return m_operatorCode; }
@@ -68,7 +69,7 @@ private:
     QComboBox *combo(int id) const;
 
     CDialogTemplate m_template;
-    std::optional<std::pair<int, int>> m_preselected; // MCC and MNC
+    std::optional<NetworkCode> m_preselected;
     GSMOpList m_list;
     CMsgBoxDlg m_msgBox{this};
     QString m_lastCountryText;

@@ -85,7 +85,7 @@ bool CSendImageDlg::completeRecord()
         AskLogoReqDlg recipientDialog(this);
         recipientDialog.setRecipients(recipients());
         if (m_network)
-            recipientDialog.preselect(m_network->mcc, m_network->mnc);
+            recipientDialog.preselect(*m_network);
         if (seams().dialogs->run(recipientDialog) != QDialog::Accepted)
             return false;
         record.countryCode = recipientDialog.countryCode();

@@ -115,7 +115,7 @@ TEST(ConvertCommandTest, LogoFilesConvertBetweenFormats)
             const QString peer = QDir(folder).filePath(QStringLiteral("peer.") + format);
             const QString back = QDir(folder).filePath(QStringLiteral("back.") + own);
             const VantiroRun there = convert({source, QStringLiteral("-o"), peer, QStringLiteral("--country"),
-                                              QStringLiteral("410"), QStringLiteral("--network"), QStringLiteral("1")});
+                                              QStringLiteral("410"), QStringLiteral("--network"), QStringLiteral("01")});
             ASSERT_EQ(there.exitCode, 0) << there.err.toStdString();
             const VantiroRun again = convert({peer, QStringLiteral("-o"), back});
             ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
@@ -127,7 +127,7 @@ TEST(ConvertCommandTest, LogoFilesConvertBetweenFormats)
     ASSERT_EQ(convert({nol, QStringLiteral("-o"), copy, QStringLiteral("--move"), QStringLiteral("left")}).exitCode, 0);
     const FormatResult read = LogoFileFormats::readFile(copy);
     ASSERT_TRUE(read.ok()) << read.error.toStdString();
-    EXPECT_EQ(read.network, (NetworkCode{410, 1}));
+    EXPECT_EQ(read.network, (NetworkCode{QStringLiteral("410"), QStringLiteral("01")}));
     EXPECT_FALSE(read.grid.isOn(0, 8));
     EXPECT_TRUE(read.grid.isOn(0, 7));
 }
@@ -164,6 +164,11 @@ TEST(ConvertCommandTest, RefusalsAreOneLineAndWriteNothing)
         {{logo, o, out, QStringLiteral("--kind"), QStringLiteral("picture")}, "holds a logo, not a picture"},
         {{pictureFile, o, out}, "out.vtl"},
         {{logo, o, QDir(folder).filePath(QStringLiteral("out.nol"))}, "out.nol"},
+        {{logo, o, QDir(folder).filePath(QStringLiteral("out.nol")), QStringLiteral("--country"), QStringLiteral("310"),
+          QStringLiteral("--network"), QStringLiteral("410")},
+         "out.nol: network 310 410 cannot get an operator logo: its network code (MNC) 410 has 3 digits"},
+        {{logo, o, out, QStringLiteral("--country"), QStringLiteral("310"), QStringLiteral("--network"), QStringLiteral("4")},
+         "--network takes the 2 digits of an MNC"},
         {{picture, logo, o, out}, "several inputs need a folder"},
     };
     for (const auto &c : cases) {

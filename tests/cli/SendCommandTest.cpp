@@ -47,6 +47,18 @@ QString writeOperatorLogo(NetworkCode network)
     return path;
 }
 
+// An operator logo file as another tool may write it, holding these numbers as its network.
+QString writePeerOperatorLogo(quint16 mcc, quint16 mnc)
+{
+    const QString path = writeOperatorLogo(NetworkCode{QStringLiteral("001"), QStringLiteral("01")});
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(6);
+    const char numbers[] = {char(mcc & 0xFF), char(mcc >> 8), char(mnc & 0xFF), char(mnc >> 8)};
+    file.write(numbers, sizeof numbers);
+    return path;
+}
+
 class SendCommandTest : public ::testing::Test
 {
 protected:
@@ -107,10 +119,10 @@ TEST_F(SendCommandTest, EachKindOfMessageReachesTheGateway)
          GatewayDelivery::Kind::Logo, QString(), QStringLiteral("410 01")},
         {{QStringLiteral("--picture"), writeImage(ImageKind::Picture), QStringLiteral("--text"), QStringLiteral("Hi")},
          GatewayDelivery::Kind::Picture, QStringLiteral("Hi"), QString()},
-        {{QStringLiteral("--logo"), writeOperatorLogo(NetworkCode{234, 15})}, GatewayDelivery::Kind::Logo, QString(),
-         QStringLiteral("234 15")},
-        {{QStringLiteral("--logo"), writeOperatorLogo(NetworkCode{234, 15}), QStringLiteral("--country"),
-          QStringLiteral("410"), QStringLiteral("--network"), QStringLiteral("3")},
+        {{QStringLiteral("--logo"), writeOperatorLogo(NetworkCode{QStringLiteral("234"), QStringLiteral("15")})},
+         GatewayDelivery::Kind::Logo, QString(), QStringLiteral("234 15")},
+        {{QStringLiteral("--logo"), writePeerOperatorLogo(0, 0), QStringLiteral("--country"), QStringLiteral("410"),
+          QStringLiteral("--network"), QStringLiteral("03")},
          GatewayDelivery::Kind::Logo, QString(), QStringLiteral("410 03")},
     };
     for (const auto &c : cases) {
@@ -167,6 +179,20 @@ TEST_F(SendCommandTest, BadUsageIsNamedAndSendsNothing)
          "host:port"},
         {{QStringLiteral("--to"), kRecipient, QStringLiteral("--logo"), logo, QStringLiteral("--country"), QStringLiteral("410")},
          "go together"},
+        // Codes are digit strings as typed: 026 is a network of its own, with an MNC of 3 digits.
+        {{QStringLiteral("--to"), kRecipient, QStringLiteral("--logo"), logo, QStringLiteral("--country"), QStringLiteral("310"),
+          QStringLiteral("--network"), QStringLiteral("026")},
+         "network 310 026 cannot get an operator logo: its network code (MNC) 026 has 3 digits"},
+        {{QStringLiteral("--to"), kRecipient, QStringLiteral("--logo"), logo, QStringLiteral("--country"), QStringLiteral("410"),
+          QStringLiteral("--network"), QStringLiteral("1")},
+         "--network takes the 2 digits of an MNC, such as 15, not \"1\""},
+        {{QStringLiteral("--to"), kRecipient, QStringLiteral("--logo"), logo, QStringLiteral("--country"), QStringLiteral("44"),
+          QStringLiteral("--network"), QStringLiteral("15")},
+         "--country takes the 3 digits of an MCC"},
+        {{QStringLiteral("--to"), kRecipient, QStringLiteral("--logo"), writePeerOperatorLogo(310, 260)},
+         "network 310 260 cannot get an operator logo"},
+        {{QStringLiteral("--to"), kRecipient, QStringLiteral("--logo"), writePeerOperatorLogo(0, 0)},
+         "op.nol holds no network (000 00): say which network the logo is for with --country MCC --network MNC"},
         {{QStringLiteral("--to"), kRecipient, QStringLiteral("--user"), QStringLiteral("u")}, "user"},
     };
     for (const auto &c : cases) {

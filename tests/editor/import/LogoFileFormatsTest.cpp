@@ -46,7 +46,7 @@ void writeRaw(const QString &path, const QByteArray &bytes)
 
 TEST(LogoFileFormatsTest, EveryFormatAndKindRoundTripsUnchanged)
 {
-    const NetworkCode network{234, 15};
+    const NetworkCode network{QStringLiteral("234"), QStringLiteral("15")};
     for (const ImageKind kind : {ImageKind::Logo, ImageKind::Picture}) {
         for (const QString extension : {".vtl", ".vtp", ".otb", ".nol", ".ngg", ".nlm", ".bmp", ".wbmp", ".PNG"}) {
             if ((extension == QLatin1String(".vtl") && kind != ImageKind::Logo) ||
@@ -85,8 +85,11 @@ TEST(LogoFileFormatsTest, WritesAFormatCannotHoldAreRefusedAndWriteNothing)
     };
     const Case cases[] = {
         {"operator logo without a network", QStringLiteral("a.nol"), patterned(ImageKind::Logo), std::nullopt, "network code"},
-        {"operator logo with MNC 1000", QStringLiteral("a.nol"), patterned(ImageKind::Logo), NetworkCode{234, 1000},
-         "network code"},
+        {"operator logo with MNC 1000", QStringLiteral("a.nol"), patterned(ImageKind::Logo),
+         NetworkCode{QStringLiteral("234"), QStringLiteral("1000")}, "network code"},
+        // A number cannot keep the leading zero: the file would say 310 26, another network.
+        {"operator logo with an MNC of 3 digits", QStringLiteral("a.nol"), patterned(ImageKind::Logo),
+         NetworkCode{QStringLiteral("310"), QStringLiteral("026")}, "network 310 026 cannot get an operator logo"},
         {"picture as a logo file", QStringLiteral("a.vtl"), patterned(ImageKind::Picture), std::nullopt, "not a picture"},
         {"logo as a picture file", QStringLiteral("a.vtp"), patterned(ImageKind::Logo), std::nullopt, "not a logo"},
         {"unknown extension", QStringLiteral("a.gif"), patterned(ImageKind::Logo), std::nullopt, "extension"},

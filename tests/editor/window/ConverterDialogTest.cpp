@@ -859,7 +859,7 @@ TEST(ConverterDialogTest, LogoFilesOfOtherToolsAreLoadedSavedAndSentWithTheirNet
     logo.set(13, 70, PixelGrid::On);
     QString error;
     const std::optional<QByteArray> nol
-        = LogoFileFormats::encode(LogoFileFormats::Format::OperatorLogo, logo, NetworkCode{234, 15}, &error);
+        = LogoFileFormats::encode(LogoFileFormats::Format::OperatorLogo, logo, NetworkCode{QStringLiteral("234"), QStringLiteral("15")}, &error);
     ASSERT_TRUE(nol) << error.toStdString();
     w.runCommand(ImagePicture);
     h.files.queue(writeBytes(*nol, QStringLiteral("op.nol")));
@@ -875,7 +875,7 @@ TEST(ConverterDialogTest, LogoFilesOfOtherToolsAreLoadedSavedAndSentWithTheirNet
 
     QTest::mouseClick(qobject_cast<QPushButton *>(w.control(Send)), Qt::LeftButton);
     ASSERT_NE(w.sendDialogs().imageDialog(), nullptr);
-    EXPECT_EQ(w.sendDialogs().imageDialog()->network(), (NetworkCode{234, 15}));
+    EXPECT_EQ(w.sendDialogs().imageDialog()->network(), (NetworkCode{QStringLiteral("234"), QStringLiteral("15")}));
 
     const QString dir = TestEnvironment::makeTempDir(QStringLiteral("peer"));
     h.files.queue(dir + QStringLiteral("/copy.otb"));

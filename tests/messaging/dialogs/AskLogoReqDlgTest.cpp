@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include <optional>
-#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -34,13 +33,13 @@ class AskLogoReqDlgTest : public ::testing::Test
 {
 protected:
     void open(const QString &gsmXml = QStringLiteral(VANTIRO_SOURCE_DIR "/tests/messaging/dialogs/fixtures/gsm.xml"),
-              std::optional<std::pair<int, int>> network = std::nullopt)
+              std::optional<NetworkCode> network = std::nullopt)
     {
         m_installation = std::make_unique<RecipientInstallation>(gsmXml);
         m_dialog = std::make_unique<AskLogoReqDlg>();
         m_dialog->setRecipients(QStringLiteral("447700900123,923001234567"));
         if (network)
-            m_dialog->preselect(network->first, network->second);
+            m_dialog->preselect(*network);
         m_dialog->show();
         QApplication::setActiveWindow(m_dialog.get());
     }
@@ -109,23 +108,66 @@ TEST_F(AskLogoReqDlgTest, SendsTheCodesOfTheChosenEntries)
 TEST_F(AskLogoReqDlgTest, APreselectedNetworkChoosesItsCountryAndOperator)
 {
     const struct {
-        int mcc;
-        int mnc;
+        const char *mcc;
+        const char *mnc;
         const char *country;
         const char *operatorCode;
     } cases[] = {
-        {234, 10, "GB", "234 10"},
-        {244, 14, "AX", "244 14"},
-        {234, 99, "AX", "244 14"}, // no such operator: the first entries, as without one
+        {"234", "10", "GB", "234 10"},
+        {"244", "14", "AX", "244 14"},
+        {"234", "99", "AX", "244 14"}, // no such operator: the first entries, as without one
+        {"234", "010", "AX", "244 14"}, // another network than 234 10
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.operatorCode);
-        open(QStringLiteral(VANTIRO_SOURCE_DIR "/tests/messaging/dialogs/fixtures/gsm.xml"), std::pair{c.mcc, c.mnc});
+        SCOPED_TRACE(c.mnc);
+        open(QStringLiteral(VANTIRO_SOURCE_DIR "/tests/messaging/dialogs/fixtures/gsm.xml"),
+             NetworkCode{QString::fromLatin1(c.mcc), QString::fromLatin1(c.mnc)});
         click(AskLogoReqDlg::SendButton);
         ASSERT_TRUE(sent());
         EXPECT_EQ(m_dialog->countryCode(), QString::fromUtf8(c.country));
         EXPECT_EQ(m_dialog->operatorCode(), QString::fromUtf8(c.operatorCode));
     }
+}
+
+// An operator logo carries an MNC of 2 digits: an operator with 3 is refused on Send, named
+// with its code, and stays in the list.
+TEST_F(AskLogoReqDlgTest, AnOperatorWithAThreeDigitNetworkCodeIsRefusedForALogo)
+{
+    const QString gsmXml = QStringLiteral(VANTIRO_SOURCE_DIR "/tests/messaging/dialogs/fixtures/gsm_three_digit_mnc.xml");
+    const struct {
+        std::optional<NetworkCode> preselected;
+        const char *operatorName;
+        QString message;
+    } cases[] = {
+        {std::nullopt, "T-Mobile",
+         QStringLiteral("T-Mobile (network 310 260) cannot get an operator logo: its network code (MNC) 260 has 3 "
+                        "digits, and an operator logo carries 2.")},
+        {NetworkCode{QStringLiteral("310"), QStringLiteral("410")}, nullptr,
+         QStringLiteral("AT&T (310 410) cannot get an operator logo: its network code (MNC) 410 has 3 digits, and an "
+                        "operator logo carries 2.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const qsizetype before = m_responder.calls().size();
+        open(gsmXml, c.preselected);
+        choose(AskLogoReqDlg::CountryList, QStringLiteral("United States"));
+        if (c.operatorName)
+            choose(AskLogoReqDlg::OperatorList, QString::fromLatin1(c.operatorName));
+        click(AskLogoReqDlg::SendButton);
+
+        ASSERT_EQ(m_responder.calls().size(), before + 1);
+        const MsgBoxRequest request = m_responder.calls().last().request;
+        EXPECT_EQ(request.heading, QStringLiteral("Operator Logo Sending Error"));
+        EXPECT_EQ(request.message, c.message);
+        EXPECT_TRUE(m_dialog->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), m_dialog->control(AskLogoReqDlg::OperatorList));
+        EXPECT_TRUE(m_dialog->operatorCode().isEmpty());
+        EXPECT_EQ(joined(entries(list(AskLogoReqDlg::OperatorList))), "AT&T (310 410)|T-Mobile");
+    }
+    choose(AskLogoReqDlg::CountryList, QStringLiteral("United Kingdom"));
+    click(AskLogoReqDlg::SendButton);
+    ASSERT_TRUE(sent());
+    EXPECT_EQ(m_dialog->operatorCode(), QStringLiteral("234 15"));
 }
 
 TEST_F(AskLogoReqDlgTest, ChoosingTheSameCountryAgainKeepsTheOperatorChoice)

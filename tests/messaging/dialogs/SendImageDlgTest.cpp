@@ -115,7 +115,7 @@ TEST(SendImageDlgTest, ALogosOwnNetworkIsChosenInTheRecipientDialog)
         H::click(dynamic_cast<AskLogoReqDlg &>(dialog).control(AskLogoReqDlg::SendButton));
     });
     Opened opened(harness, ImageKind::Logo);
-    opened.dialog.setImage(image(ImageKind::Logo), ImageKind::Logo, NetworkCode{234, 10});
+    opened.dialog.setImage(image(ImageKind::Logo), ImageKind::Logo, NetworkCode{QStringLiteral("234"), QStringLiteral("10")});
     opened.type(QStringLiteral("447700900001"));
 
     H::click(opened.dialog.control(Id::SendButton));
