@@ -1,7 +1,10 @@
 #include "shared/XmlConfigParser.h"
 
+#include "platform/files/FileModes.h"
+#include "platform/files/FileTrust.h"
 #include "platform/protect/DataProtection.h"
 #include "shared/ConfigDocumentBytes.h"
+#include "shared/ConfigFileLocation.h"
 #include "shared/ConfigNames.h"
 #include "shared/XmlInputCheck.h"
 
@@ -12,6 +15,11 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,13 +101,13 @@ bool XmlConfigParser::Load(const QString &path)
     // Where no lock file can be had the cycle still runs, only unguarded.
     if (takesLock())
         m_lock.lock();
-    m_path = path;
-    if (m_variant == Variant::Wizard) {
-        if (!checkWizardFile(path)) {
-            m_lock.unlock();
-            return false;
-        }
-        m_path = QFileInfo(path).absoluteFilePath();
+    const ConfigFileLocation location =
+        ConfigFileLocation::of(m_variant == Variant::Wizard ? QFileInfo(path).absoluteFilePath() : path);
+    m_path = location.writePath();
+    m_readPath = location.readPath();
+    if (m_variant == Variant::Wizard && !checkWizardFile(m_path)) {
+        m_lock.unlock();
+        return false;
     }
     readDocument();
     ensureRoot();
@@ -126,6 +134,8 @@ bool XmlConfigParser::checkWizardFile(const QString &path)
         }
         return true;
     }
+    if (m_path != m_readPath)
+        FileModes::makeFolders(info.absolutePath(), FileModes::kPrivateFolder);
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir() || !folder.isWritable()) {
         m_error = QStringLiteral("%1 cannot be created: its folder is missing or not writable").arg(shown);
@@ -134,27 +144,31 @@ bool XmlConfigParser::checkWizardFile(const QString &path)
     return true;
 }
 
+// The file is opened without following a link and used only when no other user can have
+// planted or changed it; O_NONBLOCK keeps a FIFO in its place from stalling the cycle.
 void XmlConfigParser::readDocument()
 {
     m_document = QDomDocument();
-    const QFileInfo info(m_path);
-    if (!info.exists())
+    const int fd = ::open(QFile::encodeName(m_readPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
         return;
-    if (!info.isFile())
-        return markUnreadable(QStringLiteral("it is not a regular file"));
-    if (info.size() > kMaxFileSize)
+    if (fd < 0)
+        return markUnreadable(errno == ELOOP ? QStringLiteral("it is a symbolic link") : QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    const QString problem = FileTrust::openFileProblem(fd);
+    if (!problem.isEmpty())
+        return markUnreadable(problem);
+    if (file.size() > kMaxFileSize)
         return markUnreadable(QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize));
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return markUnreadable(file.errorString());
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (bytes.size() > kMaxFileSize)
         return markUnreadable(QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize));
     if (bytes.isEmpty())
         return;
-    const QString problem = XmlInputCheck::problem(bytes);
-    if (!problem.isEmpty())
-        return markUnreadable(problem);
+    const QString xmlProblem = XmlInputCheck::problem(bytes);
+    if (!xmlProblem.isEmpty())
+        return markUnreadable(xmlProblem);
     QString error;
     // Without namespace processing the namespace declarations stay plain attributes where
     // the file has them, and elements carry no namespace that writing would declare again.
@@ -167,7 +181,7 @@ void XmlConfigParser::readDocument()
 void XmlConfigParser::markUnreadable(const QString &reason)
 {
     m_unreadable = true;
-    m_error = QStringLiteral("%1 cannot be used and is left as it is: %2").arg(QDir::toNativeSeparators(m_path), reason);
+    m_error = QStringLiteral("%1 cannot be used and is left as it is: %2").arg(QDir::toNativeSeparators(m_readPath), reason);
     m_document = QDomDocument();
 }
 
@@ -208,12 +222,23 @@ bool XmlConfigParser::writeFile()
         m_error = QStringLiteral("the configuration could not be written as readable XML: %1").arg(problem);
         return false;
     }
+    if (m_path != m_readPath)
+        FileModes::makeFolders(QFileInfo(m_path).absolutePath(), FileModes::kPrivateFolder);
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !keepPrivateWhenNew(file) || file.write(bytes) != bytes.size()
+        || !file.commit()) {
         m_error = QStringLiteral("%1 could not be written: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
         return false;
     }
     return true;
+}
+
+// A replaced file keeps its mode (QSaveFile copies it); a new one holds settings and,
+// soon, secrets, so it is the user's alone whatever the umask.
+bool XmlConfigParser::keepPrivateWhenNew(QSaveFile &file) const
+{
+    const QFileInfo existing(m_path);
+    return existing.exists() || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 bool XmlConfigParser::FindNamed(const QString &name, const QDomNodeList &nodes)

@@ -9,6 +9,8 @@
 #include <QPair>
 #include <QString>
 
+class QSaveFile;
+
 // Access to Config.xml in short cycles: Init, Load, reads and writes, Close.
 //
 // Element and attribute names match case-sensitively; searches by element name are
@@ -23,8 +25,13 @@
 // take no lock. Close creates or replaces the file atomically and nothing else writes it, so
 // a cycle cut short leaves the old file (or none), never a partial or empty one.
 //
-// An existing file that cannot be used (not well-formed, binary, too large, not a regular
-// file, unreadable) is never overwritten: the cycle then reads as an empty document,
+// Where the user may not write the file given to Load, the cycle reads and writes the user's
+// own copy of it instead (see ConfigFileLocation). A file Close creates is private to the
+// user (0600) whatever the umask; a replaced one keeps its mode.
+//
+// The file is opened without following a link. An existing file that cannot be used (not
+// well-formed, binary, too large, not a regular file, a link, another user's or writable by
+// group or others, unreadable) is never overwritten: the cycle then reads as an empty document,
 // isUnreadable() is true, errorString() says why and Close writes nothing.
 //
 // One object serves one thread at a time; use one object per cycle or run cycles one after
@@ -118,7 +125,8 @@ public:
     bool isUnreadable() const { return m_unreadable; }
     // Why the last Load or Close failed or found the file unreadable (empty when it didn't).
     QString errorString() const { return m_error; }
-    // The path Load remembered (the absolute path in the wizard).
+    // The path Close writes: the one given to Load (made absolute in the wizard), or the
+    // user's copy of it.
     QString filePath() const { return m_path; }
     // The element the last successful FindNamed found.
     QDomElement currentElement() const { return m_current; }
@@ -139,6 +147,7 @@ private:
     QList<QDomElement> pluginValues(const QString &code);
     bool storeValue(QDomElement element, const QString &value, bool secret);
     bool writeFile();
+    bool keepPrivateWhenNew(QSaveFile &file) const;
 
     Variant m_variant;
     NamedMutex m_lock;
@@ -146,7 +155,8 @@ private:
     bool m_initialised = false;
     bool m_loaded = false;
     bool m_unreadable = false;
-    QString m_path;
+    QString m_path;     // where Close writes
+    QString m_readPath; // where Load read: m_path, or the installation's file until the user's copy exists
     QString m_error;
     QDomElement m_root;
     QDomElement m_current;

@@ -7,6 +7,7 @@
 #include "tests/support/UnprivilegedRun.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <chrono>
@@ -44,6 +45,12 @@ QStringList childNames(const QDomElement &element)
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         names << child.nodeName();
     return names;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 bool configLockHeld()
@@ -565,20 +572,124 @@ TEST(XmlConfigParserTest, FailedWriteIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(readBytes(path), before);
 }
 
+// What an installation's Config.xml the user cannot write becomes: the file stays as it
+// is, and every cycle of this user reads and writes a copy of the user's own, made from the
+// installation's file by the first write.
 TEST(XmlConfigParserTest, ReadOnlyFileIsNotReplaced)
 {
     if (UnprivilegedRun::elsewhere())
         return;
-    const QString path = copyFixture(QStringLiteral("full.xml"));
-    const QByteArray before = readBytes(path);
-    QFile::setPermissions(path, QFile::ReadOwner);
+    const QByteArray installed =
+        "<?xml version=\"1.0\"?>\n<CONFIG xmlns=\"Vantiro Configuration Document\"><user name=\"Shop\"/></CONFIG>\n";
+    const struct {
+        const char *what;
+        QFile::Permissions file;
+        QFile::Permissions folder;
+    } cases[] = {
+        {"a read-only file", QFile::ReadOwner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner},
+        {"a read-only folder", QFile::ReadOwner | QFile::WriteOwner, QFile::ReadOwner | QFile::ExeOwner},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dir = TestEnvironment::makeTempDir();
+        const QString path = dir + QStringLiteral("/Config.xml");
+        writeBytes(path, installed);
+        QFile::setPermissions(path, c.file);
+        QFile::setPermissions(dir, c.folder);
+        const QString copy = TestEnvironment::userConfigDir() + QStringLiteral("/Corvisk/VirtualStore") + path;
+
+        auto parser = load(path, Variant::Plugin);
+        EXPECT_EQ(parser->GetUserEntry(), QStringLiteral("Shop"));
+        parser->Close();
+        parser = load(path);
+        EXPECT_EQ(parser->GetUserEntry(), QStringLiteral("Shop")) << "read from the installation's file";
+        ASSERT_TRUE(parser->SetUserEntry(QStringLiteral("Mine")));
+        EXPECT_EQ(parser->filePath(), copy);
+        EXPECT_TRUE(parser->Close()) << parser->errorString().toStdString();
+        EXPECT_EQ(readBytes(path), installed);
+        EXPECT_EQ(modeOf(copy), 0600u);
+        EXPECT_EQ(modeOf(QFileInfo(copy).path()), 0700u);
+        for (const Variant variant : {Variant::MainProgram, Variant::Wizard, Variant::Plugin}) {
+            parser = load(path, variant);
+            EXPECT_EQ(parser->GetUserEntry(), QStringLiteral("Mine")) << "read from the copy";
+            parser.reset();
+        }
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// A link in the file's place is neither read nor followed by a write, and a file another
+// user could have planted or changed is not used; nothing is written either way.
+TEST(XmlConfigParserTest, AFileAnotherUserCouldHavePlantedIsNotUsed)
+{
+    const QByteArray planted = "<CONFIG><user name=\"planted\"/></CONFIG>";
+    const struct {
+        const char *what;
+        std::function<void(const QString &, const QString &)> plant; // (Config.xml, a target)
+        const char *reason;
+        bool needsRoot;
+    } cases[] = {
+        {"a link", [](const QString &path, const QString &target) { QFile::link(target, path); }, "symbolic link", false},
+        {"a dangling link",
+         [](const QString &path, const QString &target) {
+             QFile::remove(target);
+             QFile::link(target, path);
+         },
+         "symbolic link", false},
+        {"group-writable",
+         [&](const QString &path, const QString &) {
+             writeBytes(path, planted);
+             ::chmod(QFile::encodeName(path).constData(), 0664);
+         },
+         "other users may write", false},
+        {"world-writable",
+         [&](const QString &path, const QString &) {
+             writeBytes(path, planted);
+             ::chmod(QFile::encodeName(path).constData(), 0646);
+         },
+         "other users may write", false},
+        {"another user's",
+         [&](const QString &path, const QString &) {
+             writeBytes(path, planted);
+             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+         },
+         "another user", true},
+    };
+    for (const auto &c : cases) {
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        SCOPED_TRACE(c.what);
+        const QString dir = TestEnvironment::makeTempDir();
+        const QString path = dir + QStringLiteral("/Config.xml");
+        const QString target = dir + QStringLiteral("/target.xml");
+        writeBytes(target, planted);
+        c.plant(path, target);
+        const QByteArray targetBefore = readBytes(target);
+        for (const Variant variant : {Variant::MainProgram, Variant::Wizard, Variant::Plugin}) {
+            XmlConfigParser parser(variant);
+            parser.Init();
+            if (!parser.Load(path))
+                continue;
+            EXPECT_TRUE(parser.isUnreadable());
+            EXPECT_NE(parser.GetUserEntry(), QStringLiteral("planted"));
+            EXPECT_TRUE(parser.errorString().contains(path)) << parser.errorString().toStdString();
+            EXPECT_TRUE(parser.errorString().contains(QLatin1String(c.reason))) << parser.errorString().toStdString();
+            parser.SetUserEntry(QStringLiteral("x"));
+            parser.Close();
+        }
+        EXPECT_EQ(readBytes(target), targetBefore);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), QByteArray(c.what).contains("link"));
+    }
+}
+
+TEST(XmlConfigParserTest, ANewFileIsPrivateWhateverTheUmask)
+{
+    const mode_t previous = ::umask(0);
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
     auto parser = load(path);
-    ASSERT_TRUE(parser->SetUserEntry(QStringLiteral("x")));
-    EXPECT_FALSE(parser->Close());
-    EXPECT_EQ(readBytes(path), before);
-    XmlConfigParser wizard(Variant::Wizard);
-    wizard.Init();
-    EXPECT_FALSE(wizard.Load(path));
+    EXPECT_TRUE(parser->Close());
+    ::umask(previous);
+    EXPECT_EQ(modeOf(path), 0600u);
 }
 
 TEST(XmlConfigParserTest, PluginCopyNeverWritesOrLocks)
