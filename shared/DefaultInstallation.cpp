@@ -1,5 +1,6 @@
 #include "shared/DefaultInstallation.h"
 
+#include "platform/files/FileModes.h"
 #include "shared/AppRegistryKey.h"
 #include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
@@ -75,7 +76,7 @@ DefaultInstallation::DefaultInstallation(const QString &installDir) : m_installD
 bool DefaultInstallation::createFiles()
 {
     const QString dataDir = InstallFile(m_installDir, QStringLiteral("Data"));
-    if (!QDir().mkpath(dataDir)) {
+    if (!FileModes::makeFolders(dataDir, FileModes::kSharedFolder)) {
         m_error = QStringLiteral("cannot create the folder %1").arg(dataDir);
         return false;
     }
@@ -103,6 +104,12 @@ bool DefaultInstallation::writeDefaultConfig(const QString &path)
     // holds nothing to lose.
     if (parser.isUnreadable() || parser.document().documentElement().hasChildNodes())
         return true;
+    // The installation's own file, not a user's copy of it: an installation this user may
+    // not write is not this user's to set up.
+    if (parser.filePath() != path) {
+        m_error = QStringLiteral("%1 cannot be written by this user").arg(path);
+        return false;
+    }
     parser.EnsureProxySection();
     parser.EnsurePluginTag(kPluginCode);
     QDomElement root = parser.document().documentElement();
@@ -112,6 +119,11 @@ bool DefaultInstallation::writeDefaultConfig(const QString &path)
     appendElement(root, kUser).setAttribute(kUserNameAttribute, kDefaultSender);
     if (!parser.Close()) {
         m_error = parser.errorString();
+        return false;
+    }
+    // Every user of the installation reads it; only its owner writes it.
+    if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)) {
+        m_error = QStringLiteral("cannot set the mode of %1").arg(path);
         return false;
     }
     return true;

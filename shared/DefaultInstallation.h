@@ -11,7 +11,7 @@ public:
     // installDir is the installation directory: where the files go and what is published.
     explicit DefaultInstallation(const QString &installDir);
 
-    // Creates Data/ and writes the default Config.xml where there is none, an empty file or
+    // Creates Data/ (0755) and writes the default Config.xml (0644), whatever the umask, where there is none, an empty file or
     // a root element with nothing in it; any other Config.xml, readable or not, is kept. The check and the write
     // are one configuration cycle, so setups and stores running at once never add the
     // defaults twice. False, with errorString(), when a folder or the file cannot be made

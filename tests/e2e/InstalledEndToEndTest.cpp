@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -359,4 +360,36 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
     }
     for (const QByteArray &commandLine : processes.commandLines())
         EXPECT_FALSE(commandLine.contains(kPassword)) << commandLine.constData();
+}
+
+// Whoever installs, under whatever umask, the tree is readable by every user and writable by
+// its owner only, and so is the machine's registration of it.
+TEST(InstalledEndToEndTest, TheTreeHasItsModesWhateverTheUmask)
+{
+    const mode_t previous = ::umask(0);
+    const InstalledTree tree;
+    ::umask(previous);
+    ASSERT_TRUE(tree.installed()) << tree.installOutput().constData();
+    const QString root = QFileInfo(tree.configPath()).path();
+    auto modeOf = [](const QString &path) {
+        struct stat info {};
+        ::lstat(QFile::encodeName(path).constData(), &info);
+        return info.st_mode & 07777;
+    };
+    QStringList wrong;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const mode_t mode = modeOf(path);
+        const bool program = it.fileInfo().isFile() && (mode & S_IXUSR);
+        if (mode != (it.fileInfo().isDir() || program ? 0755u : 0644u))
+            wrong << QStringLiteral("%1 %2").arg(path).arg(mode, 0, 8);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(modeOf(tree.configPath()), 0644u);
+    EXPECT_EQ(modeOf(root + QStringLiteral("/Data")), 0755u);
+    const QString store = TestEnvironment::machineConfigDir() + QStringLiteral("/Corvisk/Tamsel.ini");
+    EXPECT_EQ(modeOf(store), 0644u);
+    EXPECT_EQ(modeOf(QFileInfo(store).path()), 0755u);
 }
