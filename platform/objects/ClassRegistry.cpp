@@ -1,7 +1,9 @@
 #include "platform/objects/ClassRegistry.h"
 
+#include "platform/files/FileTrust.h"
 #include "platform/objects/LibraryLock.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -36,7 +38,7 @@ bool sameClassId(const QString &a, const QString &b)
 
 } // namespace
 
-ClassRegistry::ClassRegistry(const QString &installDir)
+ClassRegistry::ClassRegistry(const QString &installDir) : m_installDir(installDir)
 {
     if (installDir.isEmpty())
         return;
@@ -74,6 +76,11 @@ void ClassRegistry::scanFolder(const QString &folder)
 
 void ClassRegistry::readLibrary(const QString &path)
 {
+    const QString problem = FileTrust::libraryProblem(path, m_installDir);
+    if (!problem.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("The object library %1 is not used: %2").arg(path, problem);
+        return;
+    }
     // QPluginLoader reads the metadata from the file itself; nothing is loaded until
     // instance() or load() is called.
     const LibraryLock lock;

@@ -11,7 +11,10 @@
 // below the installation directory, recursively, for Qt plugin libraries and reading each
 // library's metadata ({"Classes": [{"ProgID": ..., "CLSID": ...}]}) without loading it.
 // An empty installation directory (a failed path lookup) offers no classes; nothing below
-// the current directory is ever scanned in its place.
+// the current directory is ever scanned in its place. A library that another user could
+// have planted or changed (see FileTrust: it or a folder from its own up to the installation
+// directory belongs to another user or may be written by group or others) offers nothing
+// and is never loaded; a warning names it.
 class ClassRegistry
 {
 public:
@@ -29,5 +32,6 @@ private:
     void scanFolder(const QString &folder);
     void readLibrary(const QString &path);
 
+    QString m_installDir;
     QList<ClassEntry> m_classes;
 };

@@ -4,10 +4,14 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPluginLoader>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,4 +103,45 @@ TEST(ClassRegistryTest, AnInstallationThatIsNotThereHasNoClasses)
                                       QString(file + QStringLiteral("/below"))})
         EXPECT_TRUE(ClassRegistry(installDir).classes().isEmpty()) << installDir.toStdString();
     QDir::setCurrent(previous);
+}
+
+// A library another user could have planted or changed is not used: not the library, nor
+// any folder from its own up to the installation directory, may be writable by others or
+// belong to another user. The refusal names the library.
+TEST(ClassRegistryTest, ALibraryAnotherUserCouldHavePlantedIsSkipped)
+{
+    const struct {
+        const char *what;
+        const char *changed; // relative to the installation; "" is the installation itself
+        mode_t mode;
+        bool otherOwner;
+    } cases[] = {
+        {"a world-writable library folder", "Plugins/CKL", 0777, false},
+        {"a group-writable folder above it", "Plugins", 0775, false},
+        {"a world-writable installation", "", 0757, false},
+        {"a world-writable library", "Plugins/CKL/lib.so", 0757, false},
+        {"another user's library", "Plugins/CKL/lib.so", 0755, true},
+        {"another user's folder", "Plugins", 0755, true},
+    };
+    QStringList warnings;
+    static QStringList *collected = nullptr;
+    collected = &warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { collected->append(text); });
+    for (const auto &c : cases) {
+        if (c.otherOwner && ::geteuid() != 0)
+            continue;
+        const QString dir = TestEnvironment::makeTempDir(QStringLiteral("installation"));
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+        const QString library = ObjectsTestTree::copyInto(ObjectsTestTree::objectLibrary(), dir, QStringLiteral("Plugins/CKL"));
+        ASSERT_TRUE(QFile::rename(library, dir + QStringLiteral("/Plugins/CKL/lib.so")));
+        ASSERT_TRUE(ClassRegistry(dir).find(QStringLiteral("Vantiro.Test.Calls")).has_value()) << c.what;
+        const QByteArray changed = QFile::encodeName(QDir(dir).absoluteFilePath(QString::fromLatin1(c.changed)));
+        ASSERT_EQ(c.otherOwner ? ::chown(changed.constData(), 65534, 65534) : ::chmod(changed.constData(), c.mode), 0);
+        warnings.clear();
+        EXPECT_FALSE(ClassRegistry(dir).find(QStringLiteral("Vantiro.Test.Calls")).has_value()) << c.what;
+        ASSERT_EQ(warnings.size(), 1) << c.what;
+        EXPECT_TRUE(warnings.first().contains(dir + QStringLiteral("/Plugins/CKL/lib.so"))) << warnings.first().toStdString();
+    }
+    qInstallMessageHandler(previous);
 }
