@@ -13,6 +13,13 @@ FileReport configurationError(const char *code)
 
 } // namespace
 
+LoadResult LoadResult::cannotOpen(const QString &reason)
+{
+    LoadResult result(Status::CannotOpen);
+    result.m_reason = reason;
+    return result;
+}
+
 bool LoadResult::hasReport() const
 {
     return m_status != Status::Loaded && m_status != Status::NotDecoded;
@@ -23,6 +30,8 @@ FileReport LoadResult::report() const
     switch (m_status) {
     case Status::Unreadable:
         return FileReport::notAnImageFile();
+    case Status::CannotOpen:
+        return FileReport::readError(QStringLiteral("The image file specified cannot be opened: %1").arg(m_reason));
     case Status::LowOnResources:
         return FileReport::readError(QStringLiteral("Vantiro has detected that your system is low on resources, "
                                                     "please quit some programs and try again later"),

@@ -10,7 +10,8 @@ public:
     enum class Status {
         Loaded,
         NotDecoded,     // the decoder rejected the file: no report
-        Unreadable,     // the file cannot be opened or read: the not-an-image report
+        Unreadable,     // the file is missing, no regular file, or cannot be read: the not-an-image report
+        CannotOpen,     // the system refused to open the file: a report that gives its reason
         LowOnResources, // not enough memory for the picture: the low-on-resources report
         StreamFailed,   // the decoder's input could not be set up: configuration error LPF@OP1
         NoStream,       // setting up the decoder's input gave nothing: configuration error LPF@OP2
@@ -20,6 +21,8 @@ public:
         : m_status(status)
     {
     }
+    // A file the system would not open, with the system's reason ("Permission denied").
+    static LoadResult cannotOpen(const QString &reason);
 
     Status status() const { return m_status; }
     bool ok() const { return m_status == Status::Loaded; }
@@ -32,4 +35,5 @@ public:
 
 private:
     Status m_status;
+    QString m_reason;
 };

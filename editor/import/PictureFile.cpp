@@ -53,7 +53,7 @@ LoadResult PictureFile::load(const QString &path)
         return LoadResult::Status::Unreadable;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return LoadResult::Status::Unreadable;
+        return LoadResult::cannotOpen(file.errorString());
     const Stamp stamp{info.absoluteFilePath(), file.size(), info.lastModified()};
     if (hasPicture() && stamp == m_stamp)
         return LoadResult::Status::Loaded;

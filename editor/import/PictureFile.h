@@ -36,8 +36,8 @@ public:
 
     // Reads and decodes path, or confirms that the picture already kept is that file as it
     // is now. A failed load keeps the picture of the last successful one. A file that is
-    // missing, not a regular file, or cannot be opened or read gives Unreadable; a file
-    // the decoder does not accept gives the silent NotDecoded; a picture too big to decode
+    // missing, not a regular file, or cannot be read gives Unreadable; one the system will
+    // not open gives CannotOpen with the system's reason; a file the decoder does not accept gives the silent NotDecoded; a picture too big to decode
     // within DecodeLimitBytes gives LowOnResources.
     LoadResult load(const QString &path);
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,7 +161,26 @@ TEST(PictureFileTest, AnUnreadableFileIsReportedAsUnreadable)
     const QString path = save(solid(QSize(4, 4), Qt::red), QStringLiteral("locked.bmp"));
     ASSERT_EQ(chmod(path.toLocal8Bit().constData(), 0), 0);
     PictureFile picture;
-    EXPECT_EQ(picture.load(path).status(), Status::Unreadable);
+    const LoadResult result = picture.load(path);
+    EXPECT_EQ(result.status(), Status::CannotOpen);
+    EXPECT_EQ(result.report().message, QStringLiteral("The image file specified cannot be opened: Permission denied"));
+}
+
+TEST(PictureFileTest, AFileThatCannotBeOpenedSaysWhy)
+{
+    const QString path = save(solid(QSize(4, 4), Qt::red), QStringLiteral("fine.bmp"));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0; // no further descriptor can be opened
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    PictureFile picture;
+    const LoadResult result = picture.load(path);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_EQ(result.status(), Status::CannotOpen);
+    EXPECT_EQ(result.report().heading, QStringLiteral("Read Image Error"));
+    EXPECT_EQ(result.report().message, QStringLiteral("The image file specified cannot be opened: Too many open files"));
+    EXPECT_TRUE(picture.load(path).ok()) << "the same file opens once descriptors are free";
 }
 
 TEST(PictureFileTest, ReportsCarryTheSystemsTexts)
