@@ -30,14 +30,17 @@ std::string currentTestFilter()
     return std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
 }
 
-// The sanitizers' suppression files may lie where the other user cannot read them (a
-// checkout in root's home), which would stop the child before the test. The child is given
-// two environments: as this one (TMPDIR aside), and without the suppression files and
-// leak checks, for when it cannot read one of those files.
+// What the child may be given: the sanitizers' suppression files may lie where the other
+// user cannot read them (a checkout in root's home), which would stop the child before the
+// test, and the usual temporary folder may be closed to that user. So the child gets one
+// environment per temporary folder to try, each as this one or without the suppression
+// files and leak checks, and picks once it runs as the other user.
+const char *const kTemporaryFolders[] = {"/tmp", "/var/tmp", "/dev/shm"};
+
 struct ChildEnvironment
 {
-    std::vector<std::string> full;
-    std::vector<std::string> unsuppressed;
+    std::vector<std::vector<std::string>> full;         // one per temporary folder
+    std::vector<std::vector<std::string>> unsuppressed; // the same without suppressions
     std::vector<std::string> suppressionFiles;
 };
 
@@ -54,25 +57,31 @@ std::string suppressionFile(const std::string &options)
 ChildEnvironment childEnvironment()
 {
     ChildEnvironment result;
+    std::vector<std::string> full;
+    std::vector<std::string> unsuppressed;
     for (char **entry = environ; *entry; ++entry) {
         const std::string text = *entry;
         const std::size_t equals = text.find('=');
         const std::string name = text.substr(0, equals);
         if (name == "TMPDIR")
             continue;
-        result.full.push_back(text);
+        full.push_back(text);
         const std::string file = suppressionFile(text.substr(equals + 1));
         if (name.size() > 8 && name.compare(name.size() - 8, 8, "_OPTIONS") == 0 && !file.empty()) {
             result.suppressionFiles.push_back(file);
             continue;
         }
         if (name != "ASAN_OPTIONS")
-            result.unsuppressed.push_back(text);
+            unsuppressed.push_back(text);
     }
     const char *asan = std::getenv("ASAN_OPTIONS");
-    result.unsuppressed.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
-    for (std::vector<std::string> *environment : {&result.full, &result.unsuppressed})
-        environment->push_back("TMPDIR=/tmp");
+    unsuppressed.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
+    for (const char *folder : kTemporaryFolders) {
+        result.full.push_back(full);
+        result.full.back().push_back(std::string("TMPDIR=") + folder);
+        result.unsuppressed.push_back(unsuppressed);
+        result.unsuppressed.back().push_back(std::string("TMPDIR=") + folder);
+    }
     return result;
 }
 
@@ -85,6 +94,9 @@ std::vector<char *> pointers(std::vector<std::string> &texts)
     return result;
 }
 
+// The exit status of a child that found no temporary folder it may write.
+constexpr int kNoFolder = 125;
+
 // Runs this test program, opened before the privileges go, so that a build folder the
 // other user cannot reach still runs; returns the child's wait status.
 int runAs(const passwd &user)
@@ -95,27 +107,37 @@ int runAs(const passwd &user)
     std::vector<std::string> arguments{"unprivileged-test", currentTestFilter()};
     ChildEnvironment environment = childEnvironment();
     std::vector<char *> argv = pointers(arguments);
-    std::vector<char *> full = pointers(environment.full);
-    std::vector<char *> unsuppressed = pointers(environment.unsuppressed);
+    std::vector<std::vector<char *>> full;
+    std::vector<std::vector<char *>> unsuppressed;
+    for (std::size_t i = 0; i < environment.full.size(); ++i) {
+        full.push_back(pointers(environment.full[i]));
+        unsuppressed.push_back(pointers(environment.unsuppressed[i]));
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         // Only calls that are safe after fork in a process with threads, until exec.
         if (::setgroups(0, nullptr) != 0 || ::setgid(user.pw_gid) != 0 || ::setuid(user.pw_uid) != 0
             || ::chdir("/") != 0)
             ::_exit(126);
-        char **envp = full.data();
-        for (const std::string &file : environment.suppressionFiles) {
-            if (::access(file.c_str(), R_OK) != 0)
-                envp = unsuppressed.data();
+        bool suppressionsReadable = true;
+        for (const std::string &file : environment.suppressionFiles)
+            suppressionsReadable = suppressionsReadable && ::access(file.c_str(), R_OK) == 0;
+        for (std::size_t i = 0; i < full.size(); ++i) {
+            if (::access(kTemporaryFolders[i], W_OK | X_OK) == 0)
+                ::fexecve(program, argv.data(), suppressionsReadable ? full[i].data() : unsuppressed[i].data());
         }
-        ::fexecve(program, argv.data(), envp);
-        ::_exit(127);
+        ::_exit(kNoFolder);
     }
     ::close(program);
     int status = -1;
     while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     return status;
+}
+
+void skipWithoutFolder()
+{
+    GTEST_SKIP() << "there is no temporary folder the user \"" << kUser << "\" may write";
 }
 
 } // namespace
@@ -131,6 +153,10 @@ bool UnprivilegedRun::elsewhere()
     }
     const passwd user = *found;
     const int status = runAs(user);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoFolder) {
+        skipWithoutFolder();
+        return true;
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the test failed when run as " << kUser << " (wait status " << status << ")";
     return true;

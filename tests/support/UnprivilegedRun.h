@@ -9,7 +9,7 @@
 // Run by root, the test then runs again, alone, in a child of this test program as the
 // unprivileged user "nobody", with a sandbox of its own; the child's failures are this
 // test's failures. Run by anyone else, the test goes on in this process. Only where there is
-// no such user is the test skipped.
+// no such user, or no temporary folder that user may write, is the test skipped.
 class UnprivilegedRun
 {
 public:
