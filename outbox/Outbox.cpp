@@ -1,0 +1,355 @@
+#include "outbox/Outbox.h"
+
+#include "outbox/OutboxSchema.h"
+#include "outbox/SenderProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+// How long a call waits for another process's transaction before it gives up.
+constexpr int kBusyTimeoutMs = 10000;
+
+QString stamp(const QDateTime &time)
+{
+    return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QStringLiteral("");
+}
+
+QDateTime timeOf(const QVariant &value)
+{
+    return QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+}
+
+// A text for a NOT NULL column: a null string is stored as an empty one.
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QString now()
+{
+    return stamp(QDateTime::currentDateTimeUtc());
+}
+
+QString placeholders(const QList<PartState> &states)
+{
+    QStringList names;
+    for (PartState state : states)
+        names.append(QLatin1Char('\'') + PartStates::name(state) + QLatin1Char('\''));
+    return names.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QString Outbox::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/Corvisk/Vantiro/outbox.sqlite");
+}
+
+Outbox::Outbox(QString path)
+    : m_path(std::move(path)), m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_sender(SenderProcess::current())
+{
+}
+
+Outbox::~Outbox()
+{
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+bool Outbox::open(QString *error)
+{
+    const QFileInfo file(m_path);
+    if (!QDir().mkpath(file.absolutePath())) {
+        *error = QStringLiteral("Cannot create the folder %1").arg(file.absolutePath());
+        return false;
+    }
+    QFile::setPermissions(file.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!file.exists()) {
+        QFile created(m_path);
+        if (!created.open(QIODevice::WriteOnly)) {
+            *error = QStringLiteral("Cannot create %1: %2").arg(m_path, created.errorString());
+            return false;
+        }
+        created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(m_path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    if (!db.open()) {
+        *error = QStringLiteral("Cannot open the outbox %1: %2").arg(m_path, db.lastError().text());
+        return false;
+    }
+    QSqlQuery wal(db);
+    if (!wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !wal.next()
+        || wal.value(0).toString() != QLatin1String("wal")) {
+        *error = QStringLiteral("The outbox %1 cannot keep a write-ahead log: %2").arg(m_path, wal.lastError().text());
+        return false;
+    }
+    wal.finish();
+    if (!exec(QStringLiteral("PRAGMA foreign_keys = ON")) || !exec(QStringLiteral("PRAGMA synchronous = NORMAL"))) {
+        *error = QStringLiteral("Cannot set up the outbox %1: %2").arg(m_path, db.lastError().text());
+        return false;
+    }
+    QString why;
+    if (!OutboxSchema::migrate(db, &why)) {
+        *error = QStringLiteral("The outbox %1 cannot be used: %2").arg(m_path, why);
+        return false;
+    }
+    return true;
+}
+
+bool Outbox::exec(const QString &statement)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    return query.exec(statement);
+}
+
+std::optional<qint64> Outbox::add(const OutboxEntry &message, int parts, QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const auto fail = [&](const QSqlQuery &query) -> std::optional<qint64> {
+        *error = QStringLiteral("The outbox could not take the message: %1").arg(query.lastError().text());
+        exec(QStringLiteral("ROLLBACK"));
+        return std::nullopt;
+    };
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(query);
+    query.prepare(QStringLiteral("INSERT INTO message (kind, payload, picture_text, network, sender, created, gateway, scheduled)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(message.kind);
+    query.addBindValue(text(message.payload));
+    query.addBindValue(text(message.pictureText));
+    query.addBindValue(text(message.network));
+    query.addBindValue(text(message.sender));
+    query.addBindValue(now());
+    query.addBindValue(text(message.gateway));
+    query.addBindValue(stamp(message.scheduled));
+    if (!query.exec())
+        return fail(query);
+    const qint64 messageId = query.lastInsertId().toLongLong();
+    for (const OutboxEntry::Recipient &recipient : message.recipients) {
+        query.prepare(QStringLiteral("INSERT INTO recipient (message_id, number, name) VALUES (?, ?, ?)"));
+        query.addBindValue(messageId);
+        query.addBindValue(text(recipient.number));
+        query.addBindValue(text(recipient.name));
+        if (!query.exec())
+            return fail(query);
+        const qint64 recipientId = query.lastInsertId().toLongLong();
+        for (int seq = 1; seq <= parts; ++seq) {
+            query.prepare(QStringLiteral("INSERT INTO part (recipient_id, seq, state, updated) VALUES (?, ?, 'queued', ?)"));
+            query.addBindValue(recipientId);
+            query.addBindValue(seq);
+            query.addBindValue(now());
+            if (!query.exec())
+                return fail(query);
+        }
+    }
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return fail(query);
+    return messageId;
+}
+
+bool Outbox::move(qint64 partId, const QList<PartState> &from, PartState to, const QString &gatewayId,
+                  const QString &reason, bool claiming)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QString statement = QStringLiteral("UPDATE part SET state = ?, updated = ?");
+    if (claiming)
+        statement += QStringLiteral(", owner = ?, attempts = attempts + 1");
+    if (!gatewayId.isNull())
+        statement += QStringLiteral(", gateway_id = ?");
+    if (!reason.isNull())
+        statement += QStringLiteral(", error = ?");
+    statement += QStringLiteral(" WHERE id = ? AND state IN (%1)").arg(placeholders(from));
+    query.prepare(statement);
+    query.addBindValue(PartStates::name(to));
+    query.addBindValue(now());
+    if (claiming)
+        query.addBindValue(m_sender);
+    if (!gatewayId.isNull())
+        query.addBindValue(gatewayId);
+    if (!reason.isNull())
+        query.addBindValue(reason);
+    query.addBindValue(partId);
+    return query.exec() && query.numRowsAffected() == 1;
+}
+
+bool Outbox::claim(qint64 partId)
+{
+    return move(partId, {PartState::Queued}, PartState::Submitting, QString(), QString(), true);
+}
+
+bool Outbox::accepted(qint64 partId, const QString &gatewayId)
+{
+    return move(partId, {PartState::Submitting}, PartState::Accepted, gatewayId, QStringLiteral(""), false);
+}
+
+bool Outbox::refused(qint64 partId, const QString &reason)
+{
+    return move(partId, {PartState::Submitting}, PartState::Failed, QString(), reason, false);
+}
+
+bool Outbox::reported(qint64 partId, PartState state, const QString &reason)
+{
+    if (state != PartState::Delivered && state != PartState::Failed && state != PartState::Expired
+        && state != PartState::Accepted)
+        return false;
+    return move(partId, {PartState::Accepted}, state, QString(), reason.isNull() ? QStringLiteral("") : reason, false);
+}
+
+int Outbox::markInterrupted()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("SELECT id, owner FROM part WHERE state = 'submitting'")))
+        return 0;
+    QList<qint64> gone;
+    while (query.next())
+        if (!SenderProcess::isAlive(query.value(1).toString()))
+            gone.append(query.value(0).toLongLong());
+    int marked = 0;
+    for (qint64 id : gone)
+        marked += move(id, {PartState::Submitting}, PartState::Unknown, QString(),
+                       QStringLiteral("The sender stopped while the gateway had it; check before resending"), false);
+    return marked;
+}
+
+int Outbox::resend(qint64 messageId)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("UPDATE part SET state = 'queued', updated = ?, error = '' WHERE state IN ('unknown', 'failed')"
+                                 " AND recipient_id IN (SELECT id FROM recipient WHERE message_id = ?)"));
+    query.addBindValue(now());
+    query.addBindValue(messageId);
+    return query.exec() ? query.numRowsAffected() : 0;
+}
+
+int Outbox::cancel(qint64 messageId)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("UPDATE part SET state = 'cancelled', updated = ? WHERE state = 'queued'"
+                                 " AND recipient_id IN (SELECT id FROM recipient WHERE message_id = ?)"));
+    query.addBindValue(now());
+    query.addBindValue(messageId);
+    return query.exec() ? query.numRowsAffected() : 0;
+}
+
+void Outbox::readRecipients(OutboxEntry &entry)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT r.id, r.number, r.name, p.id, p.seq, p.state, p.gateway_id, p.error, p.updated, p.attempts"
+                                 " FROM recipient r JOIN part p ON p.recipient_id = r.id WHERE r.message_id = ?"
+                                 " ORDER BY r.id, p.seq"));
+    query.addBindValue(entry.id);
+    if (!query.exec())
+        return;
+    while (query.next()) {
+        const qint64 recipientId = query.value(0).toLongLong();
+        if (entry.recipients.isEmpty() || entry.recipients.last().id != recipientId)
+            entry.recipients.append({recipientId, query.value(1).toString(), query.value(2).toString(), {}});
+        OutboxEntry::Part part;
+        part.id = query.value(3).toLongLong();
+        part.seq = query.value(4).toInt();
+        part.state = PartStates::fromName(query.value(5).toString()).value_or(PartState::Unknown);
+        part.gatewayId = query.value(6).toString();
+        part.error = query.value(7).toString();
+        part.updated = timeOf(query.value(8));
+        part.attempts = query.value(9).toInt();
+        entry.recipients.last().parts.append(part);
+    }
+}
+
+std::optional<OutboxEntry> Outbox::entry(qint64 messageId)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT id, kind, payload, picture_text, network, sender, gateway, created, scheduled"
+                                 " FROM message WHERE id = ?"));
+    query.addBindValue(messageId);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    OutboxEntry entry;
+    entry.id = query.value(0).toLongLong();
+    entry.kind = query.value(1).toInt();
+    entry.payload = query.value(2).toString();
+    entry.pictureText = query.value(3).toString();
+    entry.network = query.value(4).toString();
+    entry.sender = query.value(5).toString();
+    entry.gateway = query.value(6).toString();
+    entry.created = timeOf(query.value(7));
+    entry.scheduled = timeOf(query.value(8));
+    readRecipients(entry);
+    return entry;
+}
+
+QList<OutboxEntry> Outbox::entries(std::optional<PartState> state, int limit)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (state) {
+        query.prepare(QStringLiteral("SELECT DISTINCT r.message_id FROM part p JOIN recipient r ON p.recipient_id = r.id"
+                                     " WHERE p.state = ? ORDER BY r.message_id DESC LIMIT ?"));
+        query.addBindValue(PartStates::name(*state));
+    } else {
+        query.prepare(QStringLiteral("SELECT id FROM message ORDER BY id DESC LIMIT ?"));
+    }
+    query.addBindValue(limit);
+    QList<qint64> ids;
+    if (query.exec())
+        while (query.next())
+            ids.append(query.value(0).toLongLong());
+    QList<OutboxEntry> result;
+    for (qint64 id : ids)
+        if (std::optional<OutboxEntry> found = entry(id))
+            result.append(*found);
+    return result;
+}
+
+QList<qint64> Outbox::due(const QDateTime &when, int limit)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT DISTINCT m.id FROM message m JOIN recipient r ON r.message_id = m.id"
+                                 " JOIN part p ON p.recipient_id = r.id"
+                                 " WHERE p.state = 'queued' AND (m.scheduled = '' OR m.scheduled <= ?) ORDER BY m.id LIMIT ?"));
+    query.addBindValue(stamp(when));
+    query.addBindValue(limit);
+    QList<qint64> ids;
+    if (query.exec())
+        while (query.next())
+            ids.append(query.value(0).toLongLong());
+    return ids;
+}
+
+std::optional<qint64> Outbox::partByGatewayId(const QString &gatewayId)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT id FROM part WHERE gateway_id = ? AND gateway_id != ''"));
+    query.addBindValue(gatewayId);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+PartState Outbox::rollUp(const QList<OutboxEntry::Part> &parts)
+{
+    // The order in which a part's state speaks for the recipient's.
+    static const PartState kOrder[] = {PartState::Failed,    PartState::Expired,  PartState::Unknown,
+                                       PartState::Cancelled, PartState::Queued,   PartState::Submitting,
+                                       PartState::Accepted,  PartState::Delivered};
+    for (PartState state : kOrder)
+        for (const OutboxEntry::Part &part : parts)
+            if (part.state == state)
+                return state;
+    return PartState::Queued;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "outbox/OutboxEntry.h"
+#include "outbox/PartState.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The outbox: every message kept in an SQLite database until each of its parts has reached
+// a final state. Each state change is one transaction, and a part is marked submitting in a
+// transaction of its own before the gateway is called, so that a sender that dies leaves
+// nothing it cannot account for: after it, such a part is "unknown" and goes again only
+// when the user says so. Several processes may use one outbox at once (WAL mode, waits on a
+// busy database); a part is claimed by exactly one of them.
+//
+// One object is one connection, for the thread that made it.
+class Outbox
+{
+public:
+    // <user data folder>/Corvisk/Vantiro/outbox.sqlite
+    static QString defaultPath();
+
+    explicit Outbox(QString path = defaultPath());
+    ~Outbox();
+    Outbox(const Outbox &) = delete;
+    Outbox &operator=(const Outbox &) = delete;
+
+    // Opens (creating the folder 0700 and the file 0600 when missing) and brings the schema
+    // up to date; false with the reason in `error`.
+    bool open(QString *error);
+    QString path() const { return m_path; }
+
+    // Adds a message with `parts` parts for each recipient, all queued; its id, or nothing
+    // with the reason in `error`.
+    std::optional<qint64> add(const OutboxEntry &message, int parts, QString *error);
+
+    // queued → submitting, owned by this process. False when the part is no longer queued
+    // (another sender took it, or it was cancelled).
+    bool claim(qint64 partId);
+    // submitting → accepted with the gateway's id, or → failed with the reason.
+    bool accepted(qint64 partId, const QString &gatewayId);
+    bool refused(qint64 partId, const QString &reason);
+    // What a delivery report says of an accepted part: delivered, failed or expired (or
+    // accepted again, for a report that the message is buffered).
+    bool reported(qint64 partId, PartState state, const QString &reason = QString());
+    // Parts submitting for a sender that no longer runs become unknown; their number.
+    int markInterrupted();
+    // Unknown and failed parts of a message go back to queued, at the user's word; the
+    // number of parts requeued.
+    int resend(qint64 messageId);
+    // Queued parts of a message become cancelled; the number cancelled.
+    int cancel(qint64 messageId);
+
+    std::optional<OutboxEntry> entry(qint64 messageId);
+    // Messages newest first; with a state, only those with a part in it.
+    QList<OutboxEntry> entries(std::optional<PartState> state = std::nullopt, int limit = 1000);
+    // Messages with queued parts that may go at `now`, oldest first.
+    QList<qint64> due(const QDateTime &now, int limit = 1000);
+    // The message and part its gateway id belongs to (for delivery reports).
+    std::optional<qint64> partByGatewayId(const QString &gatewayId);
+
+    // A recipient's state rolled up from its parts: delivered only when all are; otherwise
+    // the least advanced state, failures and unknowns first.
+    static PartState rollUp(const QList<OutboxEntry::Part> &parts);
+
+private:
+    bool move(qint64 partId, const QList<PartState> &from, PartState to, const QString &gatewayId,
+              const QString &reason, bool claiming);
+    bool exec(const QString &statement);
+    void readRecipients(OutboxEntry &entry);
+
+    QString m_path;
+    QString m_connection;
+    QString m_sender;
+};
