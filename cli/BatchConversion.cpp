@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/FileConversion.h"
+#include "editor/import/PictureFile.h"
 
 #include <QThread>
 
@@ -34,7 +35,10 @@ bool BatchConversion::run(const QStringList &inputs, const QStringList &outputs,
             }
         }
     };
-    const qsizetype threads = std::min<qsizetype>(std::max(1, QThread::idealThreadCount()), total);
+    const int cores = std::max(1, QThread::idealThreadCount());
+    const qsizetype threads = std::min<qsizetype>(cores, total);
+    // The cores no other file keeps busy go to decoding each picture in strips.
+    PictureFile::setDecodeThreads(cores / int(threads));
     std::vector<std::thread> workers;
     for (qsizetype t = 1; t < threads; ++t)
         workers.emplace_back(work);

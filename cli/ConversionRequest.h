@@ -22,6 +22,7 @@ struct ConversionRequest
     std::vector<MoveDirection> moves;   // in the order given
     bool invert = false;
     std::optional<NetworkCode> network; // for a file that carries one; replaces the input's
+    bool acceptCutShort = false;        // a picture whose file ends early converts from what it holds
 
     // True when the request asks for something only a picture can give.
     bool needsPicture() const { return threshold || clip || stretch; }

@@ -70,6 +70,9 @@ struct Options
                             QStringLiteral("Move the image by one cell; repeat it or give several, comma-separated."),
                             QStringLiteral("left|right|up|down")};
     QCommandLineOption invert{QStringLiteral("invert"), QStringLiteral("Invert the image.")};
+    QCommandLineOption acceptTruncated{QStringLiteral("accept-truncated"),
+                                       QStringLiteral("Convert a picture whose file ends early from the part it holds, "
+                                                      "instead of refusing it.")};
     QCommandLineOption format{QStringLiteral("format"),
                               QStringLiteral("The extension of the files written into a folder (vtl, or vtp for pictures)."),
                               QStringLiteral("EXT")};
@@ -77,7 +80,7 @@ struct Options
 
     void addTo(QCommandLineParser &parser) const
     {
-        parser.addOptions({output, kind, threshold, clip, stretch, move, invert, format});
+        parser.addOptions({output, kind, threshold, clip, stretch, move, invert, acceptTruncated, format});
         network.addTo(parser);
     }
 };
@@ -118,6 +121,7 @@ QString readRequest(const QCommandLineParser &parser, const Options &options, Co
         }
     }
     request.invert = parser.isSet(options.invert);
+    request.acceptCutShort = parser.isSet(options.acceptTruncated);
     return options.network.read(parser, request.network);
 }
 

@@ -60,9 +60,26 @@ QString kindName(ImageKind kind)
 
 QString loadFailure(const QString &path, const LoadResult &result)
 {
-    if (!result.hasReport())
+    switch (result.status()) {
+    case LoadResult::Status::NotDecoded:
         return QStringLiteral("%1: not a picture that can be read").arg(path);
-    return QStringLiteral("%1: %2").arg(path, result.report().message.simplified());
+    case LoadResult::Status::LowOnResources:
+        return QStringLiteral("%1: the picture is too large: decoding it would take more than the %2 MiB allowed")
+            .arg(path)
+            .arg(PictureFile::DecodeLimitBytes >> 20);
+    case LoadResult::Status::CutShort:
+        return QStringLiteral("%1: the file ends before its picture does (--accept-truncated converts the part it holds)")
+            .arg(path);
+    default:
+        return QStringLiteral("%1: %2").arg(path, result.report().message.simplified());
+    }
+}
+
+// Whether a load lets the conversion go on: a cut-short picture only when the request takes it.
+bool usable(const LoadResult &result, const ConversionRequest &request)
+{
+    return result.status() == LoadResult::Status::Loaded
+        || (result.status() == LoadResult::Status::CutShort && request.acceptCutShort);
 }
 
 // The editor's conversion of a picture, step by step as the window would call it.
@@ -75,15 +92,17 @@ public:
     {
     }
 
-    QString open(const QString &path, ImageKind kind)
+    QString open(const QString &path, const ConversionRequest &request)
     {
         LoadResult result
             = m_document.rewrite(ImageKind::Logo, [&](PixelGrid &logo) { return m_converter.openImage(path, logo); });
-        if (result.ok() && kind == ImageKind::Picture) {
-            m_document.switchKind(kind);
-            result = m_document.rewrite(kind, [&](PixelGrid &grid) { return m_converter.convertForKind(grid); });
+        if (!usable(result, request))
+            return loadFailure(path, result);
+        if (request.kind == ImageKind::Picture) {
+            m_document.switchKind(ImageKind::Picture);
+            result = m_document.rewrite(ImageKind::Picture, [&](PixelGrid &grid) { return m_converter.convertForKind(grid); });
         }
-        return result.ok() ? QString() : loadFailure(path, result);
+        return usable(result, request) ? QString() : loadFailure(path, result);
     }
 
     void threshold(int position)
@@ -138,7 +157,7 @@ private:
 QString convertPicture(const QString &input, const ConversionRequest &request, ImageDocument &document)
 {
     PictureSteps steps(document);
-    QString error = steps.open(input, request.kind.value_or(ImageKind::Logo));
+    QString error = steps.open(input, request);
     if (error.isEmpty() && request.threshold)
         steps.threshold(*request.threshold);
     if (error.isEmpty() && request.stretch)

@@ -36,6 +36,10 @@ FileReport LoadResult::report() const
         return FileReport::readError(QStringLiteral("Vantiro has detected that your system is low on resources, "
                                                     "please quit some programs and try again later"),
                                      FileReport::kPictureWarning);
+    case Status::CutShort:
+        return FileReport::readError(QStringLiteral("The image file specified ends before its picture does; "
+                                                    "only the part that could be read is shown"),
+                                     FileReport::kPictureWarning);
     case Status::StreamFailed:
         return configurationError("LPF@OP1");
     case Status::NoStream:

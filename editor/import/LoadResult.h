@@ -9,6 +9,7 @@ class LoadResult
 public:
     enum class Status {
         Loaded,
+        CutShort,       // loaded as far as the file goes, which ends early: the cut-short report
         NotDecoded,     // the decoder rejected the file: no report
         Unreadable,     // the file is missing, no regular file, or cannot be read: the not-an-image report
         CannotOpen,     // the system refused to open the file: a report that gives its reason
@@ -25,7 +26,8 @@ public:
     static LoadResult cannotOpen(const QString &reason);
 
     Status status() const { return m_status; }
-    bool ok() const { return m_status == Status::Loaded; }
+    // True when there is a picture, a cut-short one included.
+    bool ok() const { return m_status == Status::Loaded || m_status == Status::CutShort; }
     // True for the failures that the user is told about.
     bool hasReport() const;
     // The report of a failure; an empty report for success and silent failures.

@@ -1,13 +1,17 @@
 #include "editor/import/PictureFile.h"
 
+#include "editor/import/DecodeBudget.h"
 #include "editor/import/DrawingRaster.h"
+#include "editor/import/JpegDecoder.h"
 #include "editor/import/MulDiv.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -15,9 +19,10 @@ constexpr int kHimetricPerInch = 2540;
 constexpr int kScreenDpi = 96;
 constexpr int kWidthDivisor = 2550;
 constexpr int kHeightDivisor = 2100;
-// The strongest reduction a scaling decoder manages (JPEG scales by eighths).
-constexpr int kDecoderMaxReduction = 8;
 constexpr int kBytesPerPixel = 4;
+constexpr qint64 kJpegMagicBytes = 3;
+
+std::atomic<int> s_decodeThreads = std::max(1, QThread::idealThreadCount());
 
 // The smallest size, per axis, that still covers the largest drawing target.
 QSize reducedSize(QSize full)
@@ -25,23 +30,13 @@ QSize reducedSize(QSize full)
     return full.boundedTo(PictureFile::LargestTarget);
 }
 
-qint64 ceilDiv(qint64 value, qint64 divisor)
+// The memory the platform's reader needs for a picture of the declared size: every format
+// but JPEG, which is decoded apart, is decoded at full size before it is reduced, even
+// where the reader takes a reduced size.
+qint64 decodeBytes(QSize declared)
 {
-    return (value + divisor - 1) / divisor;
-}
-
-// The memory the decoder needs for a picture of the declared size: a scaling decoder
-// reduces by at most kDecoderMaxReduction before it resamples to the kept size.
-qint64 decodeBytes(QSize declared, bool scales)
-{
-    qint64 width = declared.width();
-    qint64 height = declared.height();
-    if (scales) {
-        const QSize kept = reducedSize(declared);
-        width = std::max<qint64>(kept.width(), ceilDiv(width, kDecoderMaxReduction));
-        height = std::max<qint64>(kept.height(), ceilDiv(height, kDecoderMaxReduction));
-    }
-    return width * height * kBytesPerPixel;
+    const QSize kept = reducedSize(declared);
+    return (qint64(declared.width()) * declared.height() + qint64(kept.width()) * kept.height()) * kBytesPerPixel;
 }
 
 } // namespace
@@ -60,15 +55,23 @@ LoadResult PictureFile::load(const QString &path)
     return decode(file, stamp);
 }
 
+void PictureFile::setDecodeThreads(int threads)
+{
+    s_decodeThreads = std::max(1, threads);
+}
+
 LoadResult PictureFile::decode(QFile &file, const Stamp &stamp)
 {
+    if (JpegDecoder::isJpeg(file.peek(kJpegMagicBytes)))
+        return decodeJpeg(file, stamp);
     QImageReader reader(&file);
     const QSize declared = reader.size();
-    const bool scales = reader.supportsOption(QImageIOHandler::ScaledSize);
+    DecodeBudget::Reservation reservation;
     if (declared.isValid()) {
-        if (decodeBytes(declared, scales) > DecodeLimitBytes)
+        reservation = DecodeBudget::shared().reserve(decodeBytes(declared));
+        if (!reservation.granted())
             return LoadResult::Status::LowOnResources;
-        if (scales && reducedSize(declared) != declared)
+        if (reader.supportsOption(QImageIOHandler::ScaledSize) && reducedSize(declared) != declared)
             reader.setScaledSize(reducedSize(declared));
     }
     QImage image = reader.read();
@@ -79,6 +82,32 @@ LoadResult PictureFile::decode(QFile &file, const Stamp &stamp)
     // A header may declare an empty size (a GIF screen of no height) and still hold a frame
     // that decodes; the picture's own size is then the one decoded.
     const QSize full = declared.isEmpty() ? image.size() : declared;
+    keep(std::move(image), full, stamp);
+    return LoadResult::Status::Loaded;
+}
+
+LoadResult PictureFile::decodeJpeg(QFile &file, const Stamp &stamp)
+{
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return LoadResult::Status::Unreadable;
+    JpegDecoder decoder(data);
+    if (!decoder.readHeader())
+        return LoadResult::Status::NotDecoded;
+    const QSize declared = decoder.size();
+    decoder.setTarget(reducedSize(declared) != declared ? reducedSize(declared) : QSize());
+    const DecodeBudget::Reservation reservation = DecodeBudget::shared().reserve(decoder.decodeBytes());
+    if (!reservation.granted())
+        return LoadResult::Status::LowOnResources;
+    QImage image = decoder.decode(s_decodeThreads);
+    if (image.isNull())
+        return LoadResult::Status::NotDecoded;
+    keep(std::move(image), declared, stamp);
+    return decoder.cutShort() ? LoadResult::Status::CutShort : LoadResult::Status::Loaded;
+}
+
+void PictureFile::keep(QImage image, QSize full, const Stamp &stamp)
+{
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                             : QImage::Format_RGB32);
     if (reducedSize(image.size()) != image.size())
@@ -86,7 +115,6 @@ LoadResult PictureFile::decode(QFile &file, const Stamp &stamp)
     m_picture = std::move(image);
     m_pixelSize = full;
     m_stamp = stamp;
-    return LoadResult::Status::Loaded;
 }
 
 QSize PictureFile::himetricSize() const

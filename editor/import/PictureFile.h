@@ -24,8 +24,12 @@ public:
     // tallest.
     static constexpr QSize LargestTarget = QSize(231, 181);
     // Pictures whose decoding would need more memory than this are refused as low on
-    // resources, before anything is decoded.
+    // resources, before anything is decoded; pictures decoded at the same time on several
+    // threads share it.
     static constexpr qint64 DecodeLimitBytes = qint64(128) << 20;
+
+    // How many threads one JPEG decode may use, at least 1; by default one per core.
+    static void setDecodeThreads(int threads);
 
     // Display size of the last loaded picture, with the load that produced it.
     struct Displayed
@@ -37,8 +41,10 @@ public:
     // Reads and decodes path, or confirms that the picture already kept is that file as it
     // is now. A failed load keeps the picture of the last successful one. A file that is
     // missing, not a regular file, or cannot be read gives Unreadable; one the system will
-    // not open gives CannotOpen with the system's reason; a file the decoder does not accept gives the silent NotDecoded; a picture too big to decode
-    // within DecodeLimitBytes gives LowOnResources.
+    // not open gives CannotOpen with the system's reason; a file the decoder does not accept
+    // gives the silent NotDecoded; a picture too big to decode within DecodeLimitBytes gives
+    // LowOnResources; a JPEG whose data ends before its last rows is kept as far as it
+    // decodes and gives CutShort.
     LoadResult load(const QString &path);
 
     bool hasPicture() const { return !m_picture.isNull(); }
@@ -73,6 +79,9 @@ private:
     };
 
     LoadResult decode(QFile &file, const Stamp &stamp);
+    LoadResult decodeJpeg(QFile &file, const Stamp &stamp);
+    // Keeps image, reduced to the kept size, as the picture of stamp's file of size full.
+    void keep(QImage image, QSize full, const Stamp &stamp);
 
     QImage m_picture;
     QSize m_pixelSize;

@@ -107,10 +107,10 @@ bool ConversionPanel::openImage(const QString &path)
 {
     const LoadResult result
         = m_document.rewrite(ImageKind::Logo, [&](PixelGrid &logo) { return m_converter.openImage(path, logo); });
-    if (!result.ok()) {
+    if (result.hasReport())
         report(result);
+    if (!result.ok())
         return false;
-    }
     m_failureShown = false;
     m_host.setCommandEnabled({ClipImage, DrawingClip, MainClip, SaveAndExit, ClearButton, DrawingClear, MainClear,
                                 SaveFile, MainSave, Send},

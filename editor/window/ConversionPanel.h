@@ -30,7 +30,7 @@ public:
     QWidget *slider(int id) const;
 
     // Opens a picture file and makes the logo follow it; failures are reported and return
-    // false.
+    // false. A picture whose file ends early opens as far as it goes, and is reported too.
     bool openImage(const QString &path);
     // Forgets the picture and shows the no-image state: the grids no longer follow it.
     void closeImage();

@@ -5,6 +5,7 @@
 #include "editor/import/LogoFileFormats.h"
 #include "tests/cli/CliFixtures.h"
 #include "tests/cli/VantiroProgram.h"
+#include "tests/editor/import/PictureFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,9 @@ TEST(ConvertCommandTest, RefusalsAreOneLineAndWriteNothing)
     const QString pictureFile = patternFile(folder, ImageKind::Picture);
     const QString truncated = writeBytes(folder, QStringLiteral("short.otb"), QByteArray::fromHex("00480e01ffff"));
     const QString notAPicture = writeBytes(folder, QStringLiteral("noise.jpg"), QByteArray("not a picture at all"));
+    const QString huge = writeBytes(folder, QStringLiteral("huge.png"), PictureFixtures::pngDeclaring(12000, 12000));
+    const QByteArray jpeg = PictureFixtures::jpegBytes(QSize(200, 100));
+    const QString cut = writeBytes(folder, QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2));
     const QString out = QDir(folder).filePath(QStringLiteral("out.vtl"));
     const QString o = QStringLiteral("-o");
     const struct {
@@ -151,6 +155,8 @@ TEST(ConvertCommandTest, RefusalsAreOneLineAndWriteNothing)
         {{QDir(folder).filePath(QStringLiteral("missing.jpg")), o, out}, "missing.jpg: no such file"},
         {{notAPicture, o, out}, "noise.jpg"},
         {{truncated, o, out}, "short.otb"},
+        {{huge, o, out}, "huge.png: the picture is too large: decoding it would take more than the 128 MiB allowed"},
+        {{cut, o, out}, "cut.jpg: the file ends before its picture does (--accept-truncated"},
         {{picture, o, QDir(folder).filePath(QStringLiteral("out.txt"))}, "out.txt: the extension"},
         {{picture, o, out, QStringLiteral("--threshold"), QStringLiteral("256")}, "--threshold takes"},
         {{picture, o, out, QStringLiteral("--kind"), QStringLiteral("icon")}, "--kind takes"},
@@ -181,6 +187,10 @@ TEST(ConvertCommandTest, RefusalsAreOneLineAndWriteNothing)
     }
     const QStringList left = QDir(folder).entryList({QStringLiteral("out.*")}, QDir::Files);
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+
+    const VantiroRun accepted = convert({cut, o, out, QStringLiteral("--accept-truncated")});
+    EXPECT_EQ(accepted.exitCode, 0) << accepted.err.toStdString();
+    EXPECT_TRUE(QFile::exists(out));
 }
 
 TEST(ConvertCommandTest, SeveralInputsAreEachConvertedIntoTheFolder)

@@ -1,5 +1,6 @@
 #include "editor/import/DrawingRaster.h"
 #include "editor/import/PictureFile.h"
+#include "tests/editor/import/JpegFixtures.h"
 #include "tests/editor/import/PictureFixtures.h"
 #include "tests/support/UnprivilegedRun.h"
 
@@ -50,20 +51,6 @@ QByteArray gifDeclaring(quint16 width, quint16 height)
     return gif;
 }
 
-// A JPEG of noisy content, so that most of the file is scan data.
-QByteArray jpegBytes(QSize size)
-{
-    QImage image = solid(size, Qt::darkGreen);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 37 + y * 11) & 0xFF, (x * y) & 0xFF, (x ^ y) & 0xFF));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
-
 void setModified(const QString &path, const QDateTime &when)
 {
     QFile file(path);
@@ -101,6 +88,9 @@ TEST(PictureFileTest, NaturalSizeUsesTheStretchedDivisorsForEveryFormat)
 TEST(PictureFileTest, BadFilesGiveAClearResult)
 {
     QByteArray jpeg = jpegBytes(QSize(64, 64));
+    const QImage tiny = solid(QSize(16, 16), Qt::gray);
+    const QByteArray progressive444 = JpegFixtures::encode(tiny, {.lumaH = 1, .lumaV = 1, .progressive = true});
+    const QByteArray progressive420 = JpegFixtures::encode(tiny, {.progressive = true});
     const QString folder = TestEnvironment::makeTempDir();
     const QString plainFile = writeBytes("not a folder", QStringLiteral("plain"));
     const QString fifo = QDir(folder).filePath(QStringLiteral("pipe.bmp"));
@@ -114,6 +104,14 @@ TEST(PictureFileTest, BadFilesGiveAClearResult)
          writeBytes(jpeg.left(jpeg.indexOf("\xff\xc0") + 5) + QByteArray("\xfd\xe8\xfd\xe8") + jpeg.mid(jpeg.indexOf("\xff\xc0") + 9),
                     QStringLiteral("huge.jpg")),
          Status::LowOnResources},
+        // Their whole-image coefficient buffers need 216 MB and 4.8 GB, their pixels little.
+        {"a progressive 4:4:4 JPEG declaring 6000 x 6000",
+         writeBytes(jpegDeclaring(progressive444, 6000, 6000), QStringLiteral("bomb444.jpg")), Status::LowOnResources},
+        {"a progressive 4:2:0 JPEG declaring 40000 x 40000",
+         writeBytes(jpegDeclaring(progressive420, 40000, 40000), QStringLiteral("bomb420.jpg")), Status::LowOnResources},
+        // Decoded at full size whatever size the reader is asked for.
+        {"a PNG declaring 12000 x 12000", writeBytes(pngDeclaring(12000, 12000), QStringLiteral("huge.png")),
+         Status::LowOnResources},
         {"a directory", folder, Status::Unreadable},
         {"a missing file", QDir(folder).filePath(QStringLiteral("gone.bmp")), Status::Unreadable},
         {"a path below a regular file", plainFile + QStringLiteral("/p.bmp"), Status::Unreadable},
@@ -126,13 +124,17 @@ TEST(PictureFileTest, BadFilesGiveAClearResult)
     }
 }
 
-TEST(PictureFileTest, TruncatedJpegDecodesWhatItHas)
+TEST(PictureFileTest, TruncatedJpegDecodesWhatItHasAndSaysSo)
 {
     const QByteArray jpeg = jpegBytes(QSize(64, 64));
     ASSERT_GT(jpeg.size(), 2000);
     PictureFile picture;
-    EXPECT_TRUE(picture.load(writeBytes(jpeg.left(jpeg.size() / 2), QStringLiteral("half.jpg"))).ok());
+    const LoadResult result = picture.load(writeBytes(jpeg.left(jpeg.size() / 2), QStringLiteral("half.jpg")));
+    EXPECT_EQ(result.status(), Status::CutShort);
+    EXPECT_TRUE(result.ok());
+    EXPECT_TRUE(picture.hasPicture());
     EXPECT_EQ(picture.pixelSize(), QSize(64, 64));
+    EXPECT_TRUE(picture.load(writeBytes(jpeg, QStringLiteral("whole.jpg"))).status() == Status::Loaded);
 }
 
 TEST(PictureFileTest, EmptyDeclaredSizeTakesTheDecodedSize)
@@ -194,6 +196,9 @@ TEST(PictureFileTest, ReportsCarryTheSystemsTexts)
         {Status::LowOnResources, "Read Image Error",
          QStringLiteral("Vantiro has detected that your system is low on resources, please quit "
                         "some programs and try again later"), 104},
+        {Status::CutShort, "Read Image Error",
+         QStringLiteral("The image file specified ends before its picture does; only the part that could be "
+                        "read is shown"), 104},
         {Status::StreamFailed, "Vantiro Configuration Error", config.arg(QStringLiteral("LPF@OP1")), 101},
         {Status::NoStream, "Vantiro Configuration Error", config.arg(QStringLiteral("LPF@OP2")), 101},
     };

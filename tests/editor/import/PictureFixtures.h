@@ -3,11 +3,13 @@
 #include "editor/import/MulDiv.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,59 @@ inline QByteArray solidGif(QSize size, QColor colour)
     }
     gif.append('\0').append(';');
     return gif;
+}
+
+// A JPEG of noisy content, so that most of the file is scan data.
+inline QByteArray jpegBytes(QSize size)
+{
+    QImage image = solid(size, Qt::darkGreen);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 37 + y * 11) & 0xFF, (x * y) & 0xFF, (x ^ y) & 0xFF));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// jpeg with the frame header's height and width replaced: a file that declares a picture far
+// bigger than its data.
+inline QByteArray jpegDeclaring(QByteArray jpeg, quint16 width, quint16 height)
+{
+    for (const char *frame : {"\xff\xc0", "\xff\xc2"}) {
+        const qsizetype at = jpeg.indexOf(frame);
+        if (at < 0)
+            continue;
+        qToBigEndian(height, jpeg.data() + at + 5);
+        qToBigEndian(width, jpeg.data() + at + 7);
+    }
+    return jpeg;
+}
+
+inline quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose header declares width x height, its checksum made to match.
+inline QByteArray pngDeclaring(quint32 width, quint32 height)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    solid(QSize(4, 4), Qt::red).save(&buffer, "PNG");
+    const qsizetype header = png.indexOf("IHDR");
+    qToBigEndian(width, png.data() + header + 4);
+    qToBigEndian(height, png.data() + header + 8);
+    qToBigEndian(crc32(png.mid(header, 17)), png.data() + header + 17);
+    return png;
 }
 
 // Writes image as name; a .gif name gets the one-colour GIF of the image's top-left pixel.

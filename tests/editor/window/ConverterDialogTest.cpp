@@ -10,6 +10,7 @@
 #include "messaging/dialogs/SendTextDlg.h"
 #include "widgets/TabButton.h"
 #include "platform/registry/RegistryKey.h"
+#include "tests/editor/import/PictureFixtures.h"
 #include "tests/editor/window/WindowHarness.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -155,6 +156,33 @@ TEST(ConverterDialogTest, OpensAPictureThroughTheDialogAndShowsItOnCanvasAndPrev
     EXPECT_TRUE(w.toolbarAction(MainClip)->isEnabled());
     EXPECT_FALSE(w.control(FullIndicatorOff)->isVisibleTo(&w));
     EXPECT_TRUE(w.control(FullIndicatorOn)->isVisibleTo(&w));
+}
+
+TEST(ConverterDialogTest, PicturesTooLargeOrCutShortAreReported)
+{
+    const QByteArray jpeg = PictureFixtures::jpegBytes(QSize(200, 100));
+    const struct { const char *what; QString path; QString message; bool opens; } cases[] = {
+        {"a PNG declaring 12000 x 12000",
+         PictureFixtures::writeBytes(PictureFixtures::pngDeclaring(12000, 12000), QStringLiteral("huge.png")),
+         QStringLiteral("Vantiro has detected that your system is low on resources, please quit some programs and try "
+                        "again later"),
+         false},
+        {"a JPEG cut in half", PictureFixtures::writeBytes(jpeg.left(jpeg.size() / 2), QStringLiteral("half.jpg")),
+         QStringLiteral("The image file specified ends before its picture does; only the part that could be read is "
+                        "shown"),
+         true},
+    };
+    for (const auto &c : cases) {
+        WindowHarness h;
+        ConverterDialog &w = h.window();
+        h.openThroughDialog(c.path);
+        ASSERT_EQ(h.responder.calls().size(), 1) << c.what;
+        const MsgBoxRequest report = h.responder.calls().first().request;
+        EXPECT_EQ(report.heading, QStringLiteral("Read Image Error")) << c.what;
+        EXPECT_EQ(report.message, c.message) << c.what;
+        EXPECT_EQ(report.picture, 104) << c.what;
+        EXPECT_EQ(w.isMenuCommandEnabled(FileClose), c.opens) << c.what;
+    }
 }
 
 TEST(ConverterDialogTest, PenPaintsThePressedCellAndADragPaintsOnlyTheCellsReported)

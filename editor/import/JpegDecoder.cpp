@@ -1,0 +1,458 @@
+#include "editor/import/JpegDecoder.h"
+
+#include "editor/import/JpegLayout.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+constexpr int kEighths = 8;
+constexpr int kBlockBytes = DCTSIZE2 * sizeof(JCOEF);
+// Rows of samples a component keeps around its current row group for upsampling.
+constexpr int kContextRowGroups = 3;
+constexpr JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+
+struct Span
+{
+    const JOCTET *bytes;
+    size_t size;
+};
+
+struct ErrorManager : jpeg_error_mgr
+{
+    std::jmp_buf jump;
+};
+
+// Feeds the decoder a list of byte ranges as one stream; past the last one it gives an end
+// of image marker, as libjpeg asks of a source whose data ends early, and notes it.
+struct SpanSource : jpeg_source_mgr
+{
+    std::vector<Span> spans;
+    size_t next = 0;
+    bool ranOut = false;
+};
+
+extern "C" {
+
+void onError(j_common_ptr info)
+{
+    std::longjmp(static_cast<ErrorManager *>(info->err)->jump, 1);
+}
+
+// Warnings about damaged data are not printed: a cut-short file is reported by the caller.
+void onMessage(j_common_ptr) {}
+
+void onEmit(j_common_ptr, int) {}
+
+void initSource(j_decompress_ptr) {}
+
+boolean fillInput(j_decompress_ptr info)
+{
+    auto *source = static_cast<SpanSource *>(info->src);
+    if (source->next < source->spans.size()) {
+        const Span span = source->spans[source->next++];
+        source->next_input_byte = span.bytes;
+        source->bytes_in_buffer = span.size;
+    } else {
+        source->ranOut = true;
+        source->next_input_byte = kEndOfImage;
+        source->bytes_in_buffer = sizeof(kEndOfImage);
+    }
+    return TRUE;
+}
+
+void skipInput(j_decompress_ptr info, long count)
+{
+    auto *source = static_cast<SpanSource *>(info->src);
+    size_t left = size_t(std::max(0L, count));
+    while (left > source->bytes_in_buffer) {
+        left -= source->bytes_in_buffer;
+        fillInput(info);
+        if (source->ranOut)
+            return;
+    }
+    source->next_input_byte += left;
+    source->bytes_in_buffer -= left;
+}
+
+void termSource(j_decompress_ptr) {}
+
+} // extern "C"
+
+// Runs work, which calls libjpeg, returning false when libjpeg gave up on an error. Nothing
+// with a destructor may live in work's frame: the error unwinds it by longjmp.
+template <typename Work>
+bool guarded(ErrorManager &error, Work &&work)
+{
+    if (setjmp(error.jump))
+        return false;
+    work();
+    return true;
+}
+
+const uchar *bytesOf(const QByteArray &data)
+{
+    return reinterpret_cast<const uchar *>(data.constData());
+}
+
+int ceilDiv(int value, int divisor)
+{
+    return (value + divisor - 1) / divisor;
+}
+
+qint64 roundUp(qint64 value, qint64 multiple)
+{
+    return (value + multiple - 1) / multiple * multiple;
+}
+
+} // namespace
+
+// One libjpeg decompressor over a list of byte ranges.
+struct JpegDecoder::Session
+{
+    explicit Session(std::vector<Span> spans)
+    {
+        info.err = jpeg_std_error(&error);
+        error.error_exit = onError;
+        error.output_message = onMessage;
+        error.emit_message = onEmit;
+        source.init_source = initSource;
+        source.fill_input_buffer = fillInput;
+        source.skip_input_data = skipInput;
+        source.resync_to_restart = jpeg_resync_to_restart;
+        source.term_source = termSource;
+        source.spans = std::move(spans);
+        source.bytes_in_buffer = 0;
+        source.next_input_byte = nullptr;
+        created = guarded(error, [this] { jpeg_create_decompress(&info); });
+        info.src = &source;
+    }
+
+    ~Session()
+    {
+        if (created)
+            jpeg_destroy_decompress(&info);
+    }
+
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // Reads the header and sets the output as the platform's reader does for scaleNum
+    // eighths, without block smoothing (which a complete file never needs, and which would
+    // invent AC coefficients for the scans a reduced decode skips).
+    bool readHeader(int scaleNum)
+    {
+        int header = JPEG_SUSPENDED;
+        return created && guarded(error, [&] {
+            header = jpeg_read_header(&info, TRUE);
+            if (header == JPEG_HEADER_OK)
+                configure(scaleNum);
+        }) && header == JPEG_HEADER_OK;
+    }
+
+    void configure(int scaleNum)
+    {
+        info.scale_num = unsigned(scaleNum);
+        info.scale_denom = kEighths;
+        info.do_block_smoothing = FALSE;
+        if (info.out_color_space == JCS_RGB)
+            info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+        jpeg_calc_output_dimensions(&info);
+    }
+
+    bool decodable() const
+    {
+        return info.out_color_space == JCS_GRAYSCALE || info.out_color_space == JCS_CMYK
+            || info.output_components == 4;
+    }
+
+    // Decodes every row into the rows of stride bytes at bits, from row first on; CMYK
+    // passes through cmyk, a buffer of one row.
+    bool readRows(uchar *bits, qsizetype stride, int first, uchar *cmyk)
+    {
+        return guarded(error, [&] {
+            jpeg_start_decompress(&info);
+            while (info.output_scanline < info.output_height) {
+                uchar *line = bits + (first + qsizetype(info.output_scanline)) * stride;
+                JSAMPROW row = info.out_color_space == JCS_CMYK ? cmyk : line;
+                jpeg_read_scanlines(&info, &row, 1);
+                if (info.out_color_space == JCS_CMYK)
+                    cmykToRgb(cmyk, reinterpret_cast<QRgb *>(line), int(info.output_width));
+            }
+            jpeg_finish_decompress(&info);
+        });
+    }
+
+    static void cmykToRgb(const uchar *in, QRgb *out, int width)
+    {
+        for (int i = 0; i < width; ++i, in += 4) {
+            const int k = in[3];
+            out[i] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+        }
+    }
+
+    QImage::Format format() const
+    {
+        return info.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    }
+
+    QSize outputSize() const { return QSize(int(info.output_width), int(info.output_height)); }
+
+    // Bytes consumed so far, as an offset into data.
+    qsizetype consumed(const QByteArray &data) const
+    {
+        return qsizetype(source.next_input_byte - bytesOf(data));
+    }
+
+    jpeg_decompress_struct info{};
+    ErrorManager error{};
+    SpanSource source;
+    bool created = false;
+};
+
+// The strips of a single interleaved scan with restart markers, each a run of whole MCU
+// rows that starts at a restart interval numbered 0 modulo 8, so that each is a complete
+// stream of its own: the headers with the strip's height, its entropy-coded data, an end.
+class JpegDecoder::Strips
+{
+public:
+    Strips(const QByteArray &data, const jpeg_decompress_struct &info)
+        : m_data(data)
+        , m_info(info)
+        , m_layout(data)
+    {
+    }
+
+    // Cuts the scan into at most count strips; false when it cannot be cut.
+    bool cut(int count)
+    {
+        if (!usable())
+            return false;
+        const int step = std::lcm(8 * int(m_info.restart_interval), m_mcusPerRow) / m_mcusPerRow;
+        m_rows = {0};
+        for (int k = 1; k < count; ++k) {
+            const int row = (k * m_mcuRows / count + step / 2) / step * step;
+            if (row > m_rows.back() && row < m_mcuRows)
+                m_rows.push_back(row);
+        }
+        m_rows.push_back(m_mcuRows);
+        m_headers.reserve(m_rows.size());
+        return m_rows.size() > 2;
+    }
+
+    int count() const { return int(m_rows.size()) - 1; }
+
+    // The stream of strip k.
+    std::vector<Span> spans(int k)
+    {
+        const JpegLayout::Scan &scan = m_layout.scans().first();
+        const bool last = k + 1 == count();
+        const int first = m_rows[size_t(k)];
+        const int height = last ? int(m_info.image_height) - first * m_mcuHeight : (m_rows[size_t(k) + 1] - first) * m_mcuHeight;
+        QByteArray &header = m_headers.emplace_back(m_data.left(scan.dataBegin));
+        const qsizetype heightAt = m_layout.frame() + 5;
+        header[heightAt] = char(height >> 8);
+        header[heightAt + 1] = char(height & 0xFF);
+
+        const qsizetype begin = first == 0 ? scan.dataBegin : scan.restarts[segmentAt(first) - 1] + 2;
+        const qsizetype end = last ? m_data.size() : scan.restarts[segmentAt(m_rows[size_t(k) + 1]) - 1];
+        std::vector<Span> spans{{bytesOf(header), size_t(header.size())}, {bytesOf(m_data) + begin, size_t(end - begin)}};
+        if (!last)
+            spans.push_back({kEndOfImage, sizeof(kEndOfImage)});
+        return spans;
+    }
+
+    // The first output row of strip k at scaleNum eighths.
+    int outputRow(int k, int scaleNum) const { return m_rows[size_t(k)] * m_mcuHeight * scaleNum / kEighths; }
+
+private:
+    // A baseline single scan holding every component, restart markers where they should be
+    // and no upsampling across rows, which would read over a strip's edge.
+    bool usable()
+    {
+        if (m_info.progressive_mode || m_info.comps_in_scan != m_info.num_components || m_info.restart_interval == 0)
+            return false;
+        if (!m_layout.complete() || m_layout.scans().size() != 1 || !m_layout.scans().first().restartsInOrder)
+            return false;
+        for (int c = 0; c < m_info.num_components; ++c) {
+            const jpeg_component_info &component = m_info.comp_info[c];
+            if (component.v_samp_factor * component.DCT_scaled_size != m_info.max_v_samp_factor * m_info.min_DCT_scaled_size)
+                return false;
+        }
+        const int single = m_info.num_components == 1 ? 1 : 0;
+        const int mcuWidth = DCTSIZE * (single ? 1 : m_info.max_h_samp_factor);
+        m_mcuHeight = DCTSIZE * (single ? 1 : m_info.max_v_samp_factor);
+        m_mcusPerRow = ceilDiv(int(m_info.image_width), mcuWidth);
+        m_mcuRows = ceilDiv(int(m_info.image_height), m_mcuHeight);
+        const qint64 segments = ceilDiv(m_mcusPerRow * m_mcuRows, int(m_info.restart_interval));
+        return m_layout.scans().first().restarts.size() == segments - 1;
+    }
+
+    qsizetype segmentAt(int row) const { return qsizetype(row) * m_mcusPerRow / int(m_info.restart_interval); }
+
+    const QByteArray &m_data;
+    const jpeg_decompress_struct &m_info;
+    JpegLayout m_layout;
+    std::vector<int> m_rows;
+    std::vector<QByteArray> m_headers;
+    int m_mcuHeight = 0;
+    int m_mcusPerRow = 0;
+    int m_mcuRows = 0;
+};
+
+JpegDecoder::JpegDecoder(const QByteArray &data)
+    : m_data(data)
+{
+}
+
+JpegDecoder::~JpegDecoder() = default;
+
+bool JpegDecoder::isJpeg(const QByteArray &head)
+{
+    return head.startsWith("\xFF\xD8\xFF");
+}
+
+bool JpegDecoder::readHeader()
+{
+    m_header = std::make_unique<Session>(std::vector<Span>{{bytesOf(m_data), size_t(m_data.size())}});
+    return m_header->readHeader(kEighths) && m_header->decodable();
+}
+
+QSize JpegDecoder::size() const
+{
+    return QSize(int(m_header->info.image_width), int(m_header->info.image_height));
+}
+
+void JpegDecoder::setTarget(QSize target)
+{
+    m_target = target;
+    int scaleNum = kEighths;
+    if (!target.isEmpty()) {
+        const double reduction = std::min(double(size().width()) / target.width(), double(size().height()) / target.height());
+        scaleNum = std::clamp(qCeil(kEighths / reduction), 1, kEighths);
+    }
+    guarded(m_header->error, [&] { m_header->configure(scaleNum); });
+}
+
+qint64 JpegDecoder::decodeBytes() const
+{
+    const jpeg_decompress_struct &info = m_header->info;
+    const qint64 pixelBytes = info.out_color_space == JCS_GRAYSCALE ? 1 : 4;
+    qint64 bytes = qint64(info.output_width) * info.output_height * pixelBytes;
+    bytes += qint64(std::max(0, m_target.width())) * std::max(0, m_target.height()) * 4;
+    const bool wholeImageBuffer = info.progressive_mode || info.comps_in_scan < info.num_components;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info &component = info.comp_info[c];
+        const qint64 scaled = component.DCT_scaled_size;
+        bytes += qint64(component.width_in_blocks) * scaled * component.v_samp_factor * scaled * kContextRowGroups;
+        if (wholeImageBuffer)
+            bytes += roundUp(component.width_in_blocks, component.h_samp_factor)
+                   * roundUp(component.height_in_blocks, component.v_samp_factor) * kBlockBytes;
+    }
+    return bytes;
+}
+
+QImage JpegDecoder::decode(int threads)
+{
+    if (threads > 1) {
+        QImage image = decodeInStrips(threads);
+        if (!image.isNull())
+            return finish(std::move(image));
+    }
+    return finish(decodeWhole());
+}
+
+QImage JpegDecoder::decodeWhole()
+{
+    skipUnneededScans();
+    QImage image(m_header->outputSize(), m_header->format());
+    std::vector<uchar> cmyk(size_t(image.width()) * 4);
+    if (image.isNull() || !m_header->readRows(image.bits(), image.bytesPerLine(), 0, cmyk.data()))
+        return QImage();
+    m_cutShort = m_header->source.ranOut;
+    return image;
+}
+
+QImage JpegDecoder::decodeInStrips(int threads)
+{
+    const jpeg_decompress_struct &info = m_header->info;
+    Strips strips(m_data, info);
+    if (!strips.cut(threads))
+        return QImage();
+    const int scaleNum = int(info.scale_num);
+    QImage image(m_header->outputSize(), m_header->format());
+    if (image.isNull())
+        return QImage();
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    std::vector<char> done(size_t(strips.count()), 0);
+    const auto decodeStrip = [&](int k, std::vector<Span> spans) {
+        Session strip(std::move(spans));
+        std::vector<uchar> cmyk(size_t(image.width()) * 4);
+        const int first = strips.outputRow(k, scaleNum);
+        done[size_t(k)] = strip.readHeader(scaleNum) && strip.outputSize().width() == image.width()
+                       && first + strip.outputSize().height() <= image.height() && strip.readRows(bits, stride, first, cmyk.data())
+                       && !strip.source.ranOut;
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < strips.count(); ++k)
+        workers.emplace_back(decodeStrip, k, strips.spans(k));
+    decodeStrip(0, strips.spans(0));
+    for (std::thread &worker : workers)
+        worker.join();
+    const bool all = std::all_of(done.begin(), done.end(), [](char ok) { return ok != 0; });
+    return all ? image : QImage();
+}
+
+// A progressive file's AC scans are not read when every component they carry keeps only the
+// DC coefficient of each block: the one-pixel inverse DCT of an eighth reads nothing else.
+void JpegDecoder::skipUnneededScans()
+{
+    const jpeg_decompress_struct &info = m_header->info;
+    if (!info.progressive_mode)
+        return;
+    QList<int> dcOnly;
+    for (int c = 0; c < info.num_components; ++c) {
+        if (info.comp_info[c].DCT_scaled_size == 1)
+            dcOnly.append(info.comp_info[c].component_id);
+    }
+    const JpegLayout layout(m_data);
+    const qsizetype resume = m_header->consumed(m_data);
+    if (dcOnly.isEmpty() || !layout.complete() || layout.scans().first().dataBegin != resume)
+        return;
+    const auto needed = [&](const JpegLayout::Scan &scan) {
+        return scan.spectralStart == 0
+            || std::any_of(scan.components.begin(), scan.components.end(), [&](int id) { return !dcOnly.contains(id); });
+    };
+    std::vector<Span> spans;
+    qsizetype from = resume;
+    for (const JpegLayout::Scan &scan : layout.scans()) {
+        if (needed(scan))
+            continue;
+        spans.push_back({bytesOf(m_data) + from, size_t(scan.begin - from)});
+        from = scan.end;
+    }
+    spans.push_back({bytesOf(m_data) + from, size_t(m_data.size() - from)});
+    SpanSource &source = m_header->source;
+    source.next_input_byte = spans.front().bytes;
+    source.bytes_in_buffer = spans.front().size;
+    source.spans.assign(spans.begin() + 1, spans.end());
+    source.next = 0;
+}
+
+// The platform's reader resamples what libjpeg gives to the size asked for, smoothly.
+QImage JpegDecoder::finish(QImage decoded) const
+{
+    if (decoded.isNull() || !m_target.isValid() || m_target == decoded.size())
+        return decoded;
+    return decoded.scaled(m_target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}

@@ -1,0 +1,106 @@
+#include "editor/import/JpegDecoder.h"
+#include "editor/import/PictureFile.h"
+#include "tests/editor/import/JpegFixtures.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+using namespace JpegFixtures;
+
+namespace {
+
+// What the platform's reader gives for the picture kept at target, or at full size when
+// target is invalid.
+QImage readerPicture(const QByteArray &jpeg, QSize target)
+{
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    if (target.isValid())
+        reader.setScaledSize(target);
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage decoded(const QByteArray &jpeg, QSize target, int threads)
+{
+    JpegDecoder decoder(jpeg);
+    EXPECT_TRUE(decoder.readHeader());
+    decoder.setTarget(target);
+    QImage image = decoder.decode(threads);
+    EXPECT_FALSE(decoder.cutShort());
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TEST(JpegDecoderTest, PixelsAreThoseOfThePlatformsReader)
+{
+    const struct { const char *what; Layout layout; } layouts[] = {
+        {"baseline 4:2:0", {}},
+        {"progressive 4:2:0", {.progressive = true}},
+        {"baseline 4:4:4", {.lumaH = 1, .lumaV = 1}},
+        {"progressive 4:4:4", {.lumaH = 1, .lumaV = 1, .progressive = true}},
+        {"baseline 4:2:2", {.lumaH = 2, .lumaV = 1}},
+        {"progressive 4:4:0", {.lumaH = 1, .lumaV = 2, .progressive = true}},
+        {"grey", {.colour = Colour::Grey}},
+        {"progressive grey", {.colour = Colour::Grey, .progressive = true}},
+        {"CMYK", {.colour = Colour::Cmyk, .lumaH = 1, .lumaV = 1}},
+        {"progressive CMYK", {.colour = Colour::Cmyk, .lumaH = 1, .lumaV = 1, .progressive = true}},
+        {"restart every MCU row", {.restartRows = 1}},
+        {"restart every 3 MCUs", {.restartInterval = 3}},
+        {"restart every MCU row, grey", {.colour = Colour::Grey, .restartRows = 1}},
+        {"restart every MCU row, 4:4:0", {.lumaH = 1, .lumaV = 2, .restartRows = 1}},
+    };
+    // An eighth, three eighths and full size, with edges that cut MCUs.
+    const QSize sizes[] = {{2001, 1469}, {703, 497}, {150, 91}};
+    for (const QSize size : sizes) {
+        const QImage picture = noisyPicture(size);
+        const QSize kept = size.boundedTo(PictureFile::LargestTarget);
+        const QSize target = kept == size ? QSize() : kept;
+        for (const auto &l : layouts) {
+            const QByteArray jpeg = encode(picture, l.layout);
+            const QImage expected = readerPicture(jpeg, target);
+            ASSERT_FALSE(expected.isNull()) << l.what;
+            for (const int threads : {1, 4}) {
+                const QImage image = decoded(jpeg, target, threads);
+                EXPECT_EQ(image.size(), expected.size()) << l.what << " " << size.width() << " on " << threads;
+                EXPECT_TRUE(image == expected) << l.what << " " << size.width() << " on " << threads;
+            }
+        }
+    }
+}
+
+TEST(JpegDecoderTest, ACutShortFileDecodesWhatItHasAndSaysSo)
+{
+    const QImage picture = noisyPicture(QSize(640, 480));
+    for (const bool progressive : {false, true}) {
+        const QByteArray jpeg = encode(picture, {.progressive = progressive, .restartRows = progressive ? 0 : 1});
+        const QByteArray half = jpeg.left(jpeg.size() / 2);
+        for (const int threads : {1, 4}) {
+            JpegDecoder decoder(half);
+            ASSERT_TRUE(decoder.readHeader()) << progressive;
+            decoder.setTarget(QSize(231, 181));
+            EXPECT_FALSE(decoder.decode(threads).isNull()) << progressive;
+            EXPECT_TRUE(decoder.cutShort()) << progressive;
+        }
+    }
+}
+
+TEST(JpegDecoderTest, TheEstimateCountsTheWholeImageBufferOfMultiScanFiles)
+{
+    const QImage picture = noisyPicture(QSize(1600, 1200));
+    const auto bytes = [&](const Layout &layout) {
+        const QByteArray jpeg = encode(picture, layout);
+        JpegDecoder decoder(jpeg);
+        EXPECT_TRUE(decoder.readHeader());
+        decoder.setTarget(QSize(231, 173));
+        return decoder.decodeBytes();
+    };
+    // 200 x 150 blocks of 128 bytes for the luminance, a quarter of that for each chroma.
+    const qint64 coefficients = 200 * 150 * 128 * 3 / 2;
+    EXPECT_LT(bytes({}), coefficients / 4);
+    EXPECT_GE(bytes({.progressive = true}), coefficients);
+}
