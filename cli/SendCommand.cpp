@@ -14,7 +14,9 @@ const QString kDescription = QStringLiteral(
     "Sends one message through the gateway plug-in of the registered installation, as the editor's send job\n"
     "does, with the account stored there (see vantiro account) and the proxy of its Config.xml unless --proxy\n"
     "is given. An operator logo file that carries a network code (.nol) sends to that network unless --country\n"
-    "and --network are given. To use another installation, register it first with vantiro_setup --install-dir DIR.");
+    "and --network are given; one holding 000 00 names no network and needs them. An operator logo carries an\n"
+    "MCC of 3 digits and an MNC of 2, taken as typed: a network whose MNC has 3 digits gets no operator logo.\n"
+    "To use another installation, register it first with vantiro_setup --install-dir DIR.");
 
 } // namespace
 
