@@ -52,12 +52,12 @@ public:
     // POST token_pay with the session (authenticating first as QueryBalance does). The
     // gateway's reply is the result: "OK..." when the voucher was paid.
     Q_INVOKABLE QString PayToken(const QString &token);
-    // POST sendmsg, by SmsMsgType: 0 text (Latin-1, or UCS-2 hex with unicode=1 when
-    // SmsUNICODE is set or Latin-1 cannot hold it), 6 the same as a flash message,
-    // 3 operator logo (data in hex, one SMS), 5 picture message (data in hex, split into
-    // parts of at most 128 bytes, one request per part). `to` is passed as given
-    // (comma-separated). The result begins "ID" only when every part was accepted for every
-    // recipient; it is then the gateway's ID lines, one per line. Otherwise it is the first
+    // POST sendmsg, by SmsMsgType: 0 text (the gateway's 8-bit code page, or UCS-2 hex with
+    // unicode=1 when SmsUNICODE is set or the code page cannot hold it), 6 the same as a
+    // flash message, 3 operator logo (data in hex, one SMS), 5 picture message (data in
+    // hex, split into parts of at most 128 bytes, one request per part). `to` is passed as
+    // given (comma-separated). The result begins "ID" only when every part was accepted for
+    // every recipient; it is then the gateway's ID lines, one per line. Otherwise it is the first
     // "ERR: ..." line, and the later parts of a picture message are not sent.
     Q_INVOKABLE QString SendSimpleSMS(const QString &apiId, const QString &user,
                                       const QString &password, const QString &to,

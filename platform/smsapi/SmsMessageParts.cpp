@@ -1,6 +1,7 @@
 #include "platform/smsapi/SmsMessageParts.h"
 
 #include "platform/smsapi/Sms.h"
+#include "platform/smstext/SmsText.h"
 
 #include <QRandomGenerator>
 
@@ -10,14 +11,6 @@ namespace {
 
 const QByteArray kLogoUdh = "06050415820000";
 const QByteArray kPictureUdh = "0B0504158A00000003";
-
-bool fitsLatin1(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() > 0xFF)
-            return false;
-    return true;
-}
 
 bool isHexBytes(const QString &data)
 {
@@ -67,21 +60,19 @@ bool CSmsMessageParts::build(qint32 type, const QString &data, bool unicode, QLi
 
 SmsForm CSmsMessageParts::text(const QString &data, bool unicode)
 {
-    const bool ucs2 = unicode || !fitsLatin1(data);
+    const SmsText::Coding coding = SmsText::coding(data, unicode);
     SmsForm form;
-    if (ucs2) {
+    if (coding == SmsText::Coding::Ucs2) {
         QByteArray hex;
         for (QChar c : data)
             hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
         form.append({QStringLiteral("text"), hex});
         form.append({QStringLiteral("unicode"), QByteArrayLiteral("1")});
     } else {
-        form.append({QStringLiteral("text"), data.toLatin1()});
+        form.append({QStringLiteral("text"), SmsText::toCodePage(data)});
     }
-    const qsizetype single = ucs2 ? 70 : 160;
-    const qsizetype perPart = ucs2 ? 67 : 153;
-    if (data.size() > single)
-        form.append({QStringLiteral("concat"), QByteArray::number((data.size() + perPart - 1) / perPart)});
+    if (const int parts = SmsText::parts(data, coding); parts > 1)
+        form.append({QStringLiteral("concat"), QByteArray::number(parts)});
     return form;
 }
 

@@ -6,8 +6,9 @@
 
 // The message fields of sendmsg requests for one message, by the component's message type:
 // 0 and 6 text (6 as a flash message), 3 operator logo, 5 picture message. A text goes
-// as Latin-1 in `text`, or as UCS-2 hex with unicode=1 when `unicode` is asked for or
-// Latin-1 cannot hold it, with `concat` when it needs more than one SMS. A logo is one SMS
+// in the gateway's 8-bit code page in `text`, or as UCS-2 hex with unicode=1 when `unicode`
+// is asked for or the code page cannot hold it (SmsText), with `concat` when it needs more
+// than one SMS, counted in the septets or units it goes out in. A logo is one SMS
 // with the logo port header; a picture message is split into parts of at most 128 bytes,
 // each with the picture port and concatenation header (one reference per message).
 class CSmsMessageParts

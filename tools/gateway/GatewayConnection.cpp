@@ -1,5 +1,6 @@
 #include "tools/gateway/GatewayConnection.h"
 
+#include "platform/smstext/SmsText.h"
 #include "tools/gateway/GatewayLedger.h"
 
 #include <QTcpSocket>
@@ -30,7 +31,7 @@ QList<QPair<QString, QString>> GatewayConnection::parseForm(const QByteArray &bo
         const qsizetype equals = pair.indexOf('=');
         const QString name = QString::fromUtf8(formDecode(pair.left(equals)));
         const QByteArray value = equals < 0 ? QByteArray() : formDecode(pair.mid(equals + 1));
-        fields.append({name, name == QLatin1String("text") ? QString::fromLatin1(value) : QString::fromUtf8(value)});
+        fields.append({name, name == QLatin1String("text") ? SmsText::fromCodePage(value) : QString::fromUtf8(value)});
     }
     return fields;
 }

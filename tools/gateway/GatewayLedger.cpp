@@ -1,5 +1,6 @@
 #include "tools/gateway/GatewayLedger.h"
 
+#include "platform/smstext/SmsText.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -55,12 +56,6 @@ bool isHex(const QString &text)
     return true;
 }
 
-// Characters one SMS holds, alone and as one part of a concatenated message.
-int partsFor(qsizetype characters, qsizetype single, qsizetype multi)
-{
-    return characters <= single ? 1 : int((characters + multi - 1) / multi);
-}
-
 QByteArray readText(const GatewayRequest &request, QString *text, int *parts)
 {
     const QString raw = request.field(QStringLiteral("text"));
@@ -72,10 +67,10 @@ QByteArray readText(const GatewayRequest &request, QString *text, int *parts)
         const QByteArray ucs2 = QByteArray::fromHex(raw.toLatin1());
         for (qsizetype i = 0; i < ucs2.size(); i += 2)
             *text += QChar(ushort((quint8(ucs2[i]) << 8) | quint8(ucs2[i + 1])));
-        *parts = partsFor(text->size(), 70, 67);
+        *parts = SmsText::parts(*text, SmsText::Coding::Ucs2);
     } else {
         *text = raw;
-        *parts = partsFor(text->size(), 160, 153);
+        *parts = SmsText::parts(*text, SmsText::Coding::CodePage);
     }
     bool ok = true;
     const QString concat = request.field(QStringLiteral("concat"));

@@ -18,6 +18,7 @@ QByteArray field(const SmsForm &form, const QString &name)
 
 TEST(SmsMessagePartsTest, LongTextsAskForConcatenation)
 {
+    const QString a159(159, QLatin1Char('a'));
     const struct
     {
         QString text;
@@ -28,13 +29,48 @@ TEST(SmsMessagePartsTest, LongTextsAskForConcatenation)
         {QString(307, QLatin1Char('a')), "3"},
         {QString(70, QChar(0x0416)), QByteArray()},
         {QString(71, QChar(0x0416)), "2"},
+        // Characters of the GSM alphabet's extension table take two septets.
+        {a159 + QLatin1Char('['), "2"},
+        {QString(80, QLatin1Char('|')), QByteArray()},
+        {QString(81, QLatin1Char('|')), "2"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.text.size());
+        SCOPED_TRACE(c.text.toStdString());
         QList<SmsForm> parts;
         QString error;
         ASSERT_TRUE(CSmsMessageParts::build(CSms::kTypeText, c.text, false, &parts, &error));
         ASSERT_EQ(parts.size(), 1);
+        EXPECT_EQ(field(parts[0], QStringLiteral("concat")), c.concat);
+    }
+}
+
+// The gateway's 8-bit code page has the euro sign at 0x80; only what it cannot hold, or a
+// text asked for in Unicode, goes as UCS-2.
+TEST(SmsMessagePartsTest, TextsGoInTheCodePageUnlessItCannotHoldThem)
+{
+    const QString a159(159, QLatin1Char('a'));
+    const struct
+    {
+        QString text;
+        bool unicode;
+        QByteArray sent;
+        QByteArray unicodeField;
+        QByteArray concat;
+    } cases[] = {
+        {a159 + QChar(0x20AC), false, a159.toLatin1() + '\x80', QByteArray(), "2"},
+        {QStringLiteral("Gr\u00fc\u00dfe\u00a010 \u20ac"), false, "Gr\xfc\xdf" "e\xa0" "10 \x80", QByteArray(), QByteArray()},
+        {QStringLiteral("\u0416\u20ac"), false, "041620AC", "1", QByteArray()},
+        {QString(QChar(0x0080)), false, "0080", "1", QByteArray()},
+        {QStringLiteral("Hi"), true, "00480069", "1", QByteArray()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sent.toStdString());
+        QList<SmsForm> parts;
+        QString error;
+        ASSERT_TRUE(CSmsMessageParts::build(CSms::kTypeText, c.text, c.unicode, &parts, &error));
+        ASSERT_EQ(parts.size(), 1);
+        EXPECT_EQ(field(parts[0], QStringLiteral("text")), c.sent);
+        EXPECT_EQ(field(parts[0], QStringLiteral("unicode")), c.unicodeField);
         EXPECT_EQ(field(parts[0], QStringLiteral("concat")), c.concat);
     }
 }

@@ -132,7 +132,7 @@ TEST(SmsTest, PayTokenRedeemsAVoucherOnce)
     EXPECT_EQ(gateway.balance(kUser), 75);
 }
 
-TEST(SmsTest, TextMessagesGoAsLatin1OrAsUcs2Hex)
+TEST(SmsTest, TextMessagesGoInTheGatewaysCodePageOrAsUcs2Hex)
 {
     struct Case
     {
@@ -148,6 +148,9 @@ TEST(SmsTest, TextMessagesGoAsLatin1OrAsUcs2Hex)
         {0, QStringLiteral("\u041f\u0440\u0438"), false, QStringLiteral("041F04400438"), true, GatewayDelivery::Kind::Text},
         {0, QStringLiteral("Hi"), true, QStringLiteral("00480069"), true, GatewayDelivery::Kind::Text},
         {6, QStringLiteral("Flash!"), false, QStringLiteral("Flash!"), false, GatewayDelivery::Kind::Flash},
+        // Two parts in the GSM alphabet, the euro sign escaped; in UCS-2 it would take three.
+        {0, QString(159, QLatin1Char('a')) + QChar(0x20AC), false, QString(159, QLatin1Char('a')) + QChar(0x20AC), false,
+         GatewayDelivery::Kind::Text},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.data.toStdString());

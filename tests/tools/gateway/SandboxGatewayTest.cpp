@@ -125,6 +125,21 @@ TEST_F(SandboxGatewayTest, SendmsgChecksItsFields)
     EXPECT_EQ(m_gateway.balance(QStringLiteral("ann")), 1);
 }
 
+// The text comes in the 8-bit code page (the euro sign at 0x80) and is counted in the GSM
+// septets it goes out in, two for a character of the extension table.
+TEST_F(SandboxGatewayTest, TextsAreCountedInTheSeptetsTheyGoOutIn)
+{
+    const QByteArray a159(159, 'a');
+    EXPECT_EQ(send("to=447700900001&text=" + a159 + "%5B"), "ERR: 113, Maximum message parts exceeded");
+    EXPECT_EQ(send("to=447700900001&text=" + a159 + "%80"), "ERR: 113, Maximum message parts exceeded");
+    EXPECT_TRUE(send("to=447700900001&text=" + QByteArray(80, '|')).startsWith("ID: "));
+    EXPECT_TRUE(send("to=447700900001&text=" + a159 + "%80&concat=2").startsWith("ID: "));
+
+    EXPECT_EQ(m_gateway.balance(QStringLiteral("ann")), 0);
+    ASSERT_EQ(m_gateway.deliveries().size(), 2);
+    EXPECT_EQ(m_gateway.deliveries()[1].text, QString::fromLatin1(a159) + QChar(0x20AC));
+}
+
 TEST_F(SandboxGatewayTest, PicturePartsAreReassembledInAnyOrder)
 {
     QByteArray picture = "30000003414243020100" + QByteArray("00481c01") + QByteArray(504, '0');
