@@ -1,5 +1,6 @@
 #include "shared/XmlConfigParser.h"
 
+#include "platform/files/AtomicFile.h"
 #include "platform/files/FileModes.h"
 #include "platform/files/FileTrust.h"
 #include "platform/protect/DataProtection.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -76,6 +76,7 @@ void XmlConfigParser::endCycle()
     m_current = QDomElement();
     m_root = QDomElement();
     m_document = QDomDocument();
+    m_loadedBytes.clear();
     m_initialised = false;
     m_loaded = false;
     m_lock.unlock();
@@ -110,6 +111,8 @@ bool XmlConfigParser::Load(const QString &path)
         return false;
     }
     readDocument();
+    m_loadedBytes = m_document.isNull() || m_document.documentElement().isNull() ? QByteArray()
+                                                                                 : configDocumentBytes(m_document);
     ensureRoot();
     m_current = QDomElement();
     m_loaded = true;
@@ -214,9 +217,18 @@ bool XmlConfigParser::Close()
     return written;
 }
 
+// Writes only what can be read back, and only when it differs from what was read.
 bool XmlConfigParser::writeFile()
 {
     const QByteArray bytes = configDocumentBytes(m_document);
+    if (bytes == m_loadedBytes)
+        return true;
+    if (bytes.size() > kMaxFileSize) {
+        m_error = QStringLiteral("the configuration was not written: it would be larger than %1 bytes, more than can be "
+                                 "read back")
+                      .arg(kMaxFileSize);
+        return false;
+    }
     const QString problem = XmlInputCheck::problem(bytes);
     if (!problem.isEmpty()) {
         m_error = QStringLiteral("the configuration could not be written as readable XML: %1").arg(problem);
@@ -224,21 +236,14 @@ bool XmlConfigParser::writeFile()
     }
     if (m_path != m_readPath)
         FileModes::makeFolders(QFileInfo(m_path).absolutePath(), FileModes::kPrivateFolder);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || !keepPrivateWhenNew(file) || file.write(bytes) != bytes.size()
-        || !file.commit()) {
-        m_error = QStringLiteral("%1 could not be written: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
+    // A new file holds settings and, soon, secrets: it is the user's alone whatever the umask.
+    const QString failure = AtomicFile::write(m_path, bytes, FileModes::kPrivateFile);
+    if (!failure.isEmpty()) {
+        m_error = QStringLiteral("%1 could not be written and is left as it was: %2")
+                      .arg(QDir::toNativeSeparators(m_path), failure);
         return false;
     }
     return true;
-}
-
-// A replaced file keeps its mode (QSaveFile copies it); a new one holds settings and,
-// soon, secrets, so it is the user's alone whatever the umask.
-bool XmlConfigParser::keepPrivateWhenNew(QSaveFile &file) const
-{
-    const QFileInfo existing(m_path);
-    return existing.exists() || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 bool XmlConfigParser::FindNamed(const QString &name, const QDomNodeList &nodes)

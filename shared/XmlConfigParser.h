@@ -9,8 +9,6 @@
 #include <QPair>
 #include <QString>
 
-class QSaveFile;
-
 // Access to Config.xml in short cycles: Init, Load, reads and writes, Close.
 //
 // Element and attribute names match case-sensitively; searches by element name are
@@ -51,7 +49,8 @@ public:
 
     // The namespace of the CONFIG root element.
     static constexpr char16_t kNamespace[] = u"Vantiro Configuration Document";
-    // Larger files are refused as unreadable without being read.
+    // The one size limit of Config.xml: larger files are refused as unreadable without being
+    // read, and Close refuses to write a document that would be larger.
     static constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
 
     explicit XmlConfigParser(Variant variant = Variant::MainProgram);
@@ -69,8 +68,10 @@ public:
     // reading and writing or a missing one could not be created in its folder.
     bool Load(const QString &path);
     // Writes the whole document back atomically (main program and wizard) and ends the
-    // cycle. False when nothing was loaded, the file was unreadable at Load, or the write
-    // failed; the old file is then untouched. The plug-in's Close writes nothing.
+    // cycle; a document that is still what Load read from an existing file is not written
+    // at all, so that reading never writes. False when nothing was loaded, the file was
+    // unreadable at Load, or the write failed or was refused (larger than kMaxFileSize, not
+    // a regular file); the old file is then untouched. The plug-in's Close writes nothing.
     bool Close();
 
     // Depth-first, document-order search of nodes and their descendants for the first
@@ -147,7 +148,6 @@ private:
     QList<QDomElement> pluginValues(const QString &code);
     bool storeValue(QDomElement element, const QString &value, bool secret);
     bool writeFile();
-    bool keepPrivateWhenNew(QSaveFile &file) const;
 
     Variant m_variant;
     NamedMutex m_lock;
@@ -157,6 +157,9 @@ private:
     bool m_unreadable = false;
     QString m_path;     // where Close writes
     QString m_readPath; // where Load read: m_path, or the installation's file until the user's copy exists
+    // What writing the document would have given right after Load; empty when the file
+    // was missing or empty, so that Close then creates it.
+    QByteArray m_loadedBytes;
     QString m_error;
     QDomElement m_root;
     QDomElement m_current;

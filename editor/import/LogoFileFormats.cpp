@@ -9,10 +9,10 @@
 #include "editor/import/PngFormat.h"
 #include "bitmap/formats/WirelessBitmapFormat.h"
 #include "editor/model/LogoFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -138,10 +138,8 @@ QString LogoFileFormats::writeFile(const QString &path, const PixelGrid &grid, s
     const std::optional<QByteArray> bytes = encode(*format, grid, network, &error);
     if (!bytes)
         return error;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        return QStringLiteral("the file cannot be written: %1").arg(file.errorString());
-    return {};
+    const QString failure = AtomicFile::write(path, *bytes);
+    return failure.isEmpty() ? QString() : QStringLiteral("the file cannot be written: %1").arg(failure);
 }
 
 FormatResult LogoFileFormats::read(Format format, QByteArrayView bytes)

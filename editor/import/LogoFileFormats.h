@@ -29,7 +29,8 @@ public:
     // of the wrong length, and anything the format's reader refuses.
     static FormatResult readFile(const QString &path);
     // Writes the grid to exactly this path in the format of its extension, replacing the
-    // file atomically; returns the reason when nothing was written (empty on success). An
+    // file atomically as AtomicFile does (links, FIFOs, devices and folders are refused);
+    // returns the reason when nothing was written (empty on success). An
     // operator logo file needs a valid network code, ".vtl" takes only logos and ".vtp"
     // only pictures; the other formats ignore network.
     static QString writeFile(const QString &path, const PixelGrid &grid,

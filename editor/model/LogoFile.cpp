@@ -2,10 +2,10 @@
 
 #include "bitmap/BitString.h"
 #include "bitmap/PixelGrid.h"
+#include "platform/files/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString LogoFile::extension(ImageKind kind)
 {
@@ -16,16 +16,12 @@ LogoFile::SaveResult LogoFile::save(const QString &path, const PixelGrid &grid)
 {
     SaveResult result;
     result.path = path;
-    QSaveFile file(result.path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(BitString::fromGrid(grid).toLatin1());
-        result.written = file.commit();
-    }
+    result.error = AtomicFile::write(path, BitString::fromGrid(grid).toLatin1());
+    result.written = result.error.isEmpty();
     if (!result.written) {
-        result.error = file.errorString();
         result.report = FileReport::converter(QStringLiteral("Write Image Error"),
-                                              QStringLiteral("The image file could not be written: ")
-                                                  + result.path);
+                                              QStringLiteral("The image file could not be written: %1 (%2)")
+                                                  .arg(result.path, result.error));
     }
     return result;
 }

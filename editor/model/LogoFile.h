@@ -38,8 +38,10 @@ public:
     // ".vtl" for a logo, ".vtp" for a picture.
     static QString extension(ImageKind kind);
     // Writes the grid's bit string to exactly this path; choosing the name, extension
-    // included, is the caller's. The file is replaced atomically: a failed write leaves any
-    // old file as it was.
+    // included, is the caller's. The file is replaced atomically: a failed write (a full
+    // disk among them) leaves any old file as it was. A path that is not a regular file (a
+    // link, a FIFO, a device, a folder) or is another user's file in a shared sticky folder
+    // is refused; the report and the error say why.
     static SaveResult save(const QString &path, const PixelGrid &grid);
     // Fills the grid from a file of exactly the grid kind's length: the first 32 bytes are
     // skipped unread, then each byte "0" gives OffColour and any other byte gives on. On any

@@ -6,6 +6,7 @@
 #include "tests/cli/CliFixtures.h"
 #include "tests/cli/VantiroProgram.h"
 #include "tests/editor/import/PictureFixtures.h"
+#include "tests/support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,10 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +33,17 @@ PixelGrid readGrid(const QString &path)
 VantiroRun convert(const QStringList &arguments)
 {
     return VantiroProgram::run(QStringList{QStringLiteral("convert")} + arguments);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
 }
 
 } // namespace
@@ -308,4 +324,84 @@ TEST(ConvertCommandTest, PngAndBmpAreLogoFilesOnlyWhenOneBitAndFitting)
         EXPECT_TRUE(expected.anyOn());
         EXPECT_EQ(cells(readGrid(out)).toStdString(), cells(expected).toStdString());
     }
+}
+TEST(ConvertCommandTest, AFullDiskFailsAndLeavesTheOldOutput)
+{
+    const QString folder = TestEnvironment::makeTempDir();
+    const QString logo = patternFile(folder, ImageKind::Logo);
+    for (const QString name : {"old.vtl", "old.png"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString out = writeBytes(folder, name, "old output");
+        const VantiroRun run = VantiroProgram::run({QStringLiteral("convert"), logo, QStringLiteral("-o"), out}, {},
+                                                   [] { FullDisk::limitFileSize(16); });
+        EXPECT_EQ(run.exitCode, 1);
+        ASSERT_EQ(run.errLines().size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(name) && run.err.contains(QStringLiteral("File too large"))) << run.err.toStdString();
+        EXPECT_EQ(readBytes(out), QByteArray("old output"));
+    }
+}
+
+TEST(ConvertCommandTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItIs)
+{
+    const QString folder = TestEnvironment::makeTempDir();
+    const QString logo = patternFile(folder, ImageKind::Logo);
+    const QString target = writeBytes(folder, QStringLiteral("target.vtl"), "target");
+    const QString elsewhere = TestEnvironment::makeTempDir() + QStringLiteral("/made.vtl");
+    const QString link = QDir(folder).filePath(QStringLiteral("link.vtl"));
+    const QString dangling = QDir(folder).filePath(QStringLiteral("dangling.png"));
+    const QString fifo = QDir(folder).filePath(QStringLiteral("fifo.vtl"));
+    const QString device = QDir(folder).filePath(QStringLiteral("device.vtl"));
+    const QString outDir = TestEnvironment::makeTempDir();
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(QFile::link(elsewhere, dangling));
+    ASSERT_EQ(::mkfifo(native(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(outDir).mkdir(QStringLiteral("pattern.vtl")));
+    const bool haveDevice = ::mknod(native(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    const struct {
+        QString output;
+        const char *reason;
+        mode_t type; // what stays at the output's path
+    } cases[] = {
+        {link, "symbolic link", S_IFLNK},
+        {dangling, "symbolic link", S_IFLNK},
+        {fifo, "FIFO", S_IFIFO},
+        {device, "device", S_IFCHR},
+        {outDir + QLatin1Char('/'), "folder", S_IFDIR},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.output.toStdString());
+        if (c.output == device && !haveDevice)
+            continue; // making a device node needs root
+        const VantiroRun run = convert({logo, QStringLiteral("-o"), c.output});
+        EXPECT_EQ(run.exitCode, 1);
+        ASSERT_EQ(run.errLines().size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1StringView(c.reason))) << run.err.toStdString();
+        const QString stays = c.type == S_IFDIR ? outDir + QStringLiteral("/pattern.vtl") : c.output;
+        struct stat info {};
+        ASSERT_EQ(::lstat(native(stays).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.type);
+    }
+    EXPECT_EQ(readBytes(target), QByteArray("target"));
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+}
+
+TEST(ConvertCommandTest, AnotherUsersFileInASharedStickyFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const QString shared = TestEnvironment::makeTempDir(QStringLiteral("shared"));
+    ASSERT_EQ(::chmod(native(shared).constData(), 01777), 0);
+    const QString logo = patternFile(TestEnvironment::makeTempDir(), ImageKind::Logo);
+    const QString theirs = writeBytes(shared, QStringLiteral("theirs.vtl"), "theirs");
+    ASSERT_EQ(::chown(native(theirs).constData(), 65534, 65534), 0);
+    const QString mine = writeBytes(shared, QStringLiteral("mine.vtl"), "mine");
+
+    const VantiroRun refused = convert({logo, QStringLiteral("-o"), theirs});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("another user"))) << refused.err.toStdString();
+    EXPECT_EQ(readBytes(theirs), QByteArray("theirs"));
+    EXPECT_EQ(QFileInfo(theirs).ownerId(), 65534u);
+
+    EXPECT_EQ(convert({logo, QStringLiteral("-o"), mine}).exitCode, 0);
+    EXPECT_EQ(readBytes(mine).size(), 1040);
 }

@@ -5,6 +5,7 @@
 #include "editor/import/LogoFileFormats.h"
 #include "tests/cli/VantiroProgram.h"
 #include "tests/plugin/PluginInstallation.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/gateway/FakeGateway.h"
 
@@ -101,6 +102,26 @@ TEST_F(SendCommandTest, StoredAccountIsProtectedAndUsedForTheSend)
     const QList<GatewayRequest> requests = m_gateway.requests(QStringLiteral("sendmsg"));
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].field(QStringLiteral("password")), QString::fromLatin1(FakeGateway::kPassword));
+}
+
+TEST_F(SendCommandTest, SendingAndCheckingTheAccountOnAFullDiskLeaveTheStoredAccount)
+{
+    ASSERT_EQ(storeAccount(FakeGateway::kPassword).exitCode, 0);
+    const QStringList sendText{QStringLiteral("send"), QStringLiteral("--to"), kRecipient, QStringLiteral("--text"),
+                               QStringLiteral("Hi")};
+    ASSERT_EQ(runProgram(sendText).exitCode, 0) << "the first send adds the proxy section";
+    QFile config(m_install.configPath());
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    const QByteArray stored = config.readAll();
+    config.close();
+    for (const QStringList &arguments : {sendText, QStringList{QStringLiteral("account")}}) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun run = VantiroProgram::run(arguments, {}, [] { FullDisk::limitFileSize(16); });
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(config.readAll() == stored) << "Config.xml changed";
+        config.close();
+    }
 }
 
 TEST_F(SendCommandTest, EachKindOfMessageReachesTheGateway)

@@ -8,13 +8,16 @@ QStringList VantiroRun::errLines() const
     return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-VantiroRun VantiroProgram::run(const QStringList &arguments, const QByteArray &input)
+VantiroRun VantiroProgram::run(const QStringList &arguments, const QByteArray &input,
+                               const std::function<void()> &inChild)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     QProcess program;
     program.setProcessEnvironment(environment);
+    if (inChild)
+        program.setChildProcessModifier(inChild);
     program.start(QStringLiteral(VANTIRO_PROGRAM), arguments);
     program.write(input);
     program.closeWriteChannel();

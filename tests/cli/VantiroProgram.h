@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The staged program vantiro run as a whole process, without a display: DISPLAY,
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM are removed from its environment.
 struct VantiroRun
@@ -18,6 +20,8 @@ struct VantiroRun
 
 namespace VantiroProgram {
 
-VantiroRun run(const QStringList &arguments, const QByteArray &input = QByteArray());
+// inChild, when given, runs in the child between fork and exec (to set limits, say).
+VantiroRun run(const QStringList &arguments, const QByteArray &input = QByteArray(),
+               const std::function<void()> &inChild = {});
 
 } // namespace VantiroProgram

@@ -33,7 +33,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 using namespace CommandId;
 
@@ -92,12 +91,6 @@ QPoint firstCell(const PixelGrid &grid, bool on)
             if (grid.isOn(row, col) == on)
                 return {col, row};
     return {-1, -1};
-}
-
-ino_t inodeOf(const QString &path)
-{
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 // Every process the test starts, with the command line the kernel shows for it.
@@ -263,17 +256,21 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
     send.show();
     EXPECT_TRUE(send.isCarrierConfigured());
     const QString installedWizard = tree.dir() + QStringLiteral("/Plugins/CKL/clickatell");
-    const ino_t configBefore = inodeOf(tree.configPath());
-    // The wizard's opening cycle replaces Config.xml; by then its dialog is up.
+    const QByteArray configBefore = tree.configBytes();
+    // The wizard catches SIGTERM from before its opening cycle until its dialog ends.
     WizardCloser closer(installedWizard, [&] {
-        for (pid_t pid : wizardChildren(installedWizard))
+        bool ready = true;
+        for (pid_t pid : wizardChildren(installedWizard)) {
             processes.addCommandLine(pid);
-        return inodeOf(tree.configPath()) != configBefore;
+            ready = ready && catchesTermination(pid);
+        }
+        return ready;
     });
     click(send.control(CSendMsgDlgBase::CarrierButton));
     EXPECT_TRUE(closer.sawDialog());
     EXPECT_FALSE(closer.gaveUp());
     EXPECT_TRUE(wizardChildren(installedWizard).isEmpty());
+    EXPECT_TRUE(tree.configBytes() == configBefore) << "the wizard's opening cycle only reads";
     EXPECT_TRUE(send.isCarrierConfigured());
     QTest::keyClicks(send.control(CSendMsgDlgBase::RecipientsEdit), kRecipient);
     QTest::keyClicks(send.control(CSendTextDlg::MessageEdit), QStringLiteral("Sent from the dialog"));

@@ -4,6 +4,7 @@
 #include "platform/sync/NamedMutex.h"
 #include "tests/platform/sync/LockProbe.h"
 #include "tests/shared/ConfigFixtures.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/UnprivilegedRun.h"
 
 #include <QDir>
@@ -433,6 +434,52 @@ TEST(XmlConfigParserTest, RewritingWritesBackWhatWasRead)
     }
 }
 
+TEST(XmlConfigParserTest, ACycleThatChangesNothingWritesNothing)
+{
+    // Written by hand: no indentation, attributes out of order; a write would change its bytes.
+    const QString handWritten = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
+    writeBytes(handWritten, "<CONFIG xmlns=\"Vantiro Configuration Document\"><proxy Type=\"No\"><Name>NULL</Name>"
+                            "</proxy><user name=\"Bob\" a=\"1\"/><plugins><CKL><UserName>u</UserName></CKL></plugins>"
+                            "</CONFIG>");
+    const std::pair<const char *, std::function<void(XmlConfigParser &)>> cycles[] = {
+        {"reads", [](XmlConfigParser &parser) {
+             QString a, b, c, d, e;
+             parser.EnsureProxySection();
+             parser.GetProxy(a, b, c, d, e);
+             parser.GetAccount(a, b, c);
+             parser.GetUserEntry();
+         }},
+        {"a value set to what it is", [](XmlConfigParser &parser) { parser.SetUserEntry(parser.GetUserEntry()); }},
+    };
+    for (const QString &path : {copyFixture(QStringLiteral("full.xml")), handWritten}) {
+        for (const auto &[name, cycle] : cycles) {
+            SCOPED_TRACE(qPrintable(path + QStringLiteral(", ") + QLatin1StringView(name)));
+            const QByteArray before = readBytes(path);
+            struct stat old {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &old), 0);
+            auto parser = load(path);
+            cycle(*parser);
+            EXPECT_TRUE(parser->Close()) << qPrintable(parser->errorString());
+            struct stat now {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &now), 0);
+            EXPECT_EQ(now.st_ino, old.st_ino) << "the file was replaced";
+            EXPECT_TRUE(readBytes(path) == before);
+        }
+    }
+}
+
+TEST(XmlConfigParserTest, AStoreThatTheReaderCouldNotReadBackIsRefused)
+{
+    const QString path = copyFixture(QStringLiteral("full.xml"));
+    const QByteArray before = readBytes(path);
+    auto parser = load(path);
+    ASSERT_TRUE(parser->SetUserEntry(QString(XmlConfigParser::kMaxFileSize, QLatin1Char('x'))));
+    EXPECT_FALSE(parser->Close());
+    EXPECT_TRUE(parser->errorString().contains(QStringLiteral("larger than %1 bytes").arg(XmlConfigParser::kMaxFileSize)))
+        << qPrintable(parser->errorString());
+    EXPECT_TRUE(readBytes(path) == before);
+}
+
 TEST(XmlConfigParserTest, LargeFileStaysReadableAfterAStore)
 {
     // Many small elements: one added declaration each would carry the file past the limit.
@@ -570,6 +617,29 @@ TEST(XmlConfigParserTest, FailedWriteIsReportedAndKeepsTheOldFile)
     ASSERT_TRUE(parser->SetUserEntry(QStringLiteral("bad\x01name")));
     EXPECT_FALSE(parser->Close());
     EXPECT_EQ(readBytes(path), before);
+}
+
+TEST(XmlConfigParserTest, AFullDiskIsReportedAndLeavesTheOldFile)
+{
+    const QByteArray old = readBytes(QStringLiteral(FIXTURE_DIR "/full.xml"));
+    for (const FullDisk::Kind disk : {FullDisk::Kind::FileSizeLimit, FullDisk::Kind::TinyTmpfs}) {
+        SCOPED_TRACE(FullDisk::name(disk));
+        const auto outcome = FullDisk::run(
+            disk, [&](const QString &folder) { writeBytes(folder + QStringLiteral("/Config.xml"), old); },
+            [](const QString &folder) {
+                XmlConfigParser parser;
+                parser.Init();
+                parser.Load(folder + QStringLiteral("/Config.xml"));
+                parser.SetUserEntry(QStringLiteral("changed"));
+                return parser.Close() ? QString() : parser.errorString();
+            });
+        if (!outcome)
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        EXPECT_TRUE(outcome->error.contains(QStringLiteral("Config.xml could not be written")))
+            << qPrintable(outcome->error);
+        EXPECT_EQ(outcome->files.keys(), QStringList{"Config.xml"});
+        EXPECT_TRUE(outcome->files.value(QStringLiteral("Config.xml")) == old) << "the old file changed";
+    }
 }
 
 // What an installation's Config.xml the user cannot write becomes: the file stays as it

@@ -37,6 +37,18 @@ QList<pid_t> wizardChildren(const QString &wizardPath)
     return children;
 }
 
+bool catchesTermination(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
 WizardCloser::WizardCloser(const QString &wizardPath, std::function<bool()> ready, int giveUpMs)
     : m_wizardPath(wizardPath)
     , m_ready(std::move(ready))

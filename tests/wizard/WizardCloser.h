@@ -13,6 +13,10 @@
 // The process ids of this process's children running the wizard program at wizardPath.
 QList<pid_t> wizardChildren(const QString &wizardPath);
 
+// True once the process catches SIGTERM: the wizard then ends its dialog when asked, as the
+// desktop asks it, instead of being killed by the signal.
+bool catchesTermination(pid_t pid);
+
 // Watches, from the event loop, for a child running the wizard at wizardPath. Once `ready`
 // says the wizard has opened its dialog, asks it to end the way the desktop does, with
 // SIGTERM; a wizard still running after the give-up time is killed with SIGKILL.

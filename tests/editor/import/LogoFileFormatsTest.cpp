@@ -5,6 +5,7 @@
 #include "bitmap/formats/OtaBitmapFormat.h"
 
 #include "bitmap/HexString.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -62,6 +63,27 @@ TEST(LogoFileFormatsTest, EveryFormatAndKindRoundTripsUnchanged)
             EXPECT_EQ(read.grid, grid);
             const bool carriesNetwork = extension == QLatin1String(".nol");
             EXPECT_EQ(read.network, carriesNetwork ? std::optional<NetworkCode>(network) : std::nullopt);
+        }
+    }
+}
+
+TEST(LogoFileFormatsTest, AFullDiskIsReportedAndLeavesTheOldFile)
+{
+    const QByteArray old(3000, 'o');
+    for (const FullDisk::Kind disk : {FullDisk::Kind::FileSizeLimit, FullDisk::Kind::TinyTmpfs}) {
+        for (const QString name : {"old.vtl", "old.png", "old.nol"}) {
+            SCOPED_TRACE(std::string(FullDisk::name(disk)) + ", " + name.toStdString());
+            const auto outcome = FullDisk::run(
+                disk, [&](const QString &folder) { writeRaw(folder + QLatin1Char('/') + name, old); },
+                [&](const QString &folder) {
+                    return LogoFileFormats::writeFile(folder + QLatin1Char('/') + name, patterned(ImageKind::Logo),
+                                                      NetworkCode{QStringLiteral("234"), QStringLiteral("15")});
+                });
+            if (!outcome)
+                GTEST_SKIP() << "no tmpfs can be mounted here";
+            EXPECT_FALSE(outcome->error.isEmpty());
+            EXPECT_EQ(outcome->files.keys(), QStringList{name});
+            EXPECT_TRUE(outcome->files.value(name) == old) << "the old file changed";
         }
     }
 }

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace CommandId;
 
@@ -412,6 +413,46 @@ TEST(ConverterDialogTest, SaveAsksBeforeReplacingAFileAndReportsAFileThatCannotB
     EXPECT_EQ(h.responder.calls().last().request.buttons, 150);
     EXPECT_EQ(h.responder.calls().last().request.picture, 101);
     EXPECT_FALSE(w.isSaved());
+}
+
+TEST(ConverterDialogTest, SaveRefusesALinkOrAFifoAndLeavesWhatIsThere)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    h.click(WindowHarness::square(1, 1));
+    const QString target = writeBytes("target", QStringLiteral("target.vtl"));
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString fifo = folder + QStringLiteral("/fifo.vtl");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString chosen;
+        const char *reason;
+        mode_t type; // what stays at the chosen path
+    } cases[] = {
+        {folder + QStringLiteral("/link.vtl"), "symbolic link", S_IFLNK},
+        {folder + QStringLiteral("/link.png"), "symbolic link", S_IFLNK},
+        {fifo, "FIFO", S_IFIFO},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        if (c.chosen != fifo) {
+            ASSERT_TRUE(QFile::link(target, c.chosen));
+        }
+        h.responder.setDefaultAnswer(1); // replace the file, then close the report
+        h.files.queue(c.chosen);
+        w.runCommand(SaveFile);
+        ASSERT_FALSE(h.responder.calls().isEmpty());
+        const MsgBoxRequest report = h.responder.calls().last().request;
+        EXPECT_EQ(report.heading, QStringLiteral("Write Image Error"));
+        EXPECT_TRUE(report.message.contains(QLatin1StringView(c.reason))) << report.message.toStdString();
+        EXPECT_FALSE(w.isSaved());
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(c.chosen).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.type);
+    }
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("target"));
 }
 
 TEST(ConverterDialogTest, LoadingAFileOfTheWrongLengthReportsItAndKeepsTheGrid)

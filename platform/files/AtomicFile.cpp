@@ -1,0 +1,120 @@
+#include "platform/files/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kNameAttempts = 64;
+
+QString typeRefusal(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("it is a symbolic link, which is not followed");
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a FIFO");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket");
+    return S_ISREG(mode) ? QString() : QStringLiteral("it is not a regular file");
+}
+
+// Another user's file in a shared sticky folder: the name is theirs to choose.
+bool isOthersInSharedFolder(const QByteArray &folder, const struct stat &file)
+{
+    if (file.st_uid == ::geteuid())
+        return false;
+    struct stat info {};
+    return ::stat(folder.constData(), &info) == 0 && (info.st_mode & S_ISVTX) && (info.st_mode & S_IWOTH);
+}
+
+// What stands at a path, and why it may not be written (empty when it may).
+struct Target {
+    bool exists = false;
+    struct stat info {};
+    QString refusal;
+};
+
+Target inspect(const QString &path)
+{
+    Target target;
+    if (::lstat(QFile::encodeName(path).constData(), &target.info) != 0) {
+        if (errno != ENOENT)
+            target.refusal = qt_error_string(errno);
+        return target;
+    }
+    target.exists = true;
+    target.refusal = typeRefusal(target.info.st_mode);
+    if (target.refusal.isEmpty() && isOthersInSharedFolder(QFile::encodeName(QFileInfo(path).absolutePath()), target.info))
+        target.refusal = QStringLiteral("it belongs to another user and lies in a folder that everyone may write to");
+    return target;
+}
+
+// A new file beside the target, created exclusively so that nothing already there is used.
+int createSibling(const QString &path, mode_t mode, QByteArray *name)
+{
+    const QFileInfo target(path);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        *name = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
+                                  + QString::number(QRandomGenerator::global()->generate64(), 36));
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// 0 when every byte reached the file and the file the disk, else the errno of the failure.
+int writeOut(int fd, QByteArrayView bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        done += written;
+    }
+    // File systems that cannot sync (EINVAL) hold nothing unwritten to report.
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return errno;
+    return 0;
+}
+
+} // namespace
+
+QString AtomicFile::refusal(const QString &path)
+{
+    return inspect(path).refusal;
+}
+
+QString AtomicFile::write(const QString &path, QByteArrayView bytes, std::optional<mode_t> newFileMode)
+{
+    const Target target = inspect(path);
+    if (!target.refusal.isEmpty())
+        return target.refusal;
+    QByteArray sibling;
+    const int fd = createSibling(path, 0666, &sibling);
+    if (fd < 0)
+        return qt_error_string(errno);
+    const std::optional<mode_t> mode = target.exists ? target.info.st_mode & 0777 : newFileMode;
+    int error = mode && ::fchmod(fd, *mode) != 0 ? errno : writeOut(fd, bytes);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(sibling.constData(), QFile::encodeName(path).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(sibling.constData());
+        return qt_error_string(error);
+    }
+    return {};
+}

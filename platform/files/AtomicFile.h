@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <sys/types.h>
+
+// Writing a file whole or not at all. The bytes go to a new file beside the target, every
+// write, the flush to disk and the close are checked, and only then is the new file renamed
+// over the target. On any failure (a full disk, a file size limit, an I/O error) the new file
+// is removed and the target stays exactly as it was, or absent when it was.
+//
+// Only a regular file is replaced, and the rename replaces the name itself: a symbolic link,
+// a FIFO, a device, a socket or a folder at the path is refused, never followed or written
+// through. In a folder that everyone may write to and that has the sticky bit (such as /tmp),
+// a file that belongs to another user is refused as well: there the name was chosen by them.
+//
+// A replaced file keeps its permission bits; a new one gets the mode asked for whatever the
+// umask, or 0666 less the umask when none is asked for.
+class AtomicFile
+{
+public:
+    // Why path may not be written (a sentence that can follow "cannot be written: "); empty
+    // when it may.
+    static QString refusal(const QString &path);
+
+    // Creates or replaces path with bytes. Returns why nothing was written, empty on success.
+    static QString write(const QString &path, QByteArrayView bytes, std::optional<mode_t> newFileMode = std::nullopt);
+};
