@@ -1,9 +1,10 @@
 #include "cli/AccountCommand.h"
 
-#include "cli/AccountStore.h"
 #include "cli/CommandLine.h"
 #include "cli/GatewayAccount.h"
 #include "cli/PasswordInput.h"
+#include "gateway/GatewayConfig.h"
+#include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 
 #include <QDir>
@@ -24,13 +25,13 @@ QString balanceLine(const QString &user, const GatewayAccount::Balance &balance)
 }
 
 // Signs in with the account and prints its balance.
-int showBalance(const QString &installDir, const QString &user, QString &password, const QString &apiId)
+int showBalance(GatewayAccountData &account)
 {
-    const GatewayAccount::Balance balance = GatewayAccount::check(installDir, user, password, apiId);
-    password.fill(QChar(0));
+    const GatewayAccount::Balance balance = GatewayAccount::check(account);
+    account.wipePassword();
     if (!balance.error.isEmpty())
         return CommandLine::fail(QStringLiteral("vantiro account: ") + balance.error);
-    CommandLine::say(balanceLine(user, balance));
+    CommandLine::say(balanceLine(account.user, balance));
     return CommandLine::kSucceeded;
 }
 
@@ -60,12 +61,13 @@ int AccountCommand::run(const QStringList &arguments)
     if (!storing) {
         if (parser.isSet(offline))
             return CommandLine::fail(QStringLiteral("vantiro account: --offline goes with --user and --api-id"));
-        QString name, password, id;
-        GatewayAccount::stored(dir, name, password, id);
-        if (name.isEmpty() || id.isEmpty())
+        Result<GatewayAccountData> stored = GatewayConfig::ofInstallation(dir).readAccount(ConfigNames::kPluginCode);
+        if (!stored)
+            return CommandLine::fail(QStringLiteral("vantiro account: ") + stored.message());
+        if (stored.value().user.isEmpty() || stored.value().apiId.isEmpty())
             return CommandLine::fail(QStringLiteral("vantiro account: no account is stored in %1; store one with --user and --api-id")
                                          .arg(QDir::toNativeSeparators(dir)));
-        return showBalance(dir, name, password, id);
+        return showBalance(stored.value());
     }
     if (parser.value(user).isEmpty() || parser.value(apiId).isEmpty())
         return CommandLine::fail(QStringLiteral("vantiro account: storing an account needs both --user and --api-id"));
@@ -73,14 +75,16 @@ int AccountCommand::run(const QStringList &arguments)
     QString password = PasswordInput::read(QStringLiteral("Gateway password: "));
     if (password.isEmpty())
         return CommandLine::fail(QStringLiteral("vantiro account: no password was given on standard input; nothing is stored"));
+    GatewayAccountData account{parser.value(user), password, parser.value(apiId)};
+    password.fill(QChar(0));
     // An account the gateway refuses never replaces the one stored before.
     GatewayAccount::Balance balance;
     if (!parser.isSet(offline))
-        balance = GatewayAccount::check(dir, parser.value(user), password, parser.value(apiId));
+        balance = GatewayAccount::check(account);
     QString error = balance.error.isEmpty() ? QString() : balance.error + QStringLiteral("; nothing is stored");
     if (error.isEmpty())
-        AccountStore::store(dir, parser.value(user), password, parser.value(apiId), &error);
-    password.fill(QChar(0));
+        error = GatewayConfig::ofInstallation(dir).storeAccount(ConfigNames::kPluginCode, account).message();
+    account.wipePassword();
     if (!error.isEmpty())
         return CommandLine::fail(QStringLiteral("vantiro account: ") + error);
     CommandLine::say(QStringLiteral("The account %1 is stored in %2.").arg(parser.value(user), QDir::toNativeSeparators(dir)));

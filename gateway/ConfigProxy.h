@@ -20,8 +20,8 @@ struct ConfigProxy
     // The section's type attribute; "No" when the section is missing, empty when the file
     // cannot be used.
     QString type;
-    // Found: each value the section holds over the defaults ("NULL" and empty as empty),
-    // used unless the type is "No" in any case. Missing: the default section's values, no
-    // proxy and every text empty. Unusable, Unopenable: the defaults.
+    // Found: each value the section holds over the defaults the read was given ("NULL" and
+    // empty as empty), used unless the type is "No" in any case. Missing: the default
+    // section's values, no proxy and every text empty. Unusable, Unopenable: the defaults.
     ProxySettings settings;
 };

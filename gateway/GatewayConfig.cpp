@@ -41,9 +41,10 @@ GatewayConfig GatewayConfig::ofInstallation(const QString &installDir)
     return GatewayConfig(InstallFile(installDir, ConfigNames::kFileName));
 }
 
-ConfigProxy GatewayConfig::readProxy() const
+ConfigProxy GatewayConfig::readProxy(const ProxySettings &defaults) const
 {
     ConfigProxy proxy;
+    proxy.settings = defaults;
     if (const QString problem = openProblem(m_path); !problem.isEmpty()) {
         proxy.state = ConfigProxy::State::Unopenable;
         proxy.problem = problem;

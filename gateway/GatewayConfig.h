@@ -22,8 +22,8 @@ public:
 
     QString path() const { return m_path; }
 
-    // The proxy section; see ConfigProxy for each state.
-    ConfigProxy readProxy() const;
+    // The proxy section over the given defaults; see ConfigProxy for each state.
+    ConfigProxy readProxy(const ProxySettings &defaults = ProxySettings()) const;
     // The account below the plug-in's element code; empty values where there is none (the
     // values after the first missing one stay empty). A failure only when the file exists
     // and cannot be used.

@@ -1,5 +1,7 @@
 #include "wizard/AccountSettingsDlg.h"
 
+#include "gateway/GatewayAccess.h"
+#include "gateway/GatewayConfig.h"
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
 #include "shared/ConfigNames.h"
@@ -9,12 +11,12 @@
 #include "widgets/ModalDialogRunner.h"
 #include "wizard/AboutPluginDlg.h"
 #include "wizard/CreditsPage.h"
-#include "wizard/GatewayAccess.h"
 #include "wizard/WizardButtons.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -27,6 +29,17 @@ const QString kConnectFailure =
 const QString kProxyFailure = QStringLiteral(
     "Please check your Internet (proxy) settings. The following error occured while retrieving your SMS balance: ");
 const QString kVoucherFailureHeading = QStringLiteral("Clickatell Voucher Validation Failure");
+
+// The wait cursor while the gateway is asked (when there is a window system).
+void showWaitCursor(bool busy)
+{
+    if (!qGuiApp)
+        return;
+    if (busy)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
 
 DialogLayout accountLayout()
 {
@@ -178,15 +191,9 @@ bool CAccountSettingsDlg::removeAccount()
 
 bool CAccountSettingsDlg::SaveAccount()
 {
-    XmlConfigParser parser(XmlConfigParser::Variant::Wizard);
-    bool stored = parser.Init() && parser.Load(m_configPath) && !parser.isUnreadable() &&
-                  parser.EnsurePluginTag(kPluginCode) &&
-                  parser.SetPluginValue(kPluginCode, ConfigNames::kUserName, m_user) &&
-                  parser.SetPluginValue(kPluginCode, ConfigNames::kPassword, m_password) &&
-                  parser.SetPluginValue(kPluginCode, ConfigNames::kApiId, m_apiId);
-    stored = parser.Close() && stored;
-    m_storeError = stored ? QString() : (parser.errorString().isEmpty() ? m_configPath : parser.errorString());
-    return stored;
+    const Result<void> stored = GatewayConfig(m_configPath).storeAccount(kPluginCode, {m_user, m_password, m_apiId});
+    m_storeError = stored.message();
+    return stored.ok();
 }
 
 void CAccountSettingsDlg::onOk()
@@ -252,31 +259,36 @@ void CAccountSettingsDlg::onAbout()
 bool CAccountSettingsDlg::CheckAccount(const QString &failureHeading, const QString &successHeading,
                                        const QString &successMessage)
 {
-    CGatewayAccess gateway([this](const QString &reason) { showPlainNotice(reason); });
-    if (!gateway.Connect()) {
+    CGatewayAccess gateway([this](const QString &reason) { showPlainNotice(reason); }, CGatewayAccess::Caller::Wizard,
+                           showWaitCursor);
+    const CGatewayAccess::Check outcome = gateway.check({m_user, m_password, m_apiId});
+    switch (outcome.stage) {
+    case CGatewayAccess::Check::Stage::NotConnected:
         report(failureHeading, kConnectFailure, MsgBoxPicture::Error);
         return false;
-    }
-    if (!gateway.ApplyProxy()) {
+    case CGatewayAccess::Check::Stage::ProxyFailed:
         report(failureHeading, kProxyFailure + gateway.GetErrorText(), MsgBoxPicture::Error);
         return false;
-    }
-    const QString balance = gateway.GetBalance(m_user, m_password, m_apiId);
-    if (balance.isEmpty()) {
+    case CGatewayAccess::Check::Stage::Refused:
+    case CGatewayAccess::Check::Stage::Unreachable:
+    case CGatewayAccess::Check::Stage::NoBalance:
         report(failureHeading,
                QStringLiteral("Please check your Login information. The following error occured while retrieving "
                               "your SMS balance: ") +
                    gateway.GetErrorText(),
                MsgBoxPicture::Error);
         return false;
+    case CGatewayAccess::Check::Stage::Checked:
+        break;
     }
-    report(successHeading, successMessage.arg(balance), MsgBoxPicture::Confirmation);
+    report(successHeading, successMessage.arg(outcome.balance), MsgBoxPicture::Confirmation);
     return true;
 }
 
 bool CAccountSettingsDlg::RedeemVoucher(const QString &token)
 {
-    CGatewayAccess gateway([this](const QString &reason) { showPlainNotice(reason); });
+    CGatewayAccess gateway([this](const QString &reason) { showPlainNotice(reason); }, CGatewayAccess::Caller::Wizard,
+                           showWaitCursor);
     if (!gateway.Connect()) {
         report(kVoucherFailureHeading, kConnectFailure, MsgBoxPicture::Error);
         return false;

@@ -100,3 +100,39 @@ TEST_F(AccountCommandTest, CheckingWithoutAStoredAccountSaysSo)
     EXPECT_TRUE(run.err.contains(QStringLiteral("no account is stored"))) << run.err.toStdString();
     EXPECT_TRUE(m_gateway.requests().isEmpty());
 }
+
+// A check reads Config.xml and writes nothing, whatever the gateway says; an unreachable
+// gateway is not worded as a refusal.
+TEST_F(AccountCommandTest, ACheckLeavesConfigXmlAsItWasAndTellsUnreachableFromRefused)
+{
+    ASSERT_EQ(account(storing() << QStringLiteral("--offline"), kPassword).exitCode, 0);
+    const QByteArray before = fileBytes(m_install.configPath());
+    ASSERT_FALSE(before.contains("<proxy")) << before.toStdString();
+    const QByteArray gateway = qgetenv("SMS_COMAPI_BASE_URL");
+    const struct {
+        const char *name;
+        QByteArray baseUrl;
+        QByteArray authReply; // empty: the gateway's own answer
+        int exitCode;
+        const char *says;
+        const char *saysNot;
+    } cases[] = {
+        {"reachable", gateway, {}, 0, "balance of 50", "refused"},
+        {"refusing", gateway, "ERR: 001, Authentication failed", 1, "refused the account tester: Authentication failed",
+         "could not be asked"},
+        {"unreachable", "http://127.0.0.1:1", {}, 1, "could not be asked about the account tester", "refused the account"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("SMS_COMAPI_BASE_URL", c.baseUrl);
+        if (!c.authReply.isEmpty())
+            m_gateway.scriptFault(QStringLiteral("auth"), GatewayFault::reply(c.authReply, 1));
+        const VantiroRun run = account({});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        const QString said = run.out + run.err;
+        EXPECT_TRUE(said.contains(QString::fromLatin1(c.says))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QString::fromLatin1(c.saysNot))) << said.toStdString();
+        EXPECT_EQ(fileBytes(m_install.configPath()), before);
+    }
+    qputenv("SMS_COMAPI_BASE_URL", gateway);
+}

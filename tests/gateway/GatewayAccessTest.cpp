@@ -1,12 +1,15 @@
-// The wizard's gateway operations against the fake gateway, through the staged SMS
+// The account operations against the fake gateway, through the staged SMS
 // component: what each step asks, what it answers, and what it logs.
 
-#include "wizard/GatewayAccess.h"
+#include "gateway/GatewayAccess.h"
+#include "gateway/SmsComponent.h"
 
 #include "tests/support/gateway/FakeGateway.h"
+#include "tests/support/UnprivilegedRun.h"
 #include "tests/support/gateway/ForwardProxy.h"
 #include "tests/wizard/WizardInstallation.h"
 
+#include <QFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -120,16 +123,63 @@ TEST_F(GatewayAccessTest, RefusedProxyFailsWithTheComponentsReason)
         << access.logText().toStdString();
 }
 
-TEST_F(GatewayAccessTest, UnreadableConfigurationFailsTheProxyStepAndIsLeftAlone)
+// A Config.xml that is no usable document reads as an empty one: the default section
+// applies, the connection is direct and the operation goes on; the file is left as it is.
+TEST_F(GatewayAccessTest, AConfigurationThatIsNoDocumentIsLeftAloneAndTheConnectionIsDirect)
 {
     m_install.writeUnreadableConfig();
     const QByteArray before = m_install.configBytes();
+    ForwardProxy proxy;
+    ASSERT_TRUE(proxy.listen());
     CGatewayAccess access = makeAccess();
     ASSERT_TRUE(access.Connect());
-    EXPECT_FALSE(access.ApplyProxy());
-    EXPECT_TRUE(access.GetErrorText().contains(m_install.configPath())) << access.GetErrorText().toStdString();
-    EXPECT_TRUE(access.logText().startsWith(QStringLiteral("CKL:ConfiguringProxy failed  -- Error = Error Description : ")));
+    EXPECT_TRUE(access.ApplyProxy()) << access.GetErrorText().toStdString();
+    EXPECT_EQ(access.GetBalance(kUser, kPassword, kApiId), QStringLiteral("50"));
+    EXPECT_TRUE(proxy.targets().isEmpty());
+    EXPECT_EQ(m_install.wizardLog(), (QStringList{kConnected, kProxyApplied, kAuthenticated}));
     EXPECT_EQ(m_install.configBytes(), before);
+}
+
+// A Config.xml that cannot be opened fails the proxy step with what is wrong: that it
+// cannot be read, or, when the missing proxy section would have to be stored, that it
+// cannot be written. A read-only file that holds a section serves.
+TEST_F(GatewayAccessTest, AFileThatCannotBeOpenedSaysWhetherReadingOrWritingFails)
+{
+    if (UnprivilegedRun::elsewhere())
+        return;
+    const struct {
+        const char *name;
+        bool section;
+        QFile::Permissions mode;
+        bool applied;
+        const char *says;
+    } cases[] = {
+        {"unreadable", true, QFile::WriteOwner, false, "cannot be read"},
+        {"read-only with a section", true, QFile::ReadOwner, true, ""},
+        {"read-only without a section", false, QFile::ReadOwner, false, "cannot be opened for writing"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.section)
+            m_install.writeProxy({QStringLiteral("No"), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                                  QStringLiteral("NULL"), QStringLiteral("NULL")});
+        else
+            m_install.writeProxy({});
+        QFile::setPermissions(m_install.configPath(), QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray before = m_install.configBytes();
+        ASSERT_TRUE(QFile::setPermissions(m_install.configPath(), c.mode));
+        CGatewayAccess access = makeAccess();
+        ASSERT_TRUE(access.Connect());
+        EXPECT_EQ(access.ApplyProxy(), c.applied);
+        if (c.applied) {
+            EXPECT_EQ(access.GetBalance(kUser, kPassword, kApiId), QStringLiteral("50"));
+        } else {
+            EXPECT_TRUE(access.GetErrorText().contains(QString::fromLatin1(c.says))) << access.GetErrorText().toStdString();
+            EXPECT_TRUE(access.GetErrorText().contains(m_install.configPath())) << access.GetErrorText().toStdString();
+        }
+        QFile::setPermissions(m_install.configPath(), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(m_install.configBytes(), before);
+    }
 }
 
 TEST_F(GatewayAccessTest, VoucherIsPaidOnceAndCredited)
@@ -169,7 +219,7 @@ TEST(GatewayResultTest, SuccessIsTheFirstTwoLettersOkInAnyCase)
     } cases[] = {{"ok", true}, {"Ok: paid", true}, {"OK", true}, {"oK:x", true},
                  {"O", false}, {"KO", false}, {" OK", false}, {"", false}};
     for (const auto &c : cases)
-        EXPECT_EQ(CGatewayAccess::succeeded(QString::fromLatin1(c.result)), c.success) << c.result;
+        EXPECT_EQ(SmsComponent::succeeded(QString::fromLatin1(c.result)), c.success) << c.result;
 }
 
 TEST_F(GatewayAccessTest, MissingComponentIsLoggedAndShownAndNothingElseRuns)
