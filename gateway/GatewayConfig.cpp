@@ -1,6 +1,7 @@
 #include "gateway/GatewayConfig.h"
 
 #include "gateway/PresentText.h"
+#include "shared/ConfigFileLocation.h"
 #include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 #include "shared/XmlConfigParser.h"
@@ -13,11 +14,11 @@
 namespace {
 
 
-// Why an existing file cannot be opened for reading; empty when it can, or when it is
-// missing.
+// Why the existing file a cycle on path would read cannot be opened for reading; empty
+// when it can, or when it is missing.
 QString openProblem(const QString &path)
 {
-    QFile file(path);
+    QFile file(ConfigFileLocation::of(path).readPath());
     if (!file.exists() || file.open(QIODevice::ReadOnly))
         return QString();
     return QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString());

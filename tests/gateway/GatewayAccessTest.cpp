@@ -3,6 +3,7 @@
 
 #include "gateway/GatewayAccess.h"
 #include "gateway/SmsComponent.h"
+#include "shared/ConfigFileLocation.h"
 
 #include "tests/support/gateway/FakeGateway.h"
 #include "tests/support/UnprivilegedRun.h"
@@ -140,13 +141,13 @@ TEST_F(GatewayAccessTest, AConfigurationThatIsNoDocumentIsLeftAloneAndTheConnect
     EXPECT_EQ(m_install.configBytes(), before);
 }
 
-// A Config.xml that cannot be opened fails the proxy step with what is wrong: that it
-// cannot be read, or, when the missing proxy section would have to be stored, that it
-// cannot be written. A read-only file that holds a section serves.
-TEST_F(GatewayAccessTest, AFileThatCannotBeOpenedSaysWhetherReadingOrWritingFails)
+// A Config.xml that cannot be opened for reading fails the proxy step and says so; one
+// that is only read-only serves, a missing proxy section then going to the user's copy.
+TEST_F(GatewayAccessTest, AnUnreadableFileFailsTheProxyStepAndAReadOnlyOneServes)
 {
     if (UnprivilegedRun::elsewhere())
         return;
+    ASSERT_FALSE(QFile::exists(ConfigFileLocation::userCopyOf(m_install.configPath())));
     const struct {
         const char *name;
         bool section;
@@ -156,7 +157,7 @@ TEST_F(GatewayAccessTest, AFileThatCannotBeOpenedSaysWhetherReadingOrWritingFail
     } cases[] = {
         {"unreadable", true, QFile::WriteOwner, false, "cannot be read"},
         {"read-only with a section", true, QFile::ReadOwner, true, ""},
-        {"read-only without a section", false, QFile::ReadOwner, false, "cannot be opened for writing"},
+        {"read-only without a section", false, QFile::ReadOwner, true, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +180,9 @@ TEST_F(GatewayAccessTest, AFileThatCannotBeOpenedSaysWhetherReadingOrWritingFail
         }
         QFile::setPermissions(m_install.configPath(), QFile::ReadOwner | QFile::WriteOwner);
         EXPECT_EQ(m_install.configBytes(), before);
+        QFile copy(ConfigFileLocation::userCopyOf(m_install.configPath()));
+        EXPECT_EQ(copy.open(QIODevice::ReadOnly) && copy.readAll().contains("<proxy Type=\"No\""), c.applied && !c.section);
+        copy.remove();
     }
 }
 
