@@ -2,6 +2,44 @@
 
 #include <sodium.h>
 
+#include <mutex>
+#include <sys/prctl.h>
+
+namespace {
+
+// How many shields are up, and whether the process was dumpable before the first.
+struct ShieldState {
+    std::mutex lock;
+    int count = 0;
+    int dumpableBefore = 1;
+};
+
+ShieldState &shieldState()
+{
+    static ShieldState state;
+    return state;
+}
+
+} // namespace
+
+SecretMemory::DumpShield::DumpShield()
+{
+    ShieldState &state = shieldState();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    if (state.count++ == 0) {
+        state.dumpableBefore = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0);
+        ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    }
+}
+
+SecretMemory::DumpShield::~DumpShield()
+{
+    ShieldState &state = shieldState();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    if (--state.count == 0 && state.dumpableBefore > 0)
+        ::prctl(PR_SET_DUMPABLE, state.dumpableBefore, 0, 0, 0);
+}
+
 void SecretMemory::wipe(QString &text)
 {
     if (text.isDetached())

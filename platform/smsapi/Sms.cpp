@@ -39,6 +39,10 @@ CSms::~CSms()
 void CSms::setAuthPassword(const QString &value)
 {
     SecretMemory::wipe(m_authPassword);
+    if (value.isEmpty())
+        m_authShield.reset();
+    else if (!m_authShield)
+        m_authShield.emplace();
     m_authPassword = value;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/protect/SecretMemory.h"
 #include "platform/smsapi/SmsForm.h"
 
 #include <QNetworkProxy>
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 // "SMS_COMAPI.SMS": a client of the SMS gateway's legacy HTTP API, called late-bound by
 // member name. Every method is synchronous: it sends its POST request(s), waits on a local
@@ -103,6 +106,8 @@ private:
     QString m_authApiId;
     QString m_authUser;
     QString m_authPassword;
+    // Up while m_authPassword holds a password.
+    std::optional<SecretMemory::DumpShield> m_authShield;
     QString m_from;
     qint32 m_deliveryTime = 0;
     qint32 m_picOption = 0;

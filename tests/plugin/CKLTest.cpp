@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -527,6 +529,23 @@ TEST_F(CKLTest, PasswordThatCannotBeOpenedStopsTheSendBeforeTheGateway)
         EXPECT_EQ(m_install.logMessages().last(), QStringLiteral("CKL:SndSMSMessage->") + reason);
         EXPECT_EQ(m_plugin->GetLastError(), QStringLiteral("2013 - ") + reason);
     }
+}
+
+// While the password is on its way to the gateway the process can leave no core with it.
+TEST_F(CKLTest, NoCoreCanBeTakenWhileTheGatewayGetsThePassword)
+{
+    std::mutex lock;
+    QList<int> dumpableAtRequest;
+    m_gateway.setRequestObserver([&](const GatewayRequest &) {
+        const std::lock_guard<std::mutex> guard(lock);
+        dumpableAtRequest.append(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0));
+    });
+    ASSERT_TRUE(armAndSend(Message())) << m_plugin->GetLastError().toStdString();
+    m_gateway.setRequestObserver({});
+    const std::lock_guard<std::mutex> guard(lock);
+    EXPECT_FALSE(dumpableAtRequest.isEmpty());
+    EXPECT_EQ(dumpableAtRequest, QList<int>(dumpableAtRequest.size(), 0));
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 1) << "dumpable again once the send is over";
 }
 
 namespace {
