@@ -1,5 +1,6 @@
 #include "widgets/DialogTemplate.h"
 
+#include "widgets/DialogKeyboard.h"
 #include "widgets/DialogUnits.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TabButton.h"
@@ -152,6 +153,7 @@ bool CDialogTemplate::build(QWidget *host, const DialogLayout &layout)
         widget->setEnabled(!has(control, ControlStyle::Disabled));
         widget->setVisible(!has(control, ControlStyle::Hidden));
         widget->setObjectName(QStringLiteral("control%1").arg(control.id));
+        DialogKeyboard::watch(widget);
         if (control.id > 0)
             m_controls.insert(control.id, widget);
     }

@@ -1,10 +1,10 @@
 #include "widgets/PictureButton.h"
 
 #include "widgets/ColourKey.h"
+#include "widgets/FocusRectangle.h"
 
 #include <QHash>
 #include <QPainter>
-#include <QPen>
 
 #include <array>
 
@@ -202,15 +202,8 @@ void CPictureButton::paintEvent(QPaintEvent *)
 
 void CPictureButton::drawFocusRectangle(QPainter &painter) const
 {
-    const QRect face = rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1);
-    if (face.width() < 1 || face.height() < 1)
-        return;
-    QPen dotted(m_textColour, 1);
-    dotted.setDashPattern({1, 1});
-    painter.setPen(dotted);
-    painter.setBrush(Qt::NoBrush);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawRect(face);
+    FocusRectangle::draw(painter, rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1),
+                         m_textColour);
 }
 
 void CPictureButton::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,7 @@
 #include "widgets/TabButton.h"
 
+#include "widgets/FocusRectangle.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -67,6 +69,9 @@ void CTabButton::paintEvent(QPaintEvent *event)
     painter.setPen(m_pressed ? m_pressedText : m_releasedText);
     const QRect captionArea = rect().adjusted(1, kCaptionTop, -1, 0);
     painter.drawText(captionArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_caption);
+    if (hasFocus())
+        FocusRectangle::draw(painter, rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1),
+                             m_pressed ? m_pressedText : m_releasedText);
 }
 
 void CTabButton::mousePressEvent(QMouseEvent *event)

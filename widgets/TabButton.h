@@ -16,6 +16,7 @@ public:
     enum State { Released = 5, Pressed = 6 };
 
     static constexpr int kCaptionTop = 2; // caption top, pixels below the box's top
+    static constexpr int kFocusInset = 2; // the focus rectangle, pixels inside the border
 
     explicit CTabButton(QWidget *parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "editor/window/StretchSpinStyle.h"
 
+#include "widgets/FocusRectangle.h"
+
 #include <QPainter>
 #include <QPolygon>
 #include <QStyleOption>
@@ -59,6 +61,8 @@ void StretchSpinStyle::drawComplexControl(ComplexControl control, const QStyleOp
         drawButton(painter, subControlRect(CC_SpinBox, option, part, widget), up,
                    sunken && (spin->activeSubControls & part), arrow);
     }
+    if (spin->state & State_HasFocus)
+        FocusRectangle::draw(*painter, spin->rect.adjusted(2, 2, -3, -3), Qt::white);
 }
 
 void StretchSpinStyle::drawButton(QPainter *painter, const QRect &box, bool up, bool pressed, const QColor &arrow)

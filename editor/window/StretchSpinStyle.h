@@ -4,7 +4,8 @@
 
 // The look of the stretch spin buttons: the spin box shows only its two arrow buttons, each a
 // dark teal box with a white border and a white triangle pointing up or down; the number
-// stands in the edit beside them, so the spin box's own edit field is given no room. Set on
+// stands in the edit beside them, so the spin box's own edit field is given no room. With the
+// focus, a dotted rectangle runs inside both buttons. Set on
 // those widgets only; everything else is left to the application's style.
 class StretchSpinStyle : public QProxyStyle
 {

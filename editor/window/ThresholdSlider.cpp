@@ -1,5 +1,7 @@
 #include "editor/window/ThresholdSlider.h"
 
+#include "widgets/FocusRectangle.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -58,6 +60,8 @@ void ThresholdSlider::paintEvent(QPaintEvent *)
     paintChannel(painter);
     paintTicks(painter);
     paintThumb(painter);
+    if (hasFocus())
+        FocusRectangle::draw(painter, rect().adjusted(0, 0, -1, -1), Qt::white);
 }
 
 void ThresholdSlider::paintChannel(QPainter &painter) const

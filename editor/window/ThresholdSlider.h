@@ -4,7 +4,7 @@
 
 // A darkness slider that draws itself: the window background around a channel with a bump
 // edge, tick marks every 17 values, and a five-cornered thumb pointing down, teal at rest and
-// green while dragged. Range 0 to 255, page step 5, start position 128, disabled at start.
+// green while dragged, and the dotted focus rectangle around it all while it has the focus. Range 0 to 255, page step 5, start position 128, disabled at start.
 class ThresholdSlider : public QSlider
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "messaging/dialogs/AskLogoReqDlg.h"
 
 #include "tests/messaging/dialogs/RecipientInstallation.h"
+#include "tests/support/KeyboardWalk.h"
 #include "tests/support/RecordingResponder.h"
 
 #include <QApplication>
@@ -264,4 +265,19 @@ TEST_F(AskLogoReqDlgTest, CancelEscapeAndTheCloseBoxTakeNothing)
         EXPECT_TRUE(m_dialog->operatorCode().isEmpty()) << way;
     }
     EXPECT_TRUE(m_responder.calls().isEmpty());
+}
+
+TEST_F(AskLogoReqDlgTest, EveryTabStopShowsTheFocusAndEveryMnemonicActs)
+{
+    open();
+    KeyboardWalk walk(m_dialog.get());
+    EXPECT_GE(walk.tabOrder().size(), 3);
+    const QStringList unseen = walk.withoutVisibleFocus();
+    EXPECT_TRUE(unseen.isEmpty()) << unseen.join(QStringLiteral(", ")).toStdString();
+    const QStringList faults = KeyboardWalk::mnemonicFaults([] {
+        auto dialog = std::make_shared<AskLogoReqDlg>();
+        dialog->show();
+        return dialog;
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
