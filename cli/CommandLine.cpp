@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "shared/ControlCharacters.h"
+
 #include <cstdio>
 
 CommandLine::CommandLine(const QString &command, const QString &description, const QString &arguments)
@@ -30,12 +32,12 @@ bool CommandLine::parse(const QStringList &arguments)
 
 int CommandLine::fail(const QString &line)
 {
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fputs((ControlCharacters::escaped(line) + QLatin1Char('\n')).toUtf8().constData(), stderr);
     return kFailed;
 }
 
 void CommandLine::say(const QString &line)
 {
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fputs((ControlCharacters::escaped(line) + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
 }

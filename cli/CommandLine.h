@@ -24,9 +24,11 @@ public:
     bool parse(const QStringList &arguments);
     int status() const { return m_status; }
 
-    // Prints the line on standard error and returns kFailed.
+    // Print one line, with control characters escaped so that names and texts from
+    // outside can neither break it nor drive the terminal.
+    // On standard error, returning kFailed:
     static int fail(const QString &line);
-    // Prints the line on standard output.
+    // On standard output:
     static void say(const QString &line);
 
 private:

@@ -1,5 +1,6 @@
 #include "cli/FileConversion.h"
 
+#include "cli/LibraryMessages.h"
 #include "editor/import/DrawingRaster.h"
 #include "editor/import/ImageConverter.h"
 #include "editor/import/LogoFileFormats.h"
@@ -188,6 +189,13 @@ QString takeLogoFile(const QString &input, const FormatResult &read, const Conve
 } // namespace
 
 QString FileConversion::run(const QString &input, const QString &output, const ConversionRequest &request)
+{
+    const LibraryMessages messages;
+    const QString error = convert(input, output, request);
+    return error.isEmpty() ? error : messages.appendedTo(error);
+}
+
+QString FileConversion::convert(const QString &input, const QString &output, const ConversionRequest &request)
 {
     if (!LogoFileFormats::formatOf(output))
         return QStringLiteral("%1: the extension names no logo or picture file format").arg(output);

@@ -16,6 +16,10 @@ class FileConversion
 {
 public:
     // Writes output from input as asked; the reason when nothing was written, empty on
-    // success. An output that exists is replaced only by a complete file.
+    // success, with what the image libraries said about the file. An output that exists is
+    // replaced only by a complete file.
     static QString run(const QString &input, const QString &output, const ConversionRequest &request);
+
+private:
+    static QString convert(const QString &input, const QString &output, const ConversionRequest &request);
 };

@@ -4,6 +4,7 @@
 
 #include "cli/AccountCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/LibraryMessages.h"
 #include "cli/ConvertCommand.h"
 #include "cli/SendCommand.h"
 #include "cli/ShowCommand.h"
@@ -37,7 +38,8 @@ int usage(bool asked)
         text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(command.name).leftJustified(8), QString::fromLatin1(command.summary));
     text.chop(1);
     if (asked) {
-        CommandLine::say(text);
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            CommandLine::say(line);
         return CommandLine::kSucceeded;
     }
     QStringList names;
@@ -58,6 +60,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietMessages);
+    LibraryMessages::install();
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty())

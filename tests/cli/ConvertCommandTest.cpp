@@ -8,10 +8,13 @@
 #include "tests/editor/import/PictureFixtures.h"
 #include "tests/support/FullDisk.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 
 #include <functional>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,45 @@ QByteArray readBytes(const QString &path)
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+// An 8 x 8 grey TIFF, uncompressed in one strip, with a private tag libtiff warns about;
+// cut short, its pixels are missing.
+QByteArray tiffWithUnknownTag(bool complete)
+{
+    const QByteArray pixels(64, '\xff');
+    const struct { quint16 tag, type; quint32 value; } entries[] = {
+        {256, 3, 8}, {257, 3, 8}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1}, {273, 4, 8 + 2 + 10 * 12 + 4},
+        {277, 3, 1}, {278, 3, 8}, {279, 4, 64}, {65000, 3, 7},
+    };
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    const auto le = [&tiff](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            tiff.append(char((value >> (8 * i)) & 0xFF));
+    };
+    le(std::size(entries), 2);
+    for (const auto &e : entries) {
+        le(e.tag, 2);
+        le(e.type, 2);
+        le(1, 4);
+        le(e.value, 4);
+    }
+    le(0, 4);
+    return tiff + (complete ? pixels : QByteArray());
+}
+
+// A PNG whose image data stops after its first bytes.
+QByteArray truncatedPng()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 0xFF));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.left(png.indexOf("IDAT") + 60) + png.right(12); // then IEND
 }
 
 } // namespace
@@ -207,6 +249,40 @@ TEST(ConvertCommandTest, RefusalsAreOneLineAndWriteNothing)
     const VantiroRun accepted = convert({cut, o, out, QStringLiteral("--accept-truncated")});
     EXPECT_EQ(accepted.exitCode, 0) << accepted.err.toStdString();
     EXPECT_TRUE(QFile::exists(out));
+}
+
+TEST(ConvertCommandTest, WhatTheImageLibrariesSayStaysOnTheFilesOneLine)
+{
+    const QString folder = TestEnvironment::makeTempDir();
+    const QString png = writeBytes(folder, QStringLiteral("cut.png"), truncatedPng());
+    const QString tiff = writeBytes(folder, QStringLiteral("short.tif"), tiffWithUnknownTag(false));
+    const QString fine = writeBytes(folder, QStringLiteral("tagged.tif"), tiffWithUnknownTag(true));
+    const QString named = writeBytes(folder, QStringLiteral("bad\nname\x1b]0;x\x07.png"), truncatedPng());
+    const QString o = QStringLiteral("-o");
+    const QString out = QDir(folder).filePath(QStringLiteral("out.vtp"));
+
+    const VantiroRun converted = convert({fine, o, out, QStringLiteral("--kind"), QStringLiteral("picture")});
+    EXPECT_EQ(converted.exitCode, 0) << converted.err.toStdString();
+    EXPECT_EQ(converted.err.toStdString(), "") << "a warning about a file that converts is no error";
+
+    const VantiroRun renamed = convert({named, o, out});
+    EXPECT_EQ(renamed.exitCode, 1);
+    ASSERT_EQ(renamed.errLines().size(), 1) << renamed.err.toStdString();
+    EXPECT_TRUE(renamed.err.startsWith(QDir(folder).filePath(QStringLiteral("bad\\nname\\x1b]0;x\\x07.png: "))))
+        << renamed.err.toStdString();
+
+    // In parallel, each file's line carries what its own library said.
+    const VantiroRun batch = convert({png, tiff, o, folder + QStringLiteral("/out/")});
+    EXPECT_EQ(batch.exitCode, 1);
+    const QStringList lines = batch.errLines();
+    ASSERT_EQ(lines.size(), 2) << batch.err.toStdString();
+    for (const QString &line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        const bool isPng = line.startsWith(png + QStringLiteral(": "));
+        EXPECT_TRUE(isPng || line.startsWith(tiff + QStringLiteral(": ")));
+        EXPECT_EQ(line.contains(QStringLiteral("libpng")), isPng);
+        EXPECT_EQ(line.contains(QStringLiteral("TIFF")), !isPng);
+    }
 }
 
 TEST(ConvertCommandTest, SeveralInputsAreEachConvertedIntoTheFolder)

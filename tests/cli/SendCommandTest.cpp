@@ -165,6 +165,8 @@ TEST_F(SendCommandTest, RefusalIsExplainedWithThePluginsLastError)
 {
     ASSERT_EQ(storeAccount(FakeGateway::kPassword).exitCode, 0);
     m_gateway.refuseRecipient(QStringLiteral("447700900002"), QStringLiteral("ERR: 114, Cannot route message"));
+    // A gateway's text reaches the terminal with its control characters escaped.
+    m_gateway.refuseRecipient(QStringLiteral("447700900003"), QStringLiteral("ERR: 114, Cannot\x1b[2J\troute"));
     const struct {
         QStringList args;
         QString reason;
@@ -173,12 +175,15 @@ TEST_F(SendCommandTest, RefusalIsExplainedWithThePluginsLastError)
          QStringLiteral("114 - Cannot route message")},
         {{QStringLiteral("--to"), kRecipient, QStringLiteral("--logo"), writeImage(ImageKind::Logo)},
          QStringLiteral("2005 - No country code")},
+        {{QStringLiteral("--to"), QStringLiteral("447700900003"), QStringLiteral("--text"), QStringLiteral("x")},
+         QStringLiteral("114 - Cannot\\x1b[2J\\troute")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.reason.toStdString());
         const ProgramRun sent = send(c.args);
         EXPECT_EQ(sent.exitCode, 1);
         EXPECT_TRUE(sent.err.contains(c.reason)) << sent.err.toStdString();
+        EXPECT_EQ(sent.errLines().size(), 1) << sent.err.toStdString();
     }
     EXPECT_TRUE(m_gateway.deliveries().isEmpty());
 }
