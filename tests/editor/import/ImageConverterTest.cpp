@@ -203,21 +203,28 @@ TEST(ImageConverterTest, ClipsOnlyInTheNarrowedSourceView)
 
 TEST(ImageConverterTest, ClipBeyondThePictureIsBlack)
 {
-    // A white picture shown 100 x 121 is drawn into x 164..264 and y 59..177, but the clip
-    // takes it to end at x 265 and y 178: one column and one row of window background
-    // (grey 106) lie between the picture and the black beyond it.
-    Window window;
-    ASSERT_TRUE(window.open(pictureShownAt({100, 121})).ok());
-    window.converter.toggleClipMode(window.logo);
-    window.converter.setClippedPosition(50);
-    ASSERT_TRUE(window.converter.clipAt({215, 170}, window.logo));
-    const struct { int row, col; bool on; } cells[] = {
-        {0, 0, false}, {6, 48, false}, // picture
-        {6, 49, false}, {7, 0, false}, // background
-        {0, 50, true}, {8, 0, true}, {13, 71, true}, // beyond
+    // A white picture (grey 254) shown 100 x 121 is drawn into x 164..264 and y 59..177.
+    // A clip at (215, 170) takes the colour at (216 + column, 171 + row) while
+    // 215 + column < 265 and 170 + row < 178, and black beyond: columns 0..48 and rows 0..6
+    // are the picture, column 49 and row 7 the window background (grey 106), and columns
+    // from 50 and rows from 8 black. At 200 only the picture is off; at 50 only black is on.
+    const struct { int threshold; int firstOnColumn; int firstOnRow; } cases[] = {
+        {200, 49, 7},
+        {50, 50, 8},
     };
-    for (const auto &c : cells)
-        EXPECT_EQ(window.logo.isOn(c.row, c.col), c.on) << c.row << "," << c.col;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.threshold);
+        Window window;
+        ASSERT_TRUE(window.open(pictureShownAt({100, 121})).ok());
+        window.converter.toggleClipMode(window.logo);
+        window.converter.setClippedPosition(c.threshold);
+        ASSERT_TRUE(window.converter.clipAt({215, 170}, window.logo));
+        // Every cell, up to the first that differs.
+        for (int row = 0; row < window.logo.height(); ++row)
+            for (int col = 0; col < window.logo.width(); ++col)
+                ASSERT_EQ(window.logo.isOn(row, col), col >= c.firstOnColumn || row >= c.firstOnRow)
+                    << "row " << row << ", column " << col;
+    }
 }
 
 TEST(ImageConverterTest, ClipUsesTheClippedImagePosition)
