@@ -38,22 +38,27 @@ PixelGrid gridOf(ImageKind kind, const QStringList &rows)
 
 const QStringList kSmallRows = {QStringLiteral("1001"), QStringLiteral("0110")};
 
-// The small 4 x 2 image of kSmallRows as a 1-bit bitmap, 70 bytes: bottom row first unless
-// topDown, and with the palette black, white unless whiteFirst.
+// A 4 x 2 image as a 1-bit bitmap, 70 bytes: the two palette entries (blue, green, red,
+// reserved each), then the top and the bottom row's bits (a set bit is palette index 1),
+// the bottom row first unless topDown.
+QByteArray smallBmp(bool topDown, const QByteArray &palette, int top, int bottom)
+{
+    QByteArray file = bytes({'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0});
+    file += bytes({40, 0, 0, 0, 4, 0, 0, 0});
+    file += topDown ? bytes({0xFE, 0xFF, 0xFF, 0xFF}) : bytes({2, 0, 0, 0});
+    file += bytes({1, 0, 1, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    file += palette;
+    file += topDown ? bytes({top, 0, 0, 0, bottom, 0, 0, 0}) : bytes({bottom, 0, 0, 0, top, 0, 0, 0});
+    return file;
+}
+
+// The small image of kSmallRows with the palette black, white unless whiteFirst.
 QByteArray smallBmp(bool topDown, bool whiteFirst)
 {
     const QByteArray black = bytes({0, 0, 0, 0});
     const QByteArray white = bytes({0xFF, 0xFF, 0xFF, 0});
     // "1001" and "0110" with 1 as black: with black at index 0 the bits are inverted.
-    const int top = whiteFirst ? 0x90 : 0x60;
-    const int bottom = whiteFirst ? 0x60 : 0x90;
-    QByteArray file = bytes({'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0});
-    file += bytes({40, 0, 0, 0, 4, 0, 0, 0});
-    file += topDown ? bytes({0xFE, 0xFF, 0xFF, 0xFF}) : bytes({2, 0, 0, 0});
-    file += bytes({1, 0, 1, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    file += whiteFirst ? white + black : black + white;
-    file += topDown ? bytes({top, 0, 0, 0, bottom, 0, 0, 0}) : bytes({bottom, 0, 0, 0, top, 0, 0, 0});
-    return file;
+    return whiteFirst ? smallBmp(topDown, white + black, 0x90, 0x60) : smallBmp(topDown, black + white, 0x60, 0x90);
 }
 
 QByteArray nolHeader(int mccLow, int mccHigh, int width, int height)
@@ -218,5 +223,30 @@ TEST(LogoFormatFixturesTest, LogoManagerFilesAreWrittenInThePublishedLayout)
         expected[LogoManagerFormat::kHeaderLength + 9] = char(0x60);
         EXPECT_EQ(LogoManagerFormat::write(gridOf(kind, kSmallRows)).toHex(' ').toStdString(),
                   expected.toHex(' ').toStdString());
+    }
+}
+
+// A palette colour is dark, and its pixels on, when red + green + blue is below 384; the
+// fourth byte of the entry takes no part.
+TEST(LogoFormatFixturesTest, BmpPaletteColoursAreDarkBelowASumOf384)
+{
+    const struct {
+        int blue, green, red, reserved;
+        bool dark;
+    } cases[] = {
+        {128, 128, 127, 0, true},   {128, 128, 128, 0, false}, {127, 128, 128, 0, true},
+        {255, 128, 0, 0, true},     {255, 129, 0, 0, false},   {0, 255, 128, 0, true},
+        {0, 255, 129, 0, false},    {128, 0, 255, 0, true},    {129, 0, 255, 0, false},
+        {0, 0, 255, 0, true},       {255, 255, 0, 0, false},   {128, 128, 127, 255, true},
+        {0, 0, 0, 0, true},         {255, 255, 255, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "blue " << c.blue << ", green " << c.green << ", red " << c.red
+                                        << ", reserved " << c.reserved);
+        // The colour at index 0, under the cells of kSmallRows; white at index 1.
+        const QByteArray palette = bytes({c.blue, c.green, c.red, c.reserved, 0xFF, 0xFF, 0xFF, 0});
+        const FormatResult result = MonochromeBmpFormat::read(smallBmp(false, palette, 0x60, 0x90));
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        EXPECT_EQ(result.grid, c.dark ? gridOf(ImageKind::Logo, kSmallRows) : PixelGrid(ImageKind::Logo));
     }
 }
