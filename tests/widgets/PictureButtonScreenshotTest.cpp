@@ -11,6 +11,38 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The columns of the pixels of colour within area, left to right.
+QList<int> columnsOf(const QImage &image, const QRect &area, QRgb colour)
+{
+    QList<int> columns;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (image.pixel(x, y) == colour) {
+                columns.append(x);
+                break;
+            }
+    return columns;
+}
+
+// Inside the dotted focus rectangle, where the caption is drawn.
+QRect captionArea(const QWidget &button)
+{
+    const int inset = CPictureButton::kFocusInset + 1;
+    return button.geometry().adjusted(inset, inset, -inset - 1, -inset - 1);
+}
+
+// The top line of the dotted focus rectangle.
+QRect focusLine(const QWidget &button)
+{
+    const QRect place = button.geometry();
+    const int inset = CPictureButton::kFocusInset;
+    return QRect(place.left() + inset, place.top() + inset, place.width() - 2 * inset - 1, 1);
+}
+
+} // namespace
+
 TEST(PictureButtonScreenshotTest, WritesTheFourStates)
 {
     QWidget window;
@@ -35,7 +67,8 @@ TEST(PictureButtonScreenshotTest, WritesTheFourStates)
     // Normal and disabled show as they are without the focus; pressed and focused need it
     // in turn.
     buttons[0]->clearFocus();
-    QImage sheet = window.grab().toImage();
+    const QImage unfocused = window.grab().toImage();
+    QImage sheet = unfocused;
     for (int index : {1, 2}) {
         buttons[index]->setFocus();
         buttons[index]->setDown(index == 1);
@@ -49,4 +82,19 @@ TEST(PictureButtonScreenshotTest, WritesTheFourStates)
     const QString dir = QStringLiteral(VANTIRO_TEST_BINARY_DIR "/screenshots");
     ASSERT_TRUE(QDir().mkpath(dir));
     EXPECT_TRUE(sheet.save(dir + "/button_states.png"));
+
+    // What the sheet shows: white captions, grey while disabled; the pressed caption further
+    // right than the same button's caption unpressed; the focused button's dotted rectangle.
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb grey = buttons[3]->palette().color(QPalette::Disabled, QPalette::ButtonText).rgb();
+    for (int index : {0, 1, 2})
+        EXPECT_FALSE(columnsOf(sheet, captionArea(*buttons[index]), white).isEmpty()) << index;
+    EXPECT_TRUE(columnsOf(sheet, buttons[3]->geometry(), white).isEmpty());
+    EXPECT_FALSE(columnsOf(sheet, captionArea(*buttons[3]), grey).isEmpty());
+    const QList<int> pressed = columnsOf(sheet, captionArea(*buttons[1]), white);
+    const QList<int> unpressed = columnsOf(unfocused, captionArea(*buttons[1]), white);
+    ASSERT_FALSE(unpressed.isEmpty());
+    EXPECT_GT(pressed.first(), unpressed.first());
+    EXPECT_GE(columnsOf(sheet, focusLine(*buttons[2]), white).size(), focusLine(*buttons[2]).width() / 2 - 1);
+    EXPECT_TRUE(columnsOf(sheet, focusLine(*buttons[0]), white).isEmpty());
 }
