@@ -212,4 +212,21 @@ TEST(ArtworkTest, WritesAContactSheet)
     const QString dir = QStringLiteral(VANTIRO_TEST_BINARY_DIR "/screenshots");
     ASSERT_TRUE(QDir().mkpath(dir));
     EXPECT_TRUE(sheet.save(dir + "/artwork.png"));
+
+    // Each picture stands at its place, every opaque pixel a block of three by three of its
+    // colour.
+    for (int index = 0; index < pictures.size(); ++index) {
+        const QImage &picture = pictures[index];
+        for (int py = 0; py < picture.height(); ++py) {
+            for (int px = 0; px < picture.width(); ++px) {
+                if (qAlpha(picture.pixel(px, py)) != 255)
+                    continue;
+                const QRect block(places[index].topLeft() + QPoint(px, py) * kScale, QSize(kScale, kScale));
+                for (int y = block.top(); y <= block.bottom(); ++y)
+                    for (int x = block.left(); x <= block.right(); ++x)
+                        ASSERT_EQ(sheet.pixel(x, y), picture.pixel(px, py))
+                            << "picture " << index << " at " << px << "," << py;
+            }
+        }
+    }
 }
