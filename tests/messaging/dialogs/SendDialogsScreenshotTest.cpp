@@ -7,6 +7,7 @@
 #include "messaging/dialogs/PictureTextDlg.h"
 #include "messaging/dialogs/SendImageDlg.h"
 #include "messaging/dialogs/SendTextDlg.h"
+#include "preview/VueltraCtrl.h"
 #include "tests/messaging/dialogs/SendDialogHarness.h"
 
 #include <QDir>
@@ -18,18 +19,44 @@
 
 namespace {
 
-bool shoot(QWidget &window, const QString &name)
+// Shows the window, writes its picture and returns the picture (null when it never showed).
+QImage shoot(QWidget &window, const QString &name)
 {
     const QString dir = QStringLiteral(VANTIRO_TEST_BINARY_DIR "/screenshots");
     QDir().mkpath(dir);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
-        return false;
-    return window.grab().toImage().save(dir + QLatin1Char('/') + name);
+        return {};
+    const QImage shot = window.grab().toImage();
+    EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
+    return shot;
+}
+
+// The pixels within area no further than tolerance from colour in any channel.
+int pixelsNear(const QImage &image, const QRect &area, const QColor &colour, int tolerance)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += qAbs(pixel.red() - colour.red()) <= tolerance && qAbs(pixel.green() - colour.green()) <= tolerance
+                     && qAbs(pixel.blue() - colour.blue()) <= tolerance;
+        }
+    }
+    return count;
+}
+
+// The text box shows its text: mostly its base colour, with strokes of its text colour.
+void expectTextShown(const QImage &shot, const QWidget &dialog, const QWidget &box)
+{
+    const QRect area(box.mapTo(&dialog, QPoint(0, 0)), box.size());
+    const QPalette colours = box.palette();
+    EXPECT_GT(pixelsNear(shot, area, colours.color(QPalette::Base), 0), area.width() * area.height() / 2);
+    EXPECT_GT(pixelsNear(shot, area, colours.color(QPalette::Text), 40), 30);
 }
 
 // A logo with a frame and a diagonal, so the preview shows something recognisable.
-QString sampleLogo()
+PixelGrid sampleLogo()
 {
     PixelGrid grid(ImageKind::Logo);
     for (int col = 0; col < ImageKinds::kWidth; ++col) {
@@ -41,7 +68,7 @@ QString sampleLogo()
         grid.set(row, 71, PixelGrid::On);
         grid.set(row, 10 + 4 * row, PixelGrid::On);
     }
-    return BitString::fromGrid(grid);
+    return grid;
 }
 
 } // namespace
@@ -50,12 +77,21 @@ TEST(SendDialogsScreenshotTest, WritesTheSendDialogWithALogoPreview)
 {
     SendDialogHarness harness;
     CSendImageDlg dialog(harness.seams());
-    dialog.setImage(sampleLogo(), ImageKind::Logo);
+    const PixelGrid logo = sampleLogo();
+    dialog.setImage(BitString::fromGrid(logo), ImageKind::Logo);
     dialog.show();
-    ASSERT_NE(dialog.previewControl(), nullptr);
+    const QWidget *preview = dialog.previewControl();
+    ASSERT_NE(preview, nullptr);
     qobject_cast<QLineEdit *>(dialog.control(CSendMsgDlgBase::RecipientsEdit))
         ->setText(QStringLiteral("447700900001,447700900002"));
-    EXPECT_TRUE(shoot(dialog, QStringLiteral("send_logo_dialog.png")));
+    const QImage shot = shoot(dialog, QStringLiteral("send_logo_dialog.png"));
+    ASSERT_FALSE(shot.isNull());
+    // The preview shows the logo one pixel a cell from its top-left corner.
+    for (int row = 0; row < logo.height(); ++row)
+        for (int col = 0; col < logo.width(); ++col)
+            ASSERT_EQ(shot.pixel(preview->mapTo(&dialog, QPoint(col, row))),
+                      logo.isOn(row, col) ? CVueltraCtrl::kOn : CVueltraCtrl::kBackground)
+                << "row " << row << ", column " << col;
 }
 
 TEST(SendDialogsScreenshotTest, WritesTheTextDialog)
@@ -63,13 +99,17 @@ TEST(SendDialogsScreenshotTest, WritesTheTextDialog)
     SendDialogHarness harness(QStringLiteral("unconfigured.xml"));
     CSendTextDlg dialog(harness.seams());
     dialog.show();
-    qobject_cast<QTextEdit *>(dialog.control(CSendTextDlg::MessageEdit))
-        ->setPlainText(QStringLiteral("Meet you at the station at six."));
-    EXPECT_TRUE(shoot(dialog, QStringLiteral("send_text_dialog.png")));
+    QWidget *message = dialog.control(CSendTextDlg::MessageEdit);
+    qobject_cast<QTextEdit *>(message)->setPlainText(QStringLiteral("Meet you at the station at six."));
+    const QImage shot = shoot(dialog, QStringLiteral("send_text_dialog.png"));
+    ASSERT_FALSE(shot.isNull());
+    expectTextShown(shot, dialog, *message);
 }
 
 TEST(SendDialogsScreenshotTest, WritesThePictureTextDialog)
 {
     CPictureTextDlg dialog;
-    EXPECT_TRUE(shoot(dialog, QStringLiteral("picture_text_dialog.png")));
+    const QImage shot = shoot(dialog, QStringLiteral("picture_text_dialog.png"));
+    ASSERT_FALSE(shot.isNull());
+    expectTextShown(shot, dialog, *dialog.control(CPictureTextDlg::TextEdit));
 }
