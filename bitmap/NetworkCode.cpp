@@ -41,9 +41,14 @@ QString NetworkCode::text() const
     return mcc + QLatin1Char(' ') + mnc;
 }
 
+bool NetworkCode::hasValidMcc() const
+{
+    return isDigits(mcc, kMccDigits, kMccDigits);
+}
+
 bool NetworkCode::isValid() const
 {
-    return isDigits(mcc, kMccDigits, kMccDigits) && isDigits(mnc, kLogoMncDigits, kMaxMncDigits);
+    return hasValidMcc() && isDigits(mnc, kLogoMncDigits, kMaxMncDigits);
 }
 
 bool NetworkCode::fitsLogo() const

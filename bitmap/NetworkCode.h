@@ -27,6 +27,8 @@ struct NetworkCode
 
     // "MCC MNC", as gsm.xml writes operator codes.
     QString text() const;
+    // The MCC has 3 digits, whatever the MNC.
+    bool hasValidMcc() const;
     // The MCC has 3 digits and the MNC 2 or 3.
     bool isValid() const;
     // An operator logo can carry it: valid, with an MNC of 2 digits.

@@ -23,7 +23,7 @@ QString NetworkOptions::read(const QCommandLineParser &parser, std::optional<Net
     if (country != parser.isSet(m_network))
         return QStringLiteral("--country and --network go together");
     const NetworkCode code{parser.value(m_country), parser.value(m_network)};
-    if (!NetworkCode{code.mcc, QStringLiteral("00")}.isValid())
+    if (!code.hasValidMcc())
         return QStringLiteral("--country takes the 3 digits of an MCC, such as 234, not \"%1\"").arg(code.mcc);
     if (!code.isValid())
         return QStringLiteral("--network takes the 2 digits of an MNC, such as 15, not \"%1\"").arg(code.mnc);

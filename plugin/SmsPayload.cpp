@@ -2,23 +2,10 @@
 
 #include "bitmap/BitString.h"
 #include "bitmap/HexString.h"
+#include "bitmap/NetworkCode.h"
 #include "shared/ControlCharacters.h"
 
 namespace {
-
-constexpr int kCountryCodeDigits = 3;
-constexpr int kNetworkCodeDigits = 2;
-
-bool isDecimal(const QString &text, int digits)
-{
-    if (text.size() != digits)
-        return false;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
 
 bool fitsLatin1(const QString &text)
 {
@@ -86,12 +73,13 @@ SmsPayload::Result SmsPayload::logo(const QString &bits, const QString &country,
                        QStringLiteral("No network code was given for the operator logo"),
                        QStringLiteral("CKL:GPD-No Network Code was specified"));
     }
-    if (!isDecimal(country, kCountryCodeDigits)) {
+    const NetworkCode code{country, network};
+    if (!code.hasValidMcc()) {
         return refused(PluginErrors::BadCountryCode,
                        QStringLiteral("The country code '%1' is not 3 decimal digits").arg(country),
                        QStringLiteral("CKL:GPD-Invalid Country Code was specified : ") + ControlCharacters::escaped(country));
     }
-    if (!isDecimal(network, kNetworkCodeDigits)) {
+    if (!code.fitsLogo()) {
         return refused(PluginErrors::BadNetworkCode,
                        QStringLiteral("The network code '%1' is not 2 decimal digits").arg(network),
                        QStringLiteral("CKL:GPD-Invalid Network Code was specified : ") + ControlCharacters::escaped(network));

@@ -28,8 +28,8 @@ public:
     static QString swapDigitPairs(const QString &digits);
 
     // swapDigitPairs(country) + swapDigitPairs(network) + the hex string of the logo.
-    // The country must be 3 and the network 2 decimal digits, and bits a complete logo bit
-    // string; a code that is absent (null) is reported apart from one that is malformed.
+    // The country and network must be a network code an operator logo carries
+    // (NetworkCode::fitsLogo: 3 and 2 decimal digits), and bits a complete logo bit string; a code that is absent (null) is reported apart from one that is malformed.
     static Result logo(const QString &bits, const QString &country, const QString &network);
 
     // "300000", the text length in two upper-case digits, the text's Latin-1 bytes in
