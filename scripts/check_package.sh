@@ -52,6 +52,30 @@ status=$?
 set -e
 check "picorra opens a logo file and runs until stopped" test "$status" -eq 124
 
+# An ordinary user of the package stores an account and sends: the installation's Config.xml
+# is root's, so the user's own copy of it takes the account, and the installation's stays.
+user_home=$(mktemp -d /var/tmp/vantiro-user.XXXXXX)
+chown nobody "$user_home"
+printf '%s\n' 'Wipe+Me&s3cret/Pw!x' >"$scratch/password"
+"$build/stage/bin/sandbox_gateway" --port 0 --setup tests/plugin/fixtures/memory-sandbox.txt >"$scratch/gateway.log" 2>&1 &
+gateway=$!
+for _ in $(seq 1 100); do grep -q 'listening at' "$scratch/gateway.log" && break; sleep 0.1; done
+gateway_url=$(grep -o 'listening at http://[^ ]*' "$scratch/gateway.log" | cut -d' ' -f3)
+installed_config=$(sha256sum "$prefix/Config.xml")
+as_user() {
+  setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin HOME="$user_home" \
+    XDG_RUNTIME_DIR="$user_home" SMS_COMAPI_BASE_URL="$gateway_url" "$@"
+}
+user_stores_account() { as_user vantiro account --user wiper --api-id 2718281 <"$scratch/password" >/dev/null; }
+user_sends() { as_user vantiro send --to 447700900001 --text hi >/dev/null; }
+check "an ordinary user stores an account" user_stores_account
+check "and sends with it" user_sends
+check "the user's copy holds the account" \
+  grep -q '<UserName>wiper</UserName>' "$user_home/.config/Corvisk/VirtualStore$prefix/Config.xml"
+check "the installation's Config.xml is untouched" sha256sum -c --quiet <<<"$installed_config"
+kill "$gateway" 2>/dev/null || true
+rm -rf "$user_home"
+
 echo '<?xml version="1.0"?><CONFIG xmlns="Vantiro Configuration Document"><user name="Kept"/></CONFIG>' \
   >"$prefix/Config.xml"
 dpkg --remove vantiro >/dev/null
@@ -61,7 +85,13 @@ check "removal keeps the user's Config.xml" grep -q 'name="Kept"' "$prefix/Confi
 check "removal takes the link on the PATH" test ! -L /usr/bin/vantiro
 check "removal takes the desktop entry" test ! -e /usr/share/applications/vantiro-picorra.desktop
 
-dpkg --purge vantiro >/dev/null 2>&1 || true
+check "removal keeps Data/" test -d "$prefix/Data"
+
+dpkg --purge vantiro >/dev/null
+check "purge takes Config.xml" test ! -e "$prefix/Config.xml"
+check "purge takes Data/" test ! -e "$prefix/Data"
+check "purge leaves no $prefix" test ! -e "$prefix"
+check "purge takes the registry store it emptied" test ! -e "$registry"
 rm -rf "$prefix"
 echo "package checks: $failures failed"
 [ "$failures" -eq 0 ]
