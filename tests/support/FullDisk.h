@@ -20,7 +20,7 @@ public:
 
     struct Outcome {
         QString error;                   // what the write reported; empty when it reported success
-        QMap<QString, QByteArray> files; // the folder's files afterwards, the filler left out
+        QMap<QString, QByteArray> files; // the folder's files afterwards by relative path, the filler left out
     };
 
     static const char *name(Kind kind);

@@ -31,7 +31,7 @@ bool writeQrc(const QString &directory, const QList<ArtworkCatalog::Entry> &entr
         text += QStringLiteral("  <file>%1</file>\n").arg(entry.fileName);
     text += QStringLiteral("</qresource>\n</RCC>\n");
     QSaveFile file(QDir(directory).filePath(QStringLiteral("artwork.qrc")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.flush() || !file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
         return false;
     }
@@ -143,7 +143,9 @@ bool ArtworkCatalog::writeAll(const QString &directory, QString *error)
     for (const Entry &entry : list) {
         const QString path = QDir(directory).filePath(entry.fileName);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(PixelBlob::encode(entry.draw())) < 0 || !file.commit()) {
+        // commit() ignores a failed flush of what is still buffered (a full disk): flush first.
+        if (!file.open(QIODevice::WriteOnly) || file.write(PixelBlob::encode(entry.draw())) < 0 || !file.flush()
+            || !file.commit()) {
             *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
             return false;
         }

@@ -1,10 +1,10 @@
 #include "tools/gsmxml/GsmXmlDocument.h"
 
+#include "platform/files/AtomicFile.h"
 #include "tools/gsmxml/CountryNames.h"
 #include "tools/gsmxml/ProviderCatalog.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QXmlStreamWriter>
 
@@ -83,12 +83,8 @@ void GsmXmlDocument::checkFixedCodes()
 
 bool GsmXmlDocument::write(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    QXmlStreamWriter xml(&file);
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeComment(QStringLiteral(" Countries and mobile operators for operator logos. Generated from "
@@ -109,9 +105,8 @@ bool GsmXmlDocument::write(const QString &path, QString *error) const
         xml.writeEndElement();
     }
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit()) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    *error = AtomicFile::write(path, bytes);
+    if (!error->isEmpty())
+        *error = QStringLiteral("%1: %2").arg(path, *error);
+    return error->isEmpty();
 }

@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryKey.h"
 
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -170,6 +171,31 @@ TEST(RegistryKeyTest, WritesGoToTheMachineStoreWhenWritable)
     QString value;
     EXPECT_EQ(query(QStringLiteral("Path"), &value), RegistryKey::Status::Ok);
     EXPECT_EQ(value, QStringLiteral("/opt/a,b"));
+}
+
+TEST(RegistryKeyTest, AFullDiskFailsTheWriteAndKeepsTheStore)
+{
+    for (const FullDisk::Kind disk : {FullDisk::Kind::FileSizeLimit, FullDisk::Kind::TinyTmpfs}) {
+        SCOPED_TRACE(FullDisk::name(disk));
+        QByteArray stored;
+        const auto outcome = FullDisk::run(
+            disk,
+            [](const QString &folder) {
+                qputenv("XDG_CONFIG_DIRS", QFile::encodeName(folder));
+                RegistryKey::createMachineKey(kKey).setString(QStringLiteral("Path"), QStringLiteral("/opt/old"));
+            },
+            [](const QString &) {
+                const RegistryKey::Status status = RegistryKey::createMachineKey(kKey).setString(
+                    QStringLiteral("Path"), QStringLiteral("/opt/new/") + QString(200, QLatin1Char('n')));
+                return status == RegistryKey::Status::WriteFailed ? QStringLiteral("failed") : QString();
+            });
+        if (!outcome)
+            GTEST_SKIP() << "no tmpfs can be mounted here";
+        EXPECT_EQ(outcome->error, QStringLiteral("failed"));
+        EXPECT_EQ(outcome->files.keys(), QStringList{"Corvisk/Tamsel.ini"});
+        EXPECT_TRUE(outcome->files.value(QStringLiteral("Corvisk/Tamsel.ini")).contains("Path=/opt/old"))
+            << outcome->files.value(QStringLiteral("Corvisk/Tamsel.ini")).toStdString();
+    }
 }
 
 TEST(RegistryKeyTest, WritesFallBackToThePerUserStore)
