@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Tries Config.xml the way concurrent users and crashes would, and prints the figures.
 
-    scripts/config-tries.py [BUILD_DIR] [--rounds N] [--kills N]
+    scripts/config-tries.py [BUILD_DIR] [--rounds N] [--kills N] [--full-disk-rounds N]
 
 Runs the built vantiro_setup and the shared services' test helper (stores as the main
 program and as the wizard make them) in a private sandbox:
@@ -10,12 +10,17 @@ program and as the wizard make them) in a private sandbox:
   - concurrent stores: processes counting up the user entry; counts lost updates;
   - kills during the first write (no Config.xml yet) and during later writes: each writer
     is killed with SIGKILL at a random moment; counts the files left empty or torn.
+  - full disk: stores, rewrites and conversions (vantiro convert onto an existing output)
+    under a random file size limit, and, where this user may mount, on a tmpfs filled to the
+    last byte; counts the files left empty or torn, the writes that failed yet changed the
+    file, and those that reported success but left the old one.
 Long runs belong here rather than in the test suite.
 """
 
 import argparse
 import os
 import random
+import resource
 import shutil
 import signal
 import subprocess
@@ -132,11 +137,146 @@ class Tries:
         return states["empty"] + states["torn"] + missing_defaults
 
 
+# A tmpfs of a few pages on the folder, in a mount namespace of its own: the old files are
+# copied in, the rest of it filled, then the writer runs; what it left is copied out.
+FULL_TMPFS_SCRIPT = r"""
+stage=$1 dir=$2; shift 2
+mount -t tmpfs -o size=64k tmpfs "$dir" || exit 1
+cp -a "$stage/before/." "$dir/"
+cat /dev/zero > "$dir/.filler" 2>/dev/null
+"$@" >/dev/null 2>&1
+echo $? > "$stage/exit"
+rm -f "$dir/.filler"
+mkdir "$stage/after" && cp -a "$dir/." "$stage/after/"
+"""
+
+
+def files_in(folder):
+    files = {}
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path) and not os.path.islink(path):
+            with open(path, "rb") as file:
+                files[name] = file.read()
+    return files
+
+
+def logo_file_bytes():
+    return b"0" * 32 + b"".join(b"1" if (i * 7) % 5 == 0 else b"0" for i in range(1008))
+
+
+class FullDiskTries:
+    """Writers that change a file, or should leave it, run where the disk is full."""
+
+    def __init__(self, tries):
+        self.tries = tries
+        self.vantiro = os.path.join(os.path.dirname(tries.setup), "vantiro")
+
+    def writers(self):
+        helper = self.tries.helper
+        # (the file it writes, its argv with {dir} for the folder): a store, a count, a cycle that
+        # changes nothing, and conversions onto an existing output.
+        return [
+            ("Config.xml", [helper, "store", "{dir}/Config.xml", "1"]),
+            ("Config.xml", [helper, "count", "{dir}/Config.xml", "1"]),
+            ("Config.xml", [helper, "rewrite", "{dir}/Config.xml"]),
+            ("out.vtl", [self.vantiro, "convert", "{dir}/in.vtl", "-o", "{dir}/out.vtl"]),
+            ("out.png", [self.vantiro, "convert", "{dir}/in.vtl", "-o", "{dir}/out.png"]),
+        ]
+
+    def before(self):
+        """The files every try starts from: a set-up Config.xml with an account, a logo, old outputs."""
+        folder = self.tries.fresh_dir()
+        subprocess.run([self.tries.setup, "--install-dir", folder, "--no-register"], env=self.tries.env, check=True)
+        subprocess.run([self.tries.helper, "store", os.path.join(folder, "Config.xml"), "3"], env=self.tries.env,
+                       check=True)
+        for name, data in (("in.vtl", logo_file_bytes()), ("out.vtl", b"old output"), ("out.png", b"old output")):
+            with open(os.path.join(folder, name), "wb") as file:
+                file.write(data)
+        return files_in(folder)
+
+    def prepared(self, files):
+        folder = self.tries.fresh_dir()
+        for name, data in files.items():
+            with open(os.path.join(folder, name), "wb") as file:
+                file.write(data)
+        return folder
+
+    def run_with_room(self, files, argv):
+        folder = self.prepared(files)
+        subprocess.run([a.replace("{dir}", folder) for a in argv], env=self.tries.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return files_in(folder)
+
+    def run_under_limit(self, files, argv, limit):
+        folder = self.prepared(files)
+
+        def limited():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+
+        status = subprocess.run([a.replace("{dir}", folder) for a in argv], env=self.tries.env, preexec_fn=limited,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+        return status, files_in(folder)
+
+    def run_on_full_tmpfs(self, files, argv):
+        stage = self.tries.fresh_dir()
+        folder = self.tries.fresh_dir()
+        os.makedirs(os.path.join(stage, "before"))
+        for name, data in files.items():
+            with open(os.path.join(stage, "before", name), "wb") as file:
+                file.write(data)
+        command = ["unshare", "-m", "--propagation", "private", "sh", "-c", FULL_TMPFS_SCRIPT, "sh", stage, folder]
+        subprocess.run(command + [a.replace("{dir}", folder) for a in argv], env=self.tries.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(os.path.join(stage, "exit")) as file:
+            status = int(file.read())
+        return status, files_in(os.path.join(stage, "after"))
+
+    def can_mount_tmpfs(self):
+        probe = self.tries.fresh_dir()
+        return subprocess.run(["unshare", "-m", "--propagation", "private", "mount", "-t", "tmpfs", "tmpfs", probe],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+    @staticmethod
+    def verdict(old, reference, status, left):
+        """What one try did to the file: old and reference are its bytes before and after a run with room."""
+        if left == old:
+            return "kept" if status != 0 or reference == old else "silent"
+        if left == reference:
+            return "whole" if status == 0 else "failed but changed"
+        return "empty" if not left else "torn"
+
+    def run(self, rounds):
+        start = self.before()
+        faults = 0
+        for kind in ("file size limit", "full tmpfs"):
+            if kind == "full tmpfs" and not self.can_mount_tmpfs():
+                print("full disk (%s): skipped, no tmpfs can be mounted here" % kind)
+                continue
+            figures = {"kept": 0, "whole": 0, "silent": 0, "failed but changed": 0, "empty": 0, "torn": 0}
+            for _ in range(rounds):
+                for target, argv in self.writers():
+                    reference = self.run_with_room(start, argv)[target]
+                    if kind == "file size limit":
+                        status, after = self.run_under_limit(start, argv, random.randint(0, len(reference) + 64))
+                    else:
+                        status, after = self.run_on_full_tmpfs(start, argv)
+                    figures[self.verdict(start[target], reference, status, after.get(target))] += 1
+            print("full disk (%s): %d tries: %d kept the old file, %d replaced it whole, %d reported success but "
+                  "wrote nothing, %d failed yet changed it, %d left it empty, %d torn"
+                  % (kind, sum(figures.values()), figures["kept"], figures["whole"], figures["silent"],
+                     figures["failed but changed"], figures["empty"], figures["torn"]))
+            faults += figures["silent"] + figures["failed but changed"] + figures["empty"] + figures["torn"]
+        return faults
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default="build")
     parser.add_argument("--rounds", type=int, default=30)
     parser.add_argument("--kills", type=int, default=150)
+    parser.add_argument("--full-disk-rounds", type=int, default=20)
     options = parser.parse_args()
     root = tempfile.mkdtemp(prefix="vantiro-tries-")
     try:
@@ -145,6 +285,7 @@ def main():
         faults += tries.concurrent_stores(4, 160)
         faults += tries.kills(options.kills, first=True)
         faults += tries.kills(options.kills, first=False)
+        faults += FullDiskTries(tries).run(options.full_disk_rounds)
     finally:
         shutil.rmtree(root, ignore_errors=True)
     return 1 if faults else 0
