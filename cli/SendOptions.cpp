@@ -2,6 +2,7 @@
 
 #include "bitmap/BitString.h"
 #include "editor/import/LogoFileFormats.h"
+#include "messaging/RecipientCheck.h"
 
 SendOptions::SendOptions()
     : m_to(QStringLiteral("to"), QStringLiteral("Recipients: mobile numbers in international form, separated by commas."),
@@ -26,10 +27,17 @@ void SendOptions::addTo(QCommandLineParser &parser) const
 
 QString SendOptions::read(const QCommandLineParser &parser, PluginMessage &message) const
 {
-    message.setRecipients(parser.value(m_to));
-    message.sender = parser.value(m_sender);
-    if (message.recipients.isEmpty())
+    if (!parser.isSet(m_to))
         return QStringLiteral("--to is required");
+    // The numbers are checked and cleaned as the sending dialogs do it, before anything
+    // is sent.
+    QString recipients;
+    if (!RecipientCheck::clean(parser.value(m_to), recipients))
+        return QStringLiteral("--to takes mobile numbers in international form, digits only and separated by "
+                              "commas, not \"%1\"")
+            .arg(parser.value(m_to));
+    message.setRecipients(recipients);
+    message.sender = parser.value(m_sender);
     if (parser.isSet(m_logo) || parser.isSet(m_picture))
         return readImage(parser, message);
     if (!parser.isSet(m_text))
@@ -44,6 +52,8 @@ QString SendOptions::readImage(const QCommandLineParser &parser, PluginMessage &
     const bool logo = parser.isSet(m_logo);
     if (logo && parser.isSet(m_picture))
         return QStringLiteral("give --logo or --picture, not both");
+    if (logo && parser.isSet(m_text))
+        return QStringLiteral("an operator logo carries no text; --text goes with --picture");
     const QString path = parser.value(logo ? m_logo : m_picture);
     const FormatResult read = LogoFileFormats::readFile(path);
     if (!read.ok())

@@ -3,7 +3,7 @@
 #include "messaging/SendJobStarter.h"
 #include "messaging/dialogs/ButtonSkin.h"
 #include "messaging/dialogs/EnterKeyRule.h"
-#include "messaging/dialogs/RecipientCheck.h"
+#include "messaging/RecipientCheck.h"
 #include "messaging/dialogs/SendConfigCycle.h"
 #include "platform/process/ProcessLauncher.h"
 #include "shared/InstallPath.h"

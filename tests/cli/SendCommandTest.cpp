@@ -220,6 +220,14 @@ TEST_F(SendCommandTest, BadUsageIsNamedAndSendsNothing)
         {{QStringLiteral("--to"), kRecipient, QStringLiteral("--logo"), writePeerOperatorLogo(0, 0)},
          "op.nol holds no network (000 00): say which network the logo is for with --country MCC --network MNC"},
         {{QStringLiteral("--to"), kRecipient, QStringLiteral("--user"), QStringLiteral("u")}, "user"},
+        // Numbers are checked as the sending dialogs check them.
+        {{QStringLiteral("--to"), QStringLiteral("abc"), QStringLiteral("--text"), QStringLiteral("x")}, "digits only"},
+        {{QStringLiteral("--to"), QStringLiteral("+447700900001"), QStringLiteral("--text"), QStringLiteral("x")},
+         "digits only"},
+        {{QStringLiteral("--to"), QStringLiteral(" , "), QStringLiteral("--text"), QStringLiteral("x")}, "digits only"},
+        // A logo carries no text.
+        {{QStringLiteral("--to"), kRecipient, QStringLiteral("--text"), QStringLiteral("x"), QStringLiteral("--logo"), logo},
+         "--text goes with --picture"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.reason);

@@ -1,4 +1,4 @@
-#include "messaging/dialogs/RecipientCheck.h"
+#include "messaging/RecipientCheck.h"
 
 #include <algorithm>
 
