@@ -1,6 +1,5 @@
 #include "plugin/CKL.h"
 
-#include "platform/objects/ObjectServices.h"
 #include "platform/protect/DataProtection.h"
 #include "platform/protect/SecretMemory.h"
 #include "plugin/SmsPayload.h"
@@ -14,13 +13,8 @@ using ControlCharacters::escaped;
 
 namespace {
 
-const QString kComponentProgId = QStringLiteral("SMS_COMAPI.SMS");
 const QString kPasswordUnreadable =
     QStringLiteral("The stored gateway password cannot be read; enter the account again");
-
-// The component's proxy modes.
-constexpr qint16 kDirect = 1;
-constexpr qint16 kHttpProxy = 4;
 
 // The component's message types.
 constexpr qint32 kGatewayText = 0;
@@ -130,11 +124,7 @@ void CCKL::recordFailure(const PluginFailure &failure)
 
 void CCKL::recordGatewayFailure()
 {
-    QVariant number;
-    QVariant text;
-    m_gateway.getProperty(QStringLiteral("LastErrorNumber"), number);
-    m_gateway.getProperty(QStringLiteral("LastErrorText"), text);
-    recordFailure({number.toInt(), text.toString(), {}});
+    recordFailure({m_gateway.lastErrorNumber(), m_gateway.lastErrorText(), {}});
 }
 
 void CCKL::readInstallPath()
@@ -215,17 +205,17 @@ bool CCKL::openPassword(QString *password)
 bool CCKL::createGateway()
 {
     log(QStringLiteral("CKL:  Starting Initialization of  Clickatell GPD  "));
-    m_gateway = DispatchObject();
     QString reason;
-    const HResult status = ObjectServices(m_installDir).create(kComponentProgId, m_gateway, nullptr, &reason);
+    const HResult status = m_gateway.create(m_installDir, &reason);
     if (!ObjectStatus::failed(status)) {
-        log(QStringLiteral("CKL:Clickatell GPD Initialization Successful using ProgID 'SMS_COMAPI.SMS'"));
+        log(QStringLiteral("CKL:Clickatell GPD Initialization Successful using ProgID '%1'").arg(SmsComponent::progId()));
         return true;
     }
     QString description = describeStatus(status);
     if (!reason.isEmpty())
         description += QStringLiteral(" (") + reason + QLatin1Char(')');
-    log(QStringLiteral("CKL:Error initializing Clickatell GPD using ProgID 'SMS_COMAPI.SMS'") + escaped(description));
+    log(QStringLiteral("CKL:Error initializing Clickatell GPD using ProgID '%1'").arg(SmsComponent::progId()) +
+        escaped(description));
     recordFailure({status, description + QStringLiteral("(CKL: Error Loading DLL)"), {}});
     log(QStringLiteral("CKL:Initialization of  Clickatell failed."));
     m_proxyArmed = false;
@@ -234,9 +224,9 @@ bool CCKL::createGateway()
 
 bool CCKL::configureGatewayProxy()
 {
-    const QString result = callGateway(QStringLiteral("ConfigureProxy"),
-                                       {m_useProxy ? kHttpProxy : kDirect, m_proxyName, m_proxyPort});
-    if (!beginsWith(result, "OK")) {
+    const SmsComponent::ProxyMode mode = m_useProxy ? SmsComponent::ProxyMode::HttpProxy : SmsComponent::ProxyMode::Direct;
+    const QString result = callGateway(QStringLiteral("ConfigureProxy"), {qint32(mode), m_proxyName, m_proxyPort});
+    if (!SmsComponent::succeeded(result)) {
         log(QStringLiteral("CKL:ConfiguringProxy failed  -- Error = ") + escaped(result));
         recordGatewayFailure();
         m_proxyArmed = false;
@@ -291,25 +281,25 @@ CCKL::MessageDataResult CCKL::preparePicture(const QString &bits, const QString 
         recordFailure(*picture.failure);
         return std::nullopt;
     }
-    m_gateway.setProperty(QStringLiteral("SmsMsgType"), kGatewayPicture);
-    m_gateway.setProperty(QStringLiteral("SmsPicOption"), kPictureOption);
+    m_gateway.object().setProperty(QStringLiteral("SmsMsgType"), kGatewayPicture);
+    m_gateway.object().setProperty(QStringLiteral("SmsPicOption"), kPictureOption);
     log(QStringLiteral("CKL:GPD-MsgType was set as SMS_TYPE_NOKIA_PICMSG"));
     return picture.data;
 }
 
 void CCKL::setGatewayType(qint32 type, const QString &logLine)
 {
-    m_gateway.setProperty(QStringLiteral("SmsMsgType"), type);
+    m_gateway.object().setProperty(QStringLiteral("SmsMsgType"), type);
     log(logLine);
 }
 
 void CCKL::setSendOptions(const QString &sender, qint16 isUnicode, qint32 timeDelay)
 {
-    m_gateway.setProperty(QStringLiteral("SmsFROM"), sender);
+    m_gateway.object().setProperty(QStringLiteral("SmsFROM"), sender);
     log(QStringLiteral("CKL:GPD-SmsFROM was set as ") + escaped(sender));
-    m_gateway.setProperty(QStringLiteral("SmsUNICODE"), isUnicode != 0);
+    m_gateway.object().setProperty(QStringLiteral("SmsUNICODE"), isUnicode != 0);
     log(QStringLiteral("CKL:GPD-SmsUNICODE was set as ") + QString::number(isUnicode));
-    m_gateway.setProperty(QStringLiteral("SmsDELIVERY_TIME"), timeDelay);
+    m_gateway.object().setProperty(QStringLiteral("SmsDELIVERY_TIME"), timeDelay);
     log(QStringLiteral("CKL:GPD-SmsDELIVERY_TIME was set as ") + QString::number(timeDelay));
 }
 
@@ -334,7 +324,7 @@ bool CCKL::submit(const QString &recipients, const QString &bits, const QString 
 QString CCKL::callGateway(const QString &member, const QVariantList &args)
 {
     QVariant result;
-    const HResult status = m_gateway.call(member, args, &result);
+    const HResult status = m_gateway.object().call(member, args, &result);
     if (ObjectStatus::failed(status))
         return describeStatus(status);
     return result.toString();

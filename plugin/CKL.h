@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/objects/DispatchObject.h"
+#include "gateway/SmsComponent.h"
 #include "plugin/PluginFailure.h"
 #include "shared/Logger.h"
 
@@ -80,7 +80,7 @@ private:
 
     QString m_accountApiId;
     bool m_proxyArmed = false;
-    DispatchObject m_gateway;
+    SmsComponent m_gateway;
     QString m_errorNumber;
     QString m_errorText;
     bool m_useProxy = false;

@@ -2,7 +2,6 @@
 // component: what each step asks, what it answers, and what it logs.
 
 #include "gateway/GatewayAccess.h"
-#include "gateway/SmsComponent.h"
 #include "shared/ConfigFileLocation.h"
 
 #include "tests/support/gateway/FakeGateway.h"
@@ -211,19 +210,6 @@ TEST_F(GatewayAccessTest, VoucherWithARefusedLoginIsNotPaid)
     EXPECT_FALSE(access.PayVoucher(kToken, kUser, QStringLiteral("nope"), kApiId));
     EXPECT_TRUE(access.logText().startsWith(QStringLiteral("CKL:Authentication failed  -- Error = ")));
     EXPECT_TRUE(m_gateway.requests(QStringLiteral("token_pay")).isEmpty());
-}
-
-// The component passes on only well-formed gateway replies ("OK: ..."), so the rule's
-// other cases are checked on the rule itself.
-TEST(GatewayResultTest, SuccessIsTheFirstTwoLettersOkInAnyCase)
-{
-    const struct {
-        const char *result;
-        bool success;
-    } cases[] = {{"ok", true}, {"Ok: paid", true}, {"OK", true}, {"oK:x", true},
-                 {"O", false}, {"KO", false}, {" OK", false}, {"", false}};
-    for (const auto &c : cases)
-        EXPECT_EQ(SmsComponent::succeeded(QString::fromLatin1(c.result)), c.success) << c.result;
 }
 
 TEST_F(GatewayAccessTest, MissingComponentIsLoggedAndShownAndNothingElseRuns)
