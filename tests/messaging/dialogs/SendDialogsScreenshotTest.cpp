@@ -1,6 +1,6 @@
 // Pictures of the sending dialogs for people to look at, written below the build tree's
-// screenshots/ folder: the send dialog with a logo in its preview, the text SMS dialog with
-// a message and the picture message text dialog.
+// screenshots/ folder: the send dialog with a logo in its preview (also after a picture),
+// the text SMS dialog with a message and the picture message text dialog.
 
 #include "bitmap/BitString.h"
 #include "bitmap/PixelGrid.h"
@@ -8,6 +8,8 @@
 #include "messaging/dialogs/SendImageDlg.h"
 #include "messaging/dialogs/SendTextDlg.h"
 #include "preview/VueltraCtrl.h"
+#include "resources/DialogColours.h"
+#include "resources/ProgramStyle.h"
 #include "tests/messaging/dialogs/SendDialogHarness.h"
 
 #include <QDir>
@@ -19,15 +21,26 @@
 
 namespace {
 
-// Shows the window, writes its picture and returns the picture (null when it never showed).
+// The program's style and colours, as the editor gives them to the dialogs; before a dialog
+// is first shown.
+void programLook()
+{
+    ProgramStyle::apply();
+    DialogColours::apply();
+}
+
+// Shows the window in the program's look, writes its picture and returns the picture (null
+// when it never showed).
 QImage shoot(QWidget &window, const QString &name)
 {
+    programLook();
     const QString dir = QStringLiteral(VANTIRO_TEST_BINARY_DIR "/screenshots");
     QDir().mkpath(dir);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return {};
     const QImage shot = window.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 2), DialogColours::fromColourRef(DialogColours::kBackground)) << name.toStdString();
     EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
     return shot;
 }
@@ -94,6 +107,25 @@ TEST(SendDialogsScreenshotTest, WritesTheSendDialogWithALogoPreview)
                 << "row " << row << ", column " << col;
 }
 
+// The dialog is kept for every send: a logo shown after a picture leaves nothing of it.
+TEST(SendDialogsScreenshotTest, WritesTheSendDialogWithALogoAfterAPicture)
+{
+    programLook();
+    SendDialogHarness harness;
+    CSendImageDlg dialog(harness.seams());
+    PixelGrid picture(ImageKind::Picture);
+    for (int row = 0; row < 28; ++row)
+        for (int col = 0; col < ImageKinds::kWidth; col += 2)
+            picture.set(row, col, PixelGrid::On);
+    dialog.setImage(BitString::fromGrid(picture), ImageKind::Picture);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.grab();
+    dialog.hide();
+    dialog.setImage(BitString::fromGrid(sampleLogo()), ImageKind::Logo);
+    EXPECT_FALSE(shoot(dialog, QStringLiteral("send_logo_after_picture.png")).isNull());
+}
+
 TEST(SendDialogsScreenshotTest, WritesTheTextDialog)
 {
     SendDialogHarness harness(QStringLiteral("unconfigured.xml"));
@@ -112,4 +144,15 @@ TEST(SendDialogsScreenshotTest, WritesThePictureTextDialog)
     const QImage shot = shoot(dialog, QStringLiteral("picture_text_dialog.png"));
     ASSERT_FALSE(shot.isNull());
     expectTextShown(shot, dialog, *dialog.control(CPictureTextDlg::TextEdit));
+}
+
+// The README's pictures are copied from these tests (scripts/screenshots.sh): each shows the
+// program's teal, not the grey of a dialog without the program's colours.
+TEST(SendDialogsScreenshotTest, TheReadmesPicturesShowTheProgramsColours)
+{
+    for (const char *name : {"main_window.png", "send_dialog.png", "wizard.png"}) {
+        const QImage shot(QStringLiteral(VANTIRO_SOURCE_DIR "/docs/screenshots/") + QLatin1String(name));
+        ASSERT_FALSE(shot.isNull()) << name;
+        EXPECT_EQ(shot.pixelColor(2, 2), DialogColours::fromColourRef(DialogColours::kBackground)) << name;
+    }
 }
