@@ -23,28 +23,16 @@ public:
     bool initProxy(const ProxySettings &proxy)
     {
         const MemberCall armed = m_plugin.initProxy(proxy);
-        if (!armed.lookedUp()) {
-            m_observer.memberUnknown(SendStep::InitProxy, armed.lookup);
+        if (!wentThrough(SendStep::InitProxy, armed))
             return false;
-        }
-        if (!armed.called()) {
-            m_observer.callFailed(SendStep::InitProxy, armed.call);
-            return false;
-        }
         return armed.result.toBool() || !explainedRefusedProxy();
     }
 
     bool send(const PluginMessage &message)
     {
         const MemberCall sent = m_plugin.sendMessage(message);
-        if (!sent.lookedUp()) {
-            m_observer.memberUnknown(SendStep::SendMessage, sent.lookup);
+        if (!wentThrough(SendStep::SendMessage, sent))
             return false;
-        }
-        if (!sent.called()) {
-            m_observer.callFailed(SendStep::SendMessage, sent.call);
-            return false;
-        }
         if (!sent.result.toBool()) {
             explainRefusedMessage();
             return false;
@@ -54,6 +42,17 @@ public:
     }
 
 private:
+    // True when the step's member was found and its call made; otherwise the observer has
+    // been told which of the two failed.
+    bool wentThrough(SendStep step, const MemberCall &call)
+    {
+        if (!call.lookedUp())
+            m_observer.memberUnknown(step, call.lookup);
+        else if (!call.called())
+            m_observer.callFailed(step, call.call);
+        return call.lookedUp() && call.called();
+    }
+
     // InitProxy said false. True when its reason could be read (the send then ends); when
     // it cannot, the message is still sent.
     bool explainedRefusedProxy()

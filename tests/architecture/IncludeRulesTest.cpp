@@ -31,6 +31,26 @@ const char kFixtureTable[] = R"(| Part | What it is | May use | Widgets |
 | `tests` | the tests | anything | yes |
 )";
 
+// Checks one planted file of a fresh tree against table: no fault when fault is empty,
+// otherwise exactly one, ending in fault.
+void expectPlanted(const LayerTable &table, const QString &file, const QString &line, const QString &fault)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    writeText(root.filePath(QStringLiteral("qt/QtWidgets/QWidget")), QString());
+    writeText(root.filePath(QStringLiteral("qt/QtWidgets/QDialog")), QString());
+    if (file.startsWith(QLatin1String("build/")))
+        writeText(root.filePath(QStringLiteral("build/CMakeCache.txt")), QString());
+    writeText(root.filePath(file), QStringLiteral("// a planted file\n%1\n").arg(line));
+    const QStringList faults = IncludeRules(table, root.filePath(QStringLiteral("qt/QtWidgets"))).check(root.path());
+    if (fault.isEmpty()) {
+        EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
+        return;
+    }
+    ASSERT_EQ(faults.size(), 1) << qPrintable(faults.join(QLatin1Char('\n')));
+    EXPECT_TRUE(faults.first().endsWith(fault)) << qPrintable(faults.first());
+}
+
 } // namespace
 
 TEST(IncludeRulesTest, TheTreeKeepsToTheLayerTable)
@@ -63,23 +83,10 @@ TEST(IncludeRulesTest, EachPlantedIncludeIsJudgedByItsPartsRow)
         {"tests/T.cpp", "#include \"high/A.h\"", ""},
         {"build/X.cpp", "#include \"high/A.h\"", ""}, // a build folder is not read
     };
+    const LayerTable table = LayerTable::fromMarkdown(QString::fromLatin1(kFixtureTable));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file + std::string(" ") + c.line);
-        QTemporaryDir root;
-        ASSERT_TRUE(root.isValid());
-        writeText(root.filePath(QStringLiteral("qt/QtWidgets/QWidget")), QString());
-        writeText(root.filePath(QStringLiteral("qt/QtWidgets/QDialog")), QString());
-        if (QString::fromLatin1(c.file).startsWith(QLatin1String("build/")))
-            writeText(root.filePath(QStringLiteral("build/CMakeCache.txt")), QString());
-        writeText(root.filePath(QString::fromLatin1(c.file)), QStringLiteral("// a planted file\n%1\n").arg(QLatin1String(c.line)));
-        const LayerTable table = LayerTable::fromMarkdown(QString::fromLatin1(kFixtureTable));
-        const QStringList faults = IncludeRules(table, root.filePath(QStringLiteral("qt/QtWidgets"))).check(root.path());
-        if (*c.fault) {
-            ASSERT_EQ(faults.size(), 1) << qPrintable(faults.join(QLatin1Char('\n')));
-            EXPECT_TRUE(faults.first().endsWith(QString::fromLatin1(c.fault))) << qPrintable(faults.first());
-        } else {
-            EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
-        }
+        expectPlanted(table, QString::fromLatin1(c.file), QString::fromLatin1(c.line), QString::fromLatin1(c.fault));
     }
 }
 
@@ -115,16 +122,6 @@ TEST(IncludeRulesTest, TheGatewayPartReachesNoWidgetPart)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
-        QTemporaryDir root;
-        ASSERT_TRUE(root.isValid());
-        writeText(root.filePath(QStringLiteral("qt/QtWidgets/QWidget")), QString());
-        writeText(root.filePath(QStringLiteral("gateway/G.cpp")), QStringLiteral("// a planted file\n%1\n").arg(QLatin1String(c.line)));
-        const QStringList faults = IncludeRules(table, root.filePath(QStringLiteral("qt/QtWidgets"))).check(root.path());
-        if (*c.fault) {
-            ASSERT_EQ(faults.size(), 1) << qPrintable(faults.join(QLatin1Char('\n')));
-            EXPECT_TRUE(faults.first().endsWith(QString::fromLatin1(c.fault))) << qPrintable(faults.first());
-        } else {
-            EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
-        }
+        expectPlanted(table, QStringLiteral("gateway/G.cpp"), QString::fromLatin1(c.line), QString::fromLatin1(c.fault));
     }
 }

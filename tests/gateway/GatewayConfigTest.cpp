@@ -1,6 +1,7 @@
 #include "gateway/GatewayConfig.h"
 
 #include "shared/ConfigNames.h"
+#include "tests/gateway/ConfigFile.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -11,26 +12,6 @@
 namespace {
 
 const QByteArray kHead = "<?xml version=\"1.0\"?>\n<CONFIG xmlns=\"Vantiro Configuration Document\">";
-
-QString newPath()
-{
-    return TestEnvironment::makeTempDir(QStringLiteral("config")) + QStringLiteral("/Config.xml");
-}
-
-QString writeConfig(const QByteArray &bytes)
-{
-    const QString path = newPath();
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -50,14 +31,14 @@ TEST(GatewayConfigTest, ReadsNeverWriteAndSayWhatTheyFound)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = c.bytes.isEmpty() ? newPath() : writeConfig(c.bytes);
+        const QString path = c.bytes.isEmpty() ? ConfigFile::newPath() : ConfigFile::write(c.bytes);
         const GatewayConfig config(path);
         const ConfigProxy proxy = config.readProxy();
         EXPECT_EQ(proxy.state, c.state);
         EXPECT_TRUE(proxy.problem.contains(QString::fromLatin1(c.problem))) << proxy.problem.toStdString();
         config.readAccount(ConfigNames::kPluginCode);
         EXPECT_EQ(QFile::exists(path), !c.bytes.isEmpty());
-        EXPECT_EQ(readBytes(path), c.bytes);
+        EXPECT_EQ(ConfigFile::bytes(path), c.bytes);
     }
 }
 
@@ -65,7 +46,7 @@ TEST(GatewayConfigTest, ReadsNeverWriteAndSayWhatTheyFound)
 // cannot be written.
 TEST(GatewayConfigTest, ReadingAndWritingFailuresAreToldApart)
 {
-    const QString folder = newPath(); // a folder where the file should be
+    const QString folder = ConfigFile::newPath(); // a folder where the file should be
     ASSERT_TRUE(QDir().mkpath(folder));
     const ConfigProxy unopenable = GatewayConfig(folder).readProxy();
     EXPECT_EQ(unopenable.state, ConfigProxy::State::Unopenable);
@@ -81,11 +62,11 @@ TEST(GatewayConfigTest, ReadingAndWritingFailuresAreToldApart)
 TEST(GatewayConfigTest, TheDefaultProxyIsStoredOnlyWhereThereIsNone)
 {
     const QByteArray withSection = kHead + "<proxy Type=\"IE\"><Name>p</Name></proxy></CONFIG>\n";
-    const QString kept = writeConfig(withSection);
+    const QString kept = ConfigFile::write(withSection);
     EXPECT_TRUE(GatewayConfig(kept).storeDefaultProxy().ok());
-    EXPECT_EQ(readBytes(kept), withSection);
+    EXPECT_EQ(ConfigFile::bytes(kept), withSection);
 
-    const QString added = writeConfig(kHead + "</CONFIG>\n");
+    const QString added = ConfigFile::write(kHead + "</CONFIG>\n");
     EXPECT_TRUE(GatewayConfig(added).storeDefaultProxy().ok());
     const ConfigProxy proxy = GatewayConfig(added).readProxy();
     EXPECT_EQ(proxy.state, ConfigProxy::State::Found);
@@ -97,7 +78,7 @@ TEST(GatewayConfigTest, TheDefaultProxyIsStoredOnlyWhereThereIsNone)
 // own beside the first.
 TEST(GatewayConfigTest, EachPluginCodeKeepsItsOwnAccount)
 {
-    const GatewayConfig config(writeConfig(kHead + "</CONFIG>\n"));
+    const GatewayConfig config(ConfigFile::write(kHead + "</CONFIG>\n"));
     ASSERT_TRUE(config.storeAccount(QStringLiteral("CKL"), {QStringLiteral("ann"), QStringLiteral("pw1"), QStringLiteral("1")}).ok());
     ASSERT_TRUE(config.storeAccount(QStringLiteral("KNL"), {QStringLiteral("bob"), QStringLiteral("pw2"), QStringLiteral("2")}).ok());
     const Result<GatewayAccountData> ckl = config.readAccount(QStringLiteral("CKL"));
@@ -108,5 +89,5 @@ TEST(GatewayConfigTest, EachPluginCodeKeepsItsOwnAccount)
     EXPECT_EQ(knl.value().user, QStringLiteral("bob"));
     EXPECT_EQ(knl.value().password, QStringLiteral("pw2"));
     EXPECT_EQ(knl.value().apiId, QStringLiteral("2"));
-    EXPECT_FALSE(readBytes(config.path()).contains("pw2"));
+    EXPECT_FALSE(ConfigFile::bytes(config.path()).contains("pw2"));
 }

@@ -1,5 +1,6 @@
 #include "gateway/ProxySettings.h"
 
+#include "tests/gateway/ConfigFile.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
@@ -12,21 +13,6 @@ QByteArray config(const QByteArray &proxy)
 {
     return "<?xml version=\"1.0\"?>\n<CONFIG xmlns=\"Vantiro Configuration Document\">" + proxy +
            "<user name=\"Vantiro\"/></CONFIG>\n";
-}
-
-QString writeConfig(const QByteArray &bytes)
-{
-    const QString path = TestEnvironment::makeTempDir(QStringLiteral("config")) + QStringLiteral("/Config.xml");
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -56,7 +42,7 @@ TEST(ProxySettingsTest, SectionValuesReplaceOnlyTheDefaultsTheyGive)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const ProxySettings settings = ProxySettings::fromConfig(writeConfig(config(c.proxy)));
+        const ProxySettings settings = ProxySettings::fromConfig(ConfigFile::write(config(c.proxy)));
         EXPECT_EQ(settings.useProxy, c.useProxy);
         EXPECT_EQ(settings.host, QString::fromLatin1(c.host));
         EXPECT_EQ(settings.port, QString::fromLatin1(c.port));
@@ -70,12 +56,12 @@ TEST(ProxySettingsTest, SectionValuesReplaceOnlyTheDefaultsTheyGive)
 
 TEST(ProxySettingsTest, AMissingSectionIsCreatedAsNoProxyAndWrittenBack)
 {
-    const QString path = writeConfig(config(""));
+    const QString path = ConfigFile::write(config(""));
     const ProxySettings settings = ProxySettings::fromConfig(path);
     EXPECT_FALSE(settings.useProxy);
     EXPECT_EQ(settings.host, QString());
     EXPECT_EQ(settings.port, QString());
-    const QByteArray written = readBytes(path);
+    const QByteArray written = ConfigFile::bytes(path);
     EXPECT_TRUE(written.contains("Type=\"No\"")) << written.toStdString();
     EXPECT_TRUE(written.contains("name=\"Vantiro\"")) << written.toStdString();
 }
@@ -84,7 +70,7 @@ TEST(ProxySettingsTest, AMissingSectionIsCreatedAsNoProxyAndWrittenBack)
 TEST(ProxySettingsTest, UnreadableOrMissingConfigurationKeepsTheDefaults)
 {
     const QByteArray broken = "<CONFIG><proxy Type=\"Custom\"><Name>x</Name>";
-    const QString brokenPath = writeConfig(broken);
+    const QString brokenPath = ConfigFile::write(broken);
     for (const QString &path : {brokenPath, QString()}) {
         SCOPED_TRACE(path.toStdString());
         const ProxySettings settings = ProxySettings::fromConfig(path);
@@ -94,5 +80,5 @@ TEST(ProxySettingsTest, UnreadableOrMissingConfigurationKeepsTheDefaults)
         EXPECT_TRUE(settings.user.isEmpty());
         EXPECT_TRUE(settings.password.isEmpty());
     }
-    EXPECT_EQ(readBytes(brokenPath), broken);
+    EXPECT_EQ(ConfigFile::bytes(brokenPath), broken);
 }
