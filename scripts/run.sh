@@ -23,6 +23,13 @@ esac
 scripts/deps.sh
 
 if [ -n "$sandbox" ]; then
+  # Before the build: the sandbox gateway needs the port to itself.
+  port=${VANTIRO_SANDBOX_PORT:-8480}
+  listening() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
+  if listening; then
+    echo "$0: port $port is already in use; stop what listens there or set VANTIRO_SANDBOX_PORT" >&2
+    exit 1
+  fi
   prefix=${VANTIRO_PREFIX:-$HOME/.local/opt/vantiro-sandbox}
   # The sandbox installation's own registry and protection key: the real one is untouched.
   export XDG_CONFIG_HOME="$prefix/.user-config" XDG_CONFIG_DIRS="$prefix/.machine-config"
@@ -47,12 +54,6 @@ if [ -z "$sandbox" ]; then
   exec "$prefix/bin/picorra"
 fi
 
-port=${VANTIRO_SANDBOX_PORT:-8480}
-listening() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
-if listening; then
-  echo "$0: port $port is already in use; stop what listens there or set VANTIRO_SANDBOX_PORT" >&2
-  exit 1
-fi
 setup="$prefix/.sandbox-setup.txt"
 # The setup file holds the demo password: only it is private.
 (umask 077 && cat >"$setup") <<'END'

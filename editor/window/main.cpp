@@ -1,6 +1,7 @@
 // Picorra, the Vantiro logo converter: the editor and its sending dialogs.
 //   picorra [FILE]
-// FILE, a logo or picture file, is loaded at start, as the desktop asks when one is opened.
+// FILE, a logo or picture file or a photo, is opened at start, as the desktop asks when one
+// is opened.
 
 #include "editor/window/ConverterApp.h"
 
