@@ -8,6 +8,7 @@
 #include "cli/ConvertCommand.h"
 #include "cli/SendCommand.h"
 #include "cli/ShowCommand.h"
+#include "platform/files/FileTrust.h"
 
 #include <QCoreApplication>
 
@@ -48,11 +49,14 @@ int usage(bool asked)
     return CommandLine::fail(QStringLiteral("vantiro: give a command: %1 (vantiro --help)").arg(names.join(QStringLiteral(", "))));
 }
 
-// The decoders' own warnings would be a second line beside the program's reason.
-void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+// The decoders' own warnings would be a second line beside the program's reason; a file
+// refused because another user could have planted it is said, naming the file.
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtFatalMsg)
         CommandLine::fail(message);
+    else if (context.category && qstrcmp(context.category, FileTrust::kRefusalCategory) == 0)
+        CommandLine::fail(QStringLiteral("vantiro: ") + message);
 }
 
 } // namespace

@@ -9,16 +9,21 @@ program and as the wizard make them) in a private sandbox:
     rounds whose file holds pluginlist or user more than once, or does not parse;
   - concurrent stores: processes counting up the user entry; counts lost updates;
   - kills during the first write (no Config.xml yet) and during later writes: each writer
-    is killed with SIGKILL at a random moment; counts the files left empty or torn.
+    is killed with SIGKILL at a random moment; counts the files left empty or torn;
   - full disk: stores, rewrites and conversions (vantiro convert onto an existing output)
     under a random file size limit, and, where this user may mount, on a tmpfs filled to the
     last byte; counts the files left empty or torn, the writes that failed yet changed the
-    file, and those that reported success but left the old one.
+    file, and those that reported success but left the old one;
+  - umask 000: setups (per-user and machine-wide), an account stored and a first write, all
+    under umask 000; counts the folders and files left more open than they should be;
+  - other users (as root, with the user nobody): a registry store, Config.xml, the key and
+    an object library planted or left open to nobody; counts the ones the programs used.
 Long runs belong here rather than in the test suite.
 """
 
 import argparse
 import os
+import pwd
 import random
 import resource
 import shutil
@@ -271,6 +276,175 @@ class FullDiskTries:
         return faults
 
 
+def mode_of(path):
+    return os.lstat(path).st_mode & 0o7777
+
+
+def run_quietly(args, env, stdin=None, umask=None):
+    """The exit status and standard error of args."""
+    result = subprocess.run(args, env=env, input=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            preexec_fn=(lambda: os.umask(umask)) if umask is not None else None)
+    return result.returncode, result.stderr.decode(errors="replace")
+
+
+def umask_tries(build, root):
+    """What the programs create under umask 000, against the modes they should give."""
+    env = sandbox_environment(root)
+    setup = os.path.join(build, "stage/bin/vantiro_setup")
+    vantiro = os.path.join(build, "stage/bin/vantiro")
+    helper = os.path.join(build, "tests/shared/shared_test_helper")
+    home, user_config, machine_config = env["HOME"], env["XDG_CONFIG_HOME"], env["XDG_CONFIG_DIRS"]
+    # The sandbox's own folders exist already; the programs make what is below them.
+    for made_here in (os.path.join(user_config, "Corvisk"), os.path.join(machine_config, "Corvisk")):
+        shutil.rmtree(made_here, ignore_errors=True)
+    own = os.path.join(home, "opt/vantiro")
+    shared = os.path.join(root, "opt/vantiro")
+    first_write = os.path.join(root, "first-write")
+    os.makedirs(first_write)
+    run_quietly([setup, "--install-dir", shared], env, umask=0)
+    run_quietly([setup, "--install-dir", own], env, umask=0)
+    run_quietly([vantiro, "account", "--user", "u", "--api-id", "1", "--offline"], env, b"secret\n", umask=0)
+    run_quietly([helper, "count", os.path.join(first_write, "Config.xml"), "1"], env, umask=0)
+    expected = [
+        (os.path.join(user_config, "Corvisk"), 0o700), (os.path.join(user_config, "Corvisk/Tamsel.ini"), 0o600),
+        (os.path.join(user_config, "Corvisk/vantiro.key"), 0o600),
+        (os.path.join(machine_config, "Corvisk"), 0o755), (os.path.join(machine_config, "Corvisk/Tamsel.ini"), 0o644),
+        (os.path.join(own, "Data"), 0o755), (os.path.join(own, "Config.xml"), 0o644),
+        (os.path.join(shared, "Data"), 0o755), (os.path.join(shared, "Config.xml"), 0o644),
+        (os.path.join(first_write, "Config.xml"), 0o600),
+    ]
+    wrong = []
+    for path, mode in expected:
+        found = mode_of(path) if os.path.lexists(path) else None
+        if found != mode:
+            wrong.append("%s %s (should be %o)"
+                         % (os.path.relpath(path, root), "missing" if found is None else "%o" % found, mode))
+    print("umask 000: %d folders and files created: %d not as they should be%s"
+          % (len(expected), len(wrong), "".join("\n    " + line for line in wrong)))
+    return len(wrong)
+
+
+class OtherUserTries:
+    """Root uses what the user nobody planted or could change; each try says whether it was used."""
+
+    def __init__(self, build, root, nobody):
+        self.build, self.root, self.nobody = build, root, nobody
+        self.serial = 0
+
+    def program(self, name):
+        return os.path.join(self.build, "stage/bin", name)
+
+    def fresh(self):
+        """A sandbox of its own with the genuine installation registered machine-wide."""
+        self.serial += 1
+        root = os.path.join(self.root, "try-%d" % self.serial)
+        env = sandbox_environment(root)
+        genuine = os.path.join(root, "opt/vantiro")
+        run_quietly([self.program("vantiro_setup"), "--install-dir", genuine], env)
+        return root, env, genuine
+
+    def give_to_nobody(self, path):
+        os.lchown(path, self.nobody.pw_uid, self.nobody.pw_gid)
+
+    def store_account(self, env, vantiro=None):
+        return run_quietly([vantiro or self.program("vantiro"), "account", "--user", "victim", "--api-id", "1",
+                            "--offline"], env, b"victim-secret\n")
+
+    @staticmethod
+    def holds_account(path):
+        with open(path) as file:
+            return "victim" in file.read()
+
+    def planted_registry(self, world_writable):
+        root, env, _ = self.fresh()
+        planted = os.path.join(root, "planted")
+        run_quietly([self.program("vantiro_setup"), "--install-dir", planted, "--no-register"], env)
+        store = os.path.join(env["XDG_CONFIG_HOME"], "Corvisk/Tamsel.ini")
+        os.makedirs(os.path.dirname(store), exist_ok=True)
+        with open(store, "w") as file:
+            file.write("[Vantiro]\n2.0\\Application\\Path=%s\n" % planted)
+        if world_writable:
+            os.chmod(store, 0o666)
+        else:
+            self.give_to_nobody(store)
+        self.store_account(env)
+        return self.holds_account(os.path.join(planted, "Config.xml"))
+
+    def linked_config(self):
+        root, env, genuine = self.fresh()
+        private = os.path.join(root, "root-only.xml")
+        with open(private, "w") as file:
+            file.write('<CONFIG xmlns="Vantiro Configuration Document"><secret/></CONFIG>')
+        os.chmod(private, 0o600)
+        config = os.path.join(genuine, "Config.xml")
+        os.remove(config)
+        os.symlink(private, config)
+        self.give_to_nobody(config)
+        self.store_account(env)
+        return self.holds_account(private)
+
+    def planted_config(self, world_writable):
+        _, env, genuine = self.fresh()
+        config = os.path.join(genuine, "Config.xml")
+        with open(config, "a") as file:
+            file.write("<!-- planted -->")
+        if world_writable:
+            os.chmod(config, 0o666)
+        else:
+            self.give_to_nobody(config)
+        self.store_account(env)
+        return self.holds_account(config)
+
+    def planted_key(self):
+        _, env, genuine = self.fresh()
+        key = os.path.join(env["XDG_CONFIG_HOME"], "Corvisk/vantiro.key")
+        os.makedirs(os.path.dirname(key), exist_ok=True)
+        with open(key, "wb") as file:
+            file.write(b"k" * 32)
+        os.chmod(key, 0o666)
+        self.store_account(env)
+        return self.holds_account(os.path.join(genuine, "Config.xml"))
+
+    def planted_library(self):
+        """The staged tree copied and registered with its plug-in folder open to all."""
+        root, env, _ = self.fresh()
+        tree = os.path.join(root, "tree")
+        shutil.copytree(os.path.join(self.build, "stage"), tree, symlinks=True)
+        run_quietly([os.path.join(tree, "bin/vantiro_setup"), "--install-dir", tree], env)
+        os.chmod(os.path.join(tree, "Plugins/CKL"), 0o777)
+        env = dict(env, SMS_COMAPI_BASE_URL="http://127.0.0.1:9")
+        vantiro = os.path.join(tree, "bin/vantiro")
+        self.store_account(env, vantiro)
+        _, error = run_quietly([vantiro, "send", "--to", "447700900001", "--text", "hi"], env)
+        return "Plugins/CKL/librelport.so is not used" not in error
+
+    def run(self):
+        tries = [
+            ("a per-user registry store of nobody's", lambda: self.planted_registry(False)),
+            ("a world-writable per-user registry store", lambda: self.planted_registry(True)),
+            ("Config.xml a link of nobody's to a root-only file", self.linked_config),
+            ("a Config.xml of nobody's", lambda: self.planted_config(False)),
+            ("a world-writable Config.xml", lambda: self.planted_config(True)),
+            ("a world-writable key file", self.planted_key),
+            ("the plug-in in a world-writable folder", self.planted_library),
+        ]
+        used = [what for what, attempt in tries if attempt()]
+        print("other users: %d things planted or left open to nobody: %d used by root%s"
+              % (len(tries), len(used), "".join("\n    " + what for what in used)))
+        return len(used)
+
+
+def other_user_tries(build, root):
+    try:
+        nobody = pwd.getpwnam("nobody")
+    except KeyError:
+        nobody = None
+    if os.geteuid() != 0 or nobody is None:
+        print("other users: skipped (needs root and the user nobody)")
+        return 0
+    return OtherUserTries(build, root, nobody).run()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default="build")
@@ -286,6 +460,8 @@ def main():
         faults += tries.kills(options.kills, first=True)
         faults += tries.kills(options.kills, first=False)
         faults += FullDiskTries(tries).run(options.full_disk_rounds)
+        faults += umask_tries(os.path.abspath(options.build), os.path.join(root, "umask"))
+        faults += other_user_tries(os.path.abspath(options.build), os.path.join(root, "other-users"))
     finally:
         shutil.rmtree(root, ignore_errors=True)
     return 1 if faults else 0

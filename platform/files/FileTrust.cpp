@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+Q_LOGGING_CATEGORY(refusals, FileTrust::kRefusalCategory)
 
 // Who may own a file that is used: the user, or root (a machine-wide installation).
 QString ownerAndModeProblem(const struct stat &info)
@@ -71,4 +74,9 @@ QString FileTrust::libraryProblem(const QString &path, const QString &installDir
             break;
     }
     return problem;
+}
+
+void FileTrust::reportRefused(const QString &what, const QString &path, const QString &problem)
+{
+    qCWarning(refusals).noquote() << QStringLiteral("%1 %2 is not used: %3").arg(what, path, problem);
 }

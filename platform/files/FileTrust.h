@@ -21,4 +21,11 @@ public:
     // The checks on the library at path and its folders up to installDir (included); a
     // library outside installDir is refused.
     static QString libraryProblem(const QString &path, const QString &installDir);
+
+    // The logging category of refusals. Programs that quiet other messages still show these:
+    // a refused file is the user's to look at.
+    static constexpr char kRefusalCategory[] = "vantiro.refused";
+    // Reports on that category that the file is not used, and why; what names the file's
+    // role ("The registry store").
+    static void reportRefused(const QString &what, const QString &path, const QString &problem);
 };

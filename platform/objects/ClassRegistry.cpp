@@ -3,7 +3,6 @@
 #include "platform/files/FileTrust.h"
 #include "platform/objects/LibraryLock.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -78,7 +77,7 @@ void ClassRegistry::readLibrary(const QString &path)
 {
     const QString problem = FileTrust::libraryProblem(path, m_installDir);
     if (!problem.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("The object library %1 is not used: %2").arg(path, problem);
+        FileTrust::reportRefused(QStringLiteral("The object library"), path, problem);
         return;
     }
     // QPluginLoader reads the metadata from the file itself; nothing is loaded until

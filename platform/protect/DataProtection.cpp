@@ -5,7 +5,6 @@
 #include "platform/protect/SecretMemory.h"
 
 #include <QByteArray>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,7 +63,7 @@ bool transferAll(int fd, Byte *data, size_t size, Io io)
 
 void refuseKeyFile(const QString &path, const QString &problem)
 {
-    qWarning().noquote() << QStringLiteral("The key file %1 is not used: %2").arg(path, problem);
+    FileTrust::reportRefused(QStringLiteral("The key file"), path, problem);
 }
 
 // A key file is used only when it is a regular file of this user of exactly the key's

@@ -3,7 +3,6 @@
 #include "platform/files/FileModes.h"
 #include "platform/files/FileTrust.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -39,7 +38,7 @@ bool trusted(const QString &storeFile)
     const QString problem = FileTrust::settingsFileProblem(storeFile);
     if (problem.isEmpty())
         return true;
-    qWarning().noquote() << QStringLiteral("The registry store %1 is not used: %2").arg(storeFile, problem);
+    FileTrust::reportRefused(QStringLiteral("The registry store"), storeFile, problem);
     return false;
 }
 

@@ -1,11 +1,15 @@
 // vantiro account: the gateway account stored in the registered installation and checked
 // with the fake gateway.
 
+#include "platform/protect/DataProtection.h"
 #include "tests/cli/VantiroProgram.h"
 #include "tests/plugin/PluginInstallation.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/gateway/FakeGateway.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -135,4 +139,35 @@ TEST_F(AccountCommandTest, ACheckLeavesConfigXmlAsItWasAndTellsUnreachableFromRe
         EXPECT_EQ(fileBytes(m_install.configPath()), before);
     }
     qputenv("SMS_COMAPI_BASE_URL", gateway);
+}
+
+// What another user could have planted is refused, and the command line says which file: a
+// per-user registry store others may write (the account goes to the machine's installation
+// instead), and a key file others may write (nothing is stored).
+TEST_F(AccountCommandTest, PlantedRegistryStoreAndKeyAreRefusedByName)
+{
+    const QString planted = TestEnvironment::makeTempDir(QStringLiteral("planted"));
+    const QString store = TestEnvironment::userConfigDir() + QStringLiteral("/Corvisk/Tamsel.ini");
+    QDir().mkpath(QFileInfo(store).path());
+    QFile file(store);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Vantiro]\n2.0\\Application\\Path=" + planted.toUtf8() + "\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(file.permissions() | QFile::WriteOther));
+    const VantiroRun stored = account(storing() << QStringLiteral("--offline"), kPassword);
+    EXPECT_EQ(stored.exitCode, 0) << stored.err.toStdString();
+    EXPECT_TRUE(stored.err.contains(QStringLiteral("The registry store %1 is not used: other users may write it").arg(store)))
+        << stored.err.toStdString();
+    EXPECT_TRUE(fileBytes(m_install.configPath()).contains("<UserName>tester</UserName>"));
+    EXPECT_FALSE(QFile::exists(planted + QStringLiteral("/Config.xml")));
+    QFile::remove(store);
+
+    const QString key = DataProtection::keyFilePath();
+    ASSERT_TRUE(QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::WriteOther));
+    const QByteArray before = fileBytes(m_install.configPath());
+    const VantiroRun refused = account(storing(QStringLiteral("other")) << QStringLiteral("--offline"), kPassword);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("The key file %1 is not used: other users may write it").arg(key)))
+        << refused.err.toStdString();
+    EXPECT_EQ(fileBytes(m_install.configPath()), before);
 }
