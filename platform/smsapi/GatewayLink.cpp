@@ -87,15 +87,32 @@ Route routeFor(const QUrl &url, const QNetworkProxy &proxy)
     return route;
 }
 
-QByteArray requestHead(const QUrl &url, const Route &route, qsizetype bodySize)
+// The head in one buffer of the size it needs, so that a secret in a header value is never
+// left behind in memory a growing buffer let go of.
+QByteArray requestHead(const QUrl &url, const Route &route, const CGatewayLink::Request &request)
 {
     const QByteArray authority =
         url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
             .authority(QUrl::FullyEncoded)
             .toLatin1();
-    return "POST " + route.target + " HTTP/1.1\r\nHost: " + authority
-           + "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " + QByteArray::number(bodySize)
-           + "\r\nConnection: close\r\n\r\n";
+    const QByteArray start = "POST " + route.target + " HTTP/1.1\r\nHost: " + authority + "\r\nContent-Type: "
+                             + request.contentType + "\r\nContent-Length: " + QByteArray::number(request.body.size())
+                             + "\r\n";
+    const QByteArray end = "Connection: close\r\n\r\n";
+    qsizetype size = start.size() + end.size();
+    for (const auto &[name, value] : request.headers)
+        size += name.size() + value.size() + 4;
+    QByteArray head;
+    head.reserve(size);
+    head += start;
+    for (const auto &[name, value] : request.headers) {
+        head += name;
+        head += ": ";
+        head += value;
+        head += "\r\n";
+    }
+    head += end;
+    return head;
 }
 
 int remainingMs(const QDeadlineTimer &deadline)
@@ -115,7 +132,7 @@ public:
     {
     }
 
-    CGatewayLink::Result run(const QByteArray &body)
+    CGatewayLink::Result run(const CGatewayLink::Request &request)
     {
         if (m_route.tls && !QSslSocket::supportsSsl())
             return failure(SmsErrors::kTlsFailed, QStringLiteral("Secure connections are not available on this computer"));
@@ -125,7 +142,7 @@ public:
         timer.setSingleShot(true);
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, &loop, [this] { conclude(timedOut()); });
-        open(body);
+        open(request);
         timer.start(remainingMs(m_deadline));
         if (!m_result)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -134,11 +151,13 @@ public:
     }
 
 private:
-    void open(const QByteArray &body)
+    void open(const CGatewayLink::Request &request)
     {
-        const auto sendRequest = [this, &body] {
+        const auto sendRequest = [this, &request] {
             m_connected = true;
-            if (!send(requestHead(m_url, m_route, body.size())) || !send(body))
+            QByteArray head = requestHead(m_url, m_route, request);
+            const SecretMemory::Guard wipe({}, {&head});
+            if (!send(head) || !send(request.body))
                 conclude(failureFor(m_socket->error()));
         };
         if (m_route.tls) {
@@ -222,10 +241,9 @@ private:
         const int status = m_reader.status();
         if (status == 407 && m_route.viaProxy)
             return proxyFailure(QStringLiteral("it asks for a proxy login"));
-        if (status < 200 || status > 299)
-            return failure(SmsErrors::kHttpStatus, QStringLiteral("The gateway answered with HTTP status %1").arg(status));
         CGatewayLink::Result result;
         result.ok = true;
+        result.status = status;
         result.body = m_reader.body();
         return result;
     }
@@ -298,8 +316,18 @@ QByteArray CGatewayLink::formBody(const SmsForm &form)
 CGatewayLink::Result CGatewayLink::post(const QUrl &url, const SmsForm &form, const QNetworkProxy &proxy,
                                         int timeoutMs, qint64 replyCap)
 {
-    QByteArray body = formBody(form);
-    const SecretMemory::Guard wipe({}, {&body});
+    Request request;
+    request.body = formBody(form);
+    const Result result = exchange(url, std::move(request), proxy, timeoutMs, replyCap);
+    if (result.ok && (result.status < 200 || result.status > 299))
+        return failure(SmsErrors::kHttpStatus, QStringLiteral("The gateway answered with HTTP status %1").arg(result.status));
+    return result;
+}
+
+CGatewayLink::Result CGatewayLink::exchange(const QUrl &url, Request request, const QNetworkProxy &proxy,
+                                            int timeoutMs, qint64 replyCap)
+{
+    const SecretMemory::Guard wipe({}, {&request.body});
     Exchange exchange(url, proxy, timeoutMs, replyCap);
-    return exchange.run(body);
+    return exchange.run(request);
 }

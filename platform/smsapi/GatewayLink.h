@@ -22,13 +22,28 @@ public:
     struct Result
     {
         bool ok = false;
+        int status = 0;        // the reply's HTTP status, when ok
         QByteArray body;       // the reply body, when ok
         qint32 errorNumber = 0; // one of SmsErrors, when not ok
         QString errorText;
     };
 
+    // A POST of any body: its content type, further header lines and the body. Header
+    // values may hold secrets: the request's head is wiped once sent, like its body.
+    struct Request
+    {
+        QByteArray contentType = "application/x-www-form-urlencoded";
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+    };
+
     // The form as an application/x-www-form-urlencoded body, built in one buffer.
     static QByteArray formBody(const SmsForm &form);
+    // The form posted; a reply with a status other than 2xx is a failure (kHttpStatus).
     static Result post(const QUrl &url, const SmsForm &form, const QNetworkProxy &proxy,
                        int timeoutMs, qint64 replyCap);
+    // The request posted; any complete reply is ok, with its status and body, for callers
+    // whose server words its refusals in the body of a 4xx or 5xx reply.
+    static Result exchange(const QUrl &url, Request request, const QNetworkProxy &proxy, int timeoutMs,
+                           qint64 replyCap);
 };
