@@ -2,6 +2,7 @@
 
 #include "platform/protect/DataProtection.h"
 #include "platform/protect/SecretMemory.h"
+#include "plugin/PluginMessageType.h"
 #include "plugin/SmsPayload.h"
 #include "shared/ConfigNames.h"
 #include "shared/ControlCharacters.h"
@@ -22,17 +23,6 @@ constexpr qint32 kGatewayLogo = 3;
 constexpr qint32 kGatewayPicture = 5;
 constexpr qint32 kGatewayType6 = 6;
 constexpr qint32 kPictureOption = 2;
-
-// The plug-in's message types.
-enum MessageType : qint16 {
-    PlainText = 40,
-    Type6Text = 42,
-    OperatorLogo = 43,
-    PictureMessage = 45,
-    Type6Picture = 49,
-    OperatorLogoMain = 50,
-    PictureMessageMain = 51,
-};
 
 const QString kType6Line = QStringLiteral("D-MsgType was set as ");
 
@@ -243,13 +233,13 @@ CCKL::MessageDataResult CCKL::prepareMessage(qint16 msgType, const QString &bits
     case PlainText:
         setGatewayType(kGatewayText, QStringLiteral("CKL:GPD-MsgType was set as "));
         return bits;
-    case Type6Text:
+    case FlashText:
         setGatewayType(kGatewayType6, kType6Line);
         return bits;
     case OperatorLogo:
     case OperatorLogoMain:
         return prepareLogo(bits, country, network);
-    case Type6Picture:
+    case FlashPicture:
         setGatewayType(kGatewayType6, kType6Line);
         return preparePicture(bits, pictureText);
     case PictureMessage:

@@ -26,4 +26,7 @@ constexpr int PictureTextTooLong = 2010;
 constexpr int UnknownMessageType = 2011;
 constexpr int PictureTextNotLatin1 = 2012;
 constexpr int PasswordUnreadable = 2013;
+constexpr int NoRecipient = 2014;
+constexpr int AddressRefused = 2015;
+constexpr int RecipientRefused = 2016;
 } // namespace PluginErrors

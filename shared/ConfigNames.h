@@ -18,6 +18,12 @@ inline const QString kUserName = QStringLiteral("UserName");
 inline const QString kPassword = QStringLiteral("Password");
 inline const QString kApiId = QStringLiteral("APIID");
 
+// The Kannel plug-in's element and the values beside its UserName and Password.
+inline const QString kKannelCode = QStringLiteral("KNL");
+inline const QString kUrl = QStringLiteral("Url");
+inline const QString kFrom = QStringLiteral("From");
+inline const QString kSmsc = QStringLiteral("Smsc");
+
 // The plug-ins' settings under kPlugins; the list of installed plug-ins, each entry with
 // its code and its name as text.
 inline const QString kPlugins = QStringLiteral("plugins");

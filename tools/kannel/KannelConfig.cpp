@@ -49,6 +49,7 @@ QByteArray KannelConfig::text(const KannelSetup &setup, QString *error)
     w.group("smsc");
     w.string("smsc", QStringLiteral("http"));
     w.string("smsc-id", QStringLiteral("sink"));
+    w.string("allowed-smsc-id", QStringLiteral("sink"));
     w.string("system-type", QStringLiteral("kannel"));
     w.string("send-url", setup.smscUrl);
     w.number("port", setup.smscPort);
@@ -69,6 +70,7 @@ QByteArray KannelConfig::text(const KannelSetup &setup, QString *error)
         w.string("username", user.first);
         w.string("password", user.second);
         w.string("user-allow-ip", QStringLiteral("127.0.0.1"));
+        w.string("default-smsc", QStringLiteral("sink"));
         w.number("max-messages", 10);
         w.string("concatenation", QStringLiteral("true"));
     }

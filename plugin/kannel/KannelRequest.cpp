@@ -1,0 +1,70 @@
+#include "plugin/kannel/KannelRequest.h"
+
+#include "platform/smstext/SmsText.h"
+
+#include <QStringEncoder>
+
+namespace {
+
+bool headerSafe(const QString &value)
+{
+    for (QChar c : value)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+} // namespace
+
+KannelRequest::Message KannelRequest::binary(const QByteArray &udh, const QByteArray &data)
+{
+    Message message;
+    message.udh = udh;
+    message.body = data;
+    message.coding = 1;
+    return message;
+}
+
+KannelRequest::Message KannelRequest::text(const QString &text, bool ucs2Asked, bool flash)
+{
+    Message message;
+    message.flash = flash;
+    if (SmsText::coding(text, ucs2Asked) == SmsText::Coding::CodePage) {
+        message.body = text.toUtf8();
+        message.charset = "UTF-8";
+        return message;
+    }
+    QStringEncoder utf16(QStringEncoder::Utf16BE);
+    message.body = utf16(text);
+    message.coding = 2;
+    message.charset = "UTF-16BE";
+    return message;
+}
+
+std::optional<CGatewayLink::Request> KannelRequest::build(const Envelope &envelope, const Message &message)
+{
+    for (const QString *value : {&envelope.user, &envelope.password, &envelope.from, &envelope.to, &envelope.smsc})
+        if (!headerSafe(*value))
+            return std::nullopt;
+    CGatewayLink::Request request;
+    request.contentType = message.charset.isEmpty() ? QByteArray("application/octet-stream")
+                                                    : "text/plain; charset=" + message.charset;
+    request.headers = {
+        {"X-Kannel-Username", envelope.user.toUtf8()},
+        {"X-Kannel-Password", envelope.password.toUtf8()},
+        {"X-Kannel-To", envelope.to.toUtf8()},
+        {"X-Kannel-Coding", QByteArray::number(message.coding)},
+    };
+    if (!envelope.from.isEmpty())
+        request.headers.append(qMakePair(QByteArray("X-Kannel-From"), envelope.from.toUtf8()));
+    if (!envelope.smsc.isEmpty())
+        request.headers.append(qMakePair(QByteArray("X-Kannel-SMSC"), envelope.smsc.toUtf8()));
+    if (!message.udh.isEmpty())
+        request.headers.append(qMakePair(QByteArray("X-Kannel-UDH"), message.udh.toHex().toUpper()));
+    if (message.flash)
+        request.headers.append(qMakePair(QByteArray("X-Kannel-MClass"), QByteArray("0")));
+    if (message.deferredMinutes > 0)
+        request.headers.append(qMakePair(QByteArray("X-Kannel-Deferred"), QByteArray::number(message.deferredMinutes)));
+    request.body = message.body;
+    return request;
+}
