@@ -1,6 +1,7 @@
 #include "editor/import/JpegDecoder.h"
 
 #include "editor/import/JpegLayout.h"
+#include "editor/import/PageBuffer.h"
 
 #include <QtMath>
 
@@ -20,11 +21,14 @@ constexpr int kBlockBytes = DCTSIZE2 * sizeof(JCOEF);
 // Rows of samples a component keeps around its current row group for upsampling.
 constexpr int kContextRowGroups = 3;
 constexpr JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+// The file is read by the final decode in pieces of this size, each given back once read.
+constexpr size_t kPieceBytes = size_t(1) << 20;
 
 struct Span
 {
     const JOCTET *bytes;
     size_t size;
+    bool release = false; // the file's own pages, given back once read
 };
 
 struct ErrorManager : jpeg_error_mgr
@@ -39,7 +43,15 @@ struct SpanSource : jpeg_source_mgr
     std::vector<Span> spans;
     size_t next = 0;
     bool ranOut = false;
+    const PageBuffer *file = nullptr;
 };
+
+// Appends the size bytes from bytes as pieces the decode gives back as it goes.
+void appendPieces(std::vector<Span> &spans, const JOCTET *bytes, size_t size)
+{
+    for (size_t at = 0; at < size; at += kPieceBytes)
+        spans.push_back({bytes + at, std::min(kPieceBytes, size - at), true});
+}
 
 extern "C" {
 
@@ -58,7 +70,9 @@ void initSource(j_decompress_ptr) {}
 boolean fillInput(j_decompress_ptr info)
 {
     auto *source = static_cast<SpanSource *>(info->src);
-    if (source->next < source->spans.size()) {
+    if (source->next > 0 && source->spans[source->next - 1].release)
+        source->file->release(source->spans[source->next - 1].bytes, qsizetype(source->spans[source->next - 1].size));
+    if (source->next < source->spans.size() && source->file->fill(source->spans[source->next].bytes + source->spans[source->next].size)) {
         const Span span = source->spans[source->next++];
         source->next_input_byte = span.bytes;
         source->bytes_in_buffer = span.size;
@@ -114,12 +128,44 @@ qint64 roundUp(qint64 value, qint64 multiple)
     return (value + multiple - 1) / multiple * multiple;
 }
 
+// The pieces of data from resume on that a progressive decode at the scale of info reads,
+// the pages of the scans it skips given back; none when it reads them all.
+std::vector<Span> neededScans(const jpeg_decompress_struct &info, const PageBuffer &file, qsizetype resume)
+{
+    const QByteArray &data = file.bytes();
+    if (!file.fill())
+        return {};
+    QList<int> dcOnly;
+    for (int c = 0; c < info.num_components; ++c) {
+        if (info.comp_info[c].DCT_scaled_size == 1)
+            dcOnly.append(info.comp_info[c].component_id);
+    }
+    const JpegLayout layout(data);
+    if (dcOnly.isEmpty() || !layout.complete() || layout.scans().first().dataBegin != resume)
+        return {};
+    const auto needed = [&](const JpegLayout::Scan &scan) {
+        return scan.spectralStart == 0
+            || std::any_of(scan.components.begin(), scan.components.end(), [&](int id) { return !dcOnly.contains(id); });
+    };
+    std::vector<Span> spans;
+    qsizetype from = resume;
+    for (const JpegLayout::Scan &scan : layout.scans()) {
+        if (needed(scan))
+            continue;
+        appendPieces(spans, bytesOf(data) + from, size_t(scan.begin - from));
+        file.release(data.constData() + scan.begin, scan.end - scan.begin);
+        from = scan.end;
+    }
+    appendPieces(spans, bytesOf(data) + from, size_t(data.size() - from));
+    return spans;
+}
+
 } // namespace
 
 // One libjpeg decompressor over a list of byte ranges.
 struct JpegDecoder::Session
 {
-    explicit Session(std::vector<Span> spans)
+    Session(std::vector<Span> spans, const PageBuffer &file)
     {
         info.err = jpeg_std_error(&error);
         error.error_exit = onError;
@@ -131,6 +177,7 @@ struct JpegDecoder::Session
         source.resync_to_restart = jpeg_resync_to_restart;
         source.term_source = termSource;
         source.spans = std::move(spans);
+        source.file = &file;
         source.bytes_in_buffer = 0;
         source.next_input_byte = nullptr;
         created = guarded(error, [this] { jpeg_create_decompress(&info); });
@@ -213,6 +260,14 @@ struct JpegDecoder::Session
         return qsizetype(source.next_input_byte - bytesOf(data));
     }
 
+    // Reads on from spans once the bytes at hand are used up.
+    void continueWith(std::vector<Span> spans)
+    {
+        source.spans = std::move(spans);
+        source.next = 0;
+        source.bytes_in_buffer = 0;
+    }
+
     jpeg_decompress_struct info{};
     ErrorManager error{};
     SpanSource source;
@@ -266,6 +321,7 @@ public:
         const qsizetype begin = first == 0 ? scan.dataBegin : scan.restarts[segmentAt(first) - 1] + 2;
         const qsizetype end = last ? m_data.size() : scan.restarts[segmentAt(m_rows[size_t(k) + 1]) - 1];
         std::vector<Span> spans{{bytesOf(header), size_t(header.size())}, {bytesOf(m_data) + begin, size_t(end - begin)}};
+        // The pages stay: should a strip fail, the whole scan is decoded again from them.
         if (!last)
             spans.push_back({kEndOfImage, sizeof(kEndOfImage)});
         return spans;
@@ -309,8 +365,9 @@ private:
     int m_mcuRows = 0;
 };
 
-JpegDecoder::JpegDecoder(const QByteArray &data)
-    : m_data(data)
+JpegDecoder::JpegDecoder(const PageBuffer &file)
+    : m_file(file)
+    , m_data(file.bytes())
 {
 }
 
@@ -323,7 +380,11 @@ bool JpegDecoder::isJpeg(const QByteArray &head)
 
 bool JpegDecoder::readHeader()
 {
-    m_header = std::make_unique<Session>(std::vector<Span>{{bytesOf(m_data), size_t(m_data.size())}});
+    std::vector<Span> pieces;
+    appendPieces(pieces, bytesOf(m_data), size_t(m_data.size()));
+    for (Span &piece : pieces)
+        piece.release = false; // the strips and the scan layout read the header again
+    m_header = std::make_unique<Session>(std::move(pieces), m_file);
     return m_header->readHeader(kEighths) && m_header->decodable();
 }
 
@@ -373,7 +434,7 @@ QImage JpegDecoder::decode(int threads)
 
 QImage JpegDecoder::decodeWhole()
 {
-    skipUnneededScans();
+    readOnlyWhatIsNeeded();
     QImage image(m_header->outputSize(), m_header->format());
     std::vector<uchar> cmyk(size_t(image.width()) * 4);
     if (image.isNull() || !m_header->readRows(image.bits(), image.bytesPerLine(), 0, cmyk.data()))
@@ -385,6 +446,8 @@ QImage JpegDecoder::decodeWhole()
 QImage JpegDecoder::decodeInStrips(int threads)
 {
     const jpeg_decompress_struct &info = m_header->info;
+    if (info.restart_interval == 0 || !m_file.fill())
+        return QImage();
     Strips strips(m_data, info);
     if (!strips.cut(threads))
         return QImage();
@@ -396,7 +459,7 @@ QImage JpegDecoder::decodeInStrips(int threads)
     const qsizetype stride = image.bytesPerLine();
     std::vector<char> done(size_t(strips.count()), 0);
     const auto decodeStrip = [&](int k, std::vector<Span> spans) {
-        Session strip(std::move(spans));
+        Session strip(std::move(spans), m_file);
         std::vector<uchar> cmyk(size_t(image.width()) * 4);
         const int first = strips.outputRow(k, scaleNum);
         done[size_t(k)] = strip.readHeader(scaleNum) && strip.outputSize().width() == image.width()
@@ -413,40 +476,17 @@ QImage JpegDecoder::decodeInStrips(int threads)
     return all ? image : QImage();
 }
 
-// A progressive file's AC scans are not read when every component they carry keeps only the
-// DC coefficient of each block: the one-pixel inverse DCT of an eighth reads nothing else.
-void JpegDecoder::skipUnneededScans()
+// The rest of the file is read in pieces given back as the decode goes, without the AC scans
+// of a progressive file when every component they carry keeps only the DC coefficient of
+// each block: the one-pixel inverse DCT of an eighth reads nothing else.
+void JpegDecoder::readOnlyWhatIsNeeded()
 {
-    const jpeg_decompress_struct &info = m_header->info;
-    if (!info.progressive_mode)
-        return;
-    QList<int> dcOnly;
-    for (int c = 0; c < info.num_components; ++c) {
-        if (info.comp_info[c].DCT_scaled_size == 1)
-            dcOnly.append(info.comp_info[c].component_id);
-    }
-    const JpegLayout layout(m_data);
     const qsizetype resume = m_header->consumed(m_data);
-    if (dcOnly.isEmpty() || !layout.complete() || layout.scans().first().dataBegin != resume)
-        return;
-    const auto needed = [&](const JpegLayout::Scan &scan) {
-        return scan.spectralStart == 0
-            || std::any_of(scan.components.begin(), scan.components.end(), [&](int id) { return !dcOnly.contains(id); });
-    };
-    std::vector<Span> spans;
-    qsizetype from = resume;
-    for (const JpegLayout::Scan &scan : layout.scans()) {
-        if (needed(scan))
-            continue;
-        spans.push_back({bytesOf(m_data) + from, size_t(scan.begin - from)});
-        from = scan.end;
-    }
-    spans.push_back({bytesOf(m_data) + from, size_t(m_data.size() - from)});
-    SpanSource &source = m_header->source;
-    source.next_input_byte = spans.front().bytes;
-    source.bytes_in_buffer = spans.front().size;
-    source.spans.assign(spans.begin() + 1, spans.end());
-    source.next = 0;
+    std::vector<Span> rest;
+    appendPieces(rest, bytesOf(m_data) + resume, size_t(m_data.size() - resume));
+    const std::vector<Span> spans
+        = m_header->info.progressive_mode ? neededScans(m_header->info, m_file, resume) : std::vector<Span>();
+    m_header->continueWith(spans.empty() ? rest : spans);
 }
 
 // The platform's reader resamples what libjpeg gives to the size asked for, smoothly.

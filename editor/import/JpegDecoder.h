@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class PageBuffer;
+
 // Decodes a JPEG file with libjpeg-turbo into the picture the platform's reader gives when
 // asked for a reduced size: the same scale of the inverse DCT, the same colour conversion and
 // upsampling, the same final smooth resampling, so the pixels are the same. It decodes only
@@ -15,8 +17,9 @@
 class JpegDecoder
 {
 public:
-    // data holds the whole file and outlives the decoder.
-    explicit JpegDecoder(const QByteArray &data);
+    // file holds the whole file and outlives the decoder, which gives its pages back as it
+    // reads them for the last time.
+    explicit JpegDecoder(const PageBuffer &file);
     ~JpegDecoder();
     JpegDecoder(const JpegDecoder &) = delete;
     JpegDecoder &operator=(const JpegDecoder &) = delete;
@@ -48,8 +51,9 @@ private:
     QImage decodeWhole();
     QImage decodeInStrips(int threads);
     QImage finish(QImage decoded) const;
-    void skipUnneededScans();
+    void readOnlyWhatIsNeeded();
 
+    const PageBuffer &m_file;
     const QByteArray &m_data;
     std::unique_ptr<Session> m_header;
     QSize m_target;

@@ -4,6 +4,7 @@
 #include "editor/import/DrawingRaster.h"
 #include "editor/import/JpegDecoder.h"
 #include "editor/import/MulDiv.h"
+#include "editor/import/PageBuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,10 +89,10 @@ LoadResult PictureFile::decode(QFile &file, const Stamp &stamp)
 
 LoadResult PictureFile::decodeJpeg(QFile &file, const Stamp &stamp)
 {
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return LoadResult::Status::Unreadable;
-    JpegDecoder decoder(data);
+    PageBuffer bytes;
+    if (!bytes.open(file))
+        return LoadResult::Status::LowOnResources;
+    JpegDecoder decoder(bytes);
     if (!decoder.readHeader())
         return LoadResult::Status::NotDecoded;
     const QSize declared = decoder.size();

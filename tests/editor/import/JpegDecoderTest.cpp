@@ -1,4 +1,5 @@
 #include "editor/import/JpegDecoder.h"
+#include "editor/import/PageBuffer.h"
 #include "editor/import/PictureFile.h"
 #include "tests/editor/import/JpegFixtures.h"
 
@@ -26,7 +27,9 @@ QImage readerPicture(const QByteArray &jpeg, QSize target)
 
 QImage decoded(const QByteArray &jpeg, QSize target, int threads)
 {
-    JpegDecoder decoder(jpeg);
+    PageBuffer file;
+    EXPECT_TRUE(PageBuffer::copy(jpeg, file));
+    JpegDecoder decoder(file);
     EXPECT_TRUE(decoder.readHeader());
     decoder.setTarget(target);
     QImage image = decoder.decode(threads);
@@ -80,7 +83,9 @@ TEST(JpegDecoderTest, ACutShortFileDecodesWhatItHasAndSaysSo)
         const QByteArray jpeg = encode(picture, {.progressive = progressive, .restartRows = progressive ? 0 : 1});
         const QByteArray half = jpeg.left(jpeg.size() / 2);
         for (const int threads : {1, 4}) {
-            JpegDecoder decoder(half);
+            PageBuffer file;
+            ASSERT_TRUE(PageBuffer::copy(half, file));
+            JpegDecoder decoder(file);
             ASSERT_TRUE(decoder.readHeader()) << progressive;
             decoder.setTarget(QSize(231, 181));
             EXPECT_FALSE(decoder.decode(threads).isNull()) << progressive;
@@ -93,8 +98,9 @@ TEST(JpegDecoderTest, TheEstimateCountsTheWholeImageBufferOfMultiScanFiles)
 {
     const QImage picture = noisyPicture(QSize(1600, 1200));
     const auto bytes = [&](const Layout &layout) {
-        const QByteArray jpeg = encode(picture, layout);
-        JpegDecoder decoder(jpeg);
+        PageBuffer file;
+        EXPECT_TRUE(PageBuffer::copy(encode(picture, layout), file));
+        JpegDecoder decoder(file);
         EXPECT_TRUE(decoder.readHeader());
         decoder.setTarget(QSize(231, 173));
         return decoder.decodeBytes();

@@ -1,0 +1,76 @@
+#include "editor/import/PageBuffer.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+
+#include <cstring>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+quintptr pageSize()
+{
+    static const quintptr size = quintptr(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+} // namespace
+
+PageBuffer::~PageBuffer()
+{
+    if (m_pages)
+        munmap(m_pages, size_t(m_capacity));
+}
+
+bool PageBuffer::allocate(qsizetype size)
+{
+    m_capacity = std::max<qsizetype>(size, 1);
+    void *pages = mmap(nullptr, size_t(m_capacity), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    m_pages = pages == MAP_FAILED ? nullptr : static_cast<uchar *>(pages);
+    return m_pages != nullptr;
+}
+
+bool PageBuffer::open(QIODevice &device)
+{
+    if (!allocate(device.size()))
+        return false;
+    m_device = &device;
+    m_bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(m_pages), device.size());
+    return true;
+}
+
+bool PageBuffer::fill(const void *end) const
+{
+    const qsizetype upTo = end ? qsizetype(static_cast<const uchar *>(end) - m_pages) : m_bytes.size();
+    while (m_device && m_filled < std::min(upTo, m_bytes.size())) {
+        const qint64 got = m_device->read(reinterpret_cast<char *>(m_pages) + m_filled, m_bytes.size() - m_filled);
+        if (got <= 0)
+            return got == 0;
+        m_filled += qsizetype(got);
+    }
+    return true;
+}
+
+bool PageBuffer::copy(const QByteArray &bytes, PageBuffer &into)
+{
+    if (!into.allocate(bytes.size()))
+        return false;
+    std::memcpy(into.m_pages, bytes.constData(), size_t(bytes.size()));
+    into.m_filled = bytes.size();
+    into.m_bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(into.m_pages), bytes.size());
+    return true;
+}
+
+void PageBuffer::release(const void *begin, qsizetype size) const
+{
+    const quintptr mask = ~(pageSize() - 1);
+    const quintptr low = std::max(quintptr(begin), quintptr(m_pages));
+    const quintptr high = std::min(quintptr(begin) + quintptr(size), quintptr(m_pages) + quintptr(m_capacity));
+    const quintptr from = (low + pageSize() - 1) & mask;
+    const quintptr to = high & mask;
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), size_t(to - from), MADV_DONTNEED);
+}

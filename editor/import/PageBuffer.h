@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+class QIODevice;
+
+// The bytes of a file in memory pages of their own, read from the file only as far as they
+// are asked for and given back to the system piece by piece once used, so that a large file
+// does not stay in memory beside what is decoded from it. A piece given back reads as zeros.
+class PageBuffer
+{
+public:
+    PageBuffer() = default;
+    ~PageBuffer();
+    PageBuffer(const PageBuffer &) = delete;
+    PageBuffer &operator=(const PageBuffer &) = delete;
+
+    // Takes device, which stays open while the buffer is used, as the bytes of its size;
+    // false when the memory cannot be had.
+    bool open(QIODevice &device);
+    // A copy of bytes.
+    static bool copy(const QByteArray &bytes, PageBuffer &into);
+
+    // The bytes, without a copy: valid while the buffer lives; only those up to what fill()
+    // was asked for have been read.
+    const QByteArray &bytes() const { return m_bytes; }
+    // Reads the file up to end, a place in bytes() (or its end when null); false when the
+    // file cannot be read. Not for several threads at once.
+    bool fill(const void *end = nullptr) const;
+    // Gives back the pages that lie wholly inside size bytes from begin.
+    void release(const void *begin, qsizetype size) const;
+
+private:
+    bool allocate(qsizetype size);
+
+    uchar *m_pages = nullptr;
+    qsizetype m_capacity = 0;
+    QByteArray m_bytes;
+    QIODevice *m_device = nullptr;
+    mutable qsizetype m_filled = 0;
+};
