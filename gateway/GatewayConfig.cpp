@@ -114,3 +114,14 @@ Result<void> GatewayConfig::storeDefaultProxy() const
         return Result<void>::failure(notStored(m_path, parser));
     return Result<void>::success();
 }
+
+Result<void> GatewayConfig::storeProxy(const QString &type, const ProxySettings &values) const
+{
+    XmlConfigParser parser(XmlConfigParser::Variant::Wizard);
+    if (!parser.Init() || !parser.Load(m_path) || parser.isUnreadable())
+        return Result<void>::failure(notStored(m_path, parser));
+    parser.EnsureProxySection();
+    if (!parser.SetProxy(type, values.host, values.port, values.user, values.password) || !parser.Close())
+        return Result<void>::failure(notStored(m_path, parser));
+    return Result<void>::success();
+}

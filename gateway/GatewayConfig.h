@@ -31,6 +31,9 @@ public:
 
     // Stores the account below the plug-in's element code, creating the element.
     Result<void> storeAccount(const QString &code, const GatewayAccountData &account) const;
+    // Stores the proxy section: the type ("No", "IE" or "Custom") and the host, port, user
+    // and password of values (an empty one as "NULL"), creating the section when missing.
+    Result<void> storeProxy(const QString &type, const ProxySettings &values) const;
     // Stores the default proxy section (type "No", every value "NULL") when the file holds
     // none; writes nothing when it holds one.
     Result<void> storeDefaultProxy() const;

@@ -1,5 +1,6 @@
 #include "gateway/GatewayPlugin.h"
 
+#include "gateway/PresentText.h"
 #include "platform/objects/ObjectServices.h"
 
 #include <utility>
@@ -22,7 +23,8 @@ HResult CGatewayPlugin::create(const QString &installDir, QString *error)
 
 MemberCall CGatewayPlugin::initProxy(const ProxySettings &proxy)
 {
-    return call(QStringLiteral("InitProxy"), {proxy.useProxy, proxy.host, proxy.port, proxy.user, proxy.password});
+    return call(QStringLiteral("InitProxy"), {proxy.useProxy, presentText(proxy.host), presentText(proxy.port),
+                                              presentText(proxy.user), presentText(proxy.password)});
 }
 
 MemberCall CGatewayPlugin::sendMessage(const PluginMessage &message)

@@ -42,7 +42,8 @@ public:
     bool isCreated() const { return !m_object.isNull(); }
     void release() { m_object = DispatchObject(); }
 
-    // InitProxy(IsProxy, ProxyName, ProxyPort, ProxyUser, ProxyPwd) -> boolean.
+    // InitProxy(IsProxy, ProxyName, ProxyPort, ProxyUser, ProxyPwd) -> boolean; every text
+    // goes as a present one.
     MemberCall initProxy(const ProxySettings &proxy);
     // SendSMSMessage with the message's twelve arguments -> boolean.
     MemberCall sendMessage(const PluginMessage &message);

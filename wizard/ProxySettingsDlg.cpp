@@ -1,7 +1,7 @@
 #include "wizard/ProxySettingsDlg.h"
 
+#include "gateway/GatewayConfig.h"
 #include "shared/InstallPath.h"
-#include "shared/XmlConfigParser.h"
 #include "wizard/DesktopProxySetting.h"
 #include "wizard/WizardButtons.h"
 
@@ -123,17 +123,17 @@ void CProxySettingsDlg::ShowProxyGroup(bool enable, bool custom)
 
 void CProxySettingsDlg::LoadProxySettings()
 {
-    XmlConfigParser parser(XmlConfigParser::Variant::Wizard);
-    if (!parser.Init())
-        return;
+    // Values the section does not hold keep what the dialog has.
+    const ConfigProxy proxy =
+        GatewayConfig(m_configPath).readProxy({false, QStringLiteral(""), QStringLiteral(""), m_proxyUser, m_proxyPassword});
     // A file that cannot be used gives nothing to read: the initial choice stays.
-    if (!parser.Load(m_configPath) || parser.isUnreadable())
+    if (proxy.state == ConfigProxy::State::Unusable || proxy.state == ConfigProxy::State::Unopenable)
         return;
-    parser.EnsureProxySection();
-    QString type;
-    QString name;
-    QString portText;
-    parser.GetProxy(type, name, portText, m_proxyUser, m_proxyPassword);
+    const QString &type = proxy.type;
+    const QString &name = proxy.settings.host;
+    const QString &portText = proxy.settings.port;
+    m_proxyUser = proxy.settings.user;
+    m_proxyPassword = proxy.settings.password;
     m_proxyName = name;
     if (!portText.isEmpty())
         m_port = leadingNumber(portText);
@@ -152,7 +152,8 @@ void CProxySettingsDlg::LoadProxySettings()
         m_customMode = false;
         m_systemMode = true;
     }
-    parser.Close();
+    if (proxy.state == ConfigProxy::State::Missing)
+        GatewayConfig(m_configPath).storeDefaultProxy();
 }
 
 void CProxySettingsDlg::arrangeControls()
@@ -288,18 +289,12 @@ bool CProxySettingsDlg::checkValues()
 // created and then given the choice as well.
 bool CProxySettingsDlg::store()
 {
-    XmlConfigParser parser(XmlConfigParser::Variant::Wizard);
-    bool stored = parser.Init() && parser.Load(m_configPath) && !parser.isUnreadable();
-    if (stored) {
-        parser.EnsureProxySection();
-        stored = parser.SetProxy(storedType(), m_proxyName, QString::number(m_port), m_proxyUser, m_proxyPassword) &&
-                 parser.Close();
-    }
+    const Result<void> stored = GatewayConfig(m_configPath)
+                                    .storeProxy(storedType(), {m_proxyOn, m_proxyName, QString::number(m_port),
+                                                               m_proxyUser, m_proxyPassword});
     if (!stored)
-        report(QStringLiteral("Your proxy settings were not stored: %1")
-                   .arg(parser.errorString().isEmpty() ? m_configPath : parser.errorString()),
-               MsgBoxPicture::Error);
-    return stored;
+        report(QStringLiteral("Your proxy settings were not stored: %1").arg(stored.message()), MsgBoxPicture::Error);
+    return stored.ok();
 }
 
 QString CProxySettingsDlg::storedType() const

@@ -69,3 +69,23 @@ TEST(SendSequenceTest, JobAndCommandLineMakeTheSameCallsAndEndAlike)
         }
     }
 }
+
+// Proxy values that are not given reach InitProxy as empty texts, never as absent ones:
+// from a section storing "NULL" and from --proxy, which names no user or password.
+TEST(SendSequenceTest, InitProxyGetsEmptyTextsForValuesNotGiven)
+{
+    JobInstallation install;
+    install.writeConfig("<?xml version=\"1.0\"?>\n<CONFIG xmlns=\"Vantiro Configuration Document\">"
+                        "<proxy Type=\"Custom\"><Name>NULL</Name><Port>3128</Port><User>NULL</User>"
+                        "<Password>NULL</Password></proxy></CONFIG>\n");
+    install.linkScriptedPlugin(QString());
+    EXPECT_TRUE(jobSends(install));
+    EXPECT_EQ(install.scriptedCalls().constFirst().toStdString(), "InitProxy(true||3128||)");
+
+    install.clearLog();
+    const VantiroRun run = VantiroProgram::run({QStringLiteral("send"), QStringLiteral("--to"), JobRecords::kRecipient,
+                                                QStringLiteral("--text"), QStringLiteral("Hi"), QStringLiteral("--proxy"),
+                                                QStringLiteral("proxy.example:8000")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(install.scriptedCalls().constFirst().toStdString(), "InitProxy(true|proxy.example|8000||)");
+}

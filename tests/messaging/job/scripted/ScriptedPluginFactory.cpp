@@ -46,7 +46,9 @@ private:
     {
         QStringList texts;
         for (const QVariant &arg : args)
-            texts.append(arg.isNull() ? QStringLiteral("<null>") : arg.toString());
+            texts.append(arg.isNull() || (arg.metaType() == QMetaType::fromType<QString>() && arg.toString().isNull())
+                             ? QStringLiteral("<null>")
+                             : arg.toString());
         m_log.WriteLine(QStringLiteral("Scripted:%1(%2)").arg(member, texts.join(QLatin1Char('|'))), 0);
     }
 
