@@ -1,5 +1,6 @@
 #include "editor/window/QtFileDialogs.h"
 
+#include "platform/files/FileModes.h"
 #include "widgets/DialogRunner.h"
 
 #include <QDir>
@@ -40,8 +41,19 @@ QString QtFileDialogs::run(QWidget *parent, const QString &filter, QFileDialog::
     if (m_runner.run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString chosen = dialog.selectedFiles().constFirst();
-    QSettings().setValue(kFolderGroup + kindKey(filter), QFileInfo(chosen).absolutePath());
+    rememberFolder(filter, QFileInfo(chosen).absolutePath());
     return chosen;
+}
+
+// The settings file is the user's alone, as are the folders made for it, whatever the umask.
+void QtFileDialogs::rememberFolder(const QString &filter, const QString &folder)
+{
+    QSettings settings;
+    const QString file = settings.fileName();
+    if (!FileModes::makeFolders(QFileInfo(file).path(), FileModes::kPrivateFolder)
+        || !FileModes::makeFile(file, FileModes::kPrivateFile))
+        return;
+    settings.setValue(kFolderGroup + kindKey(filter), folder);
 }
 
 QString QtFileDialogs::lastFolder(const QString &filter)

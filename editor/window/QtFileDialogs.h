@@ -28,6 +28,7 @@ public:
 private:
     QString run(QWidget *parent, const QString &filter, QFileDialog::AcceptMode mode);
     static QString kindKey(const QString &filter);
+    static void rememberFolder(const QString &filter, const QString &folder);
 
     DialogRunner &m_runner;
 };

@@ -1,6 +1,7 @@
 #include "platform/sync/NamedMutex.h"
 
-#include <QDir>
+#include "platform/files/FileModes.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -46,7 +47,7 @@ LockFolder lockFolder()
 // of another user is refused; others lose any access they had to a folder of our own.
 int openPrivateFolder(const QString &path)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!FileModes::makeFolders(QFileInfo(path).absolutePath(), FileModes::kPrivateFolder))
         return -1;
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)

@@ -6,8 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +81,26 @@ TEST(QtFileDialogsTest, TheFolderIsKeptForTheNextSessionAndACancelLeavesIt)
     EXPECT_TRUE(nextSession.openFileName(nullptr, kPictures).isEmpty());
     EXPECT_EQ(QDir(user.startedIn).canonicalPath(), QFileInfo(picture).canonicalPath());
     EXPECT_EQ(QDir(QtFileDialogs::lastFolder(kPictures)).canonicalPath(), QFileInfo(picture).canonicalPath());
+}
+
+// The remembered folders are settings of the user's own: private whatever the umask.
+TEST(QtFileDialogsTest, TheSettingsFileIsPrivateWhateverTheUmask)
+{
+    const QString logo = makeFile(QStringLiteral("logos"), QStringLiteral("mine.vtl"));
+    const QString file = QSettings().fileName();
+    QDir(QFileInfo(file).path()).removeRecursively();
+    PickingRunner user;
+    QtFileDialogs dialogs(user.runner);
+    user.pick = logo;
+    const mode_t previous = ::umask(0);
+    dialogs.openFileName(nullptr, kLogos);
+    ::umask(previous);
+    auto modeOf = [](const QString &path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+    EXPECT_EQ(modeOf(QFileInfo(file).path()), 0700u) << file.toStdString();
+    EXPECT_EQ(modeOf(file), 0600u);
 }
 
 TEST(QtFileDialogsTest, FiltersBecomeQtFilters)

@@ -225,3 +225,24 @@ TEST(NamedMutexTest, WithoutXdgRuntimeDirLocksAreTakenInThePrivateFolderWithoutA
     EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(QFileInfo(lockFile).absolutePath(), NoRuntimeDirectory::privateFolder());
 }
+
+// The folders made on the way to the private lock folder are the user's alone too.
+TEST(NamedMutexTest, FoldersMadeForThePrivateLockFolderArePrivateWhateverTheUmask)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    const QString made = TestEnvironment::makeTempDir() + QStringLiteral("/made");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(made + QStringLiteral("/cache")));
+    const mode_t previous = ::umask(0);
+    NamedMutex mutex(QStringLiteral("Umask"));
+    EXPECT_TRUE(mutex.lock());
+    ::umask(previous);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("XDG_CACHE_HOME", cache);
+    for (const QString &folder : {made, made + QStringLiteral("/cache"), made + QStringLiteral("/cache/vantiro-locks")}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << folder.toStdString();
+    }
+}
