@@ -20,7 +20,8 @@ const QString kDescription = QStringLiteral(
     ".ngg .nlm .bmp .wbmp .png. A .png or .bmp input is a logo file when it holds a 1-bit image that\n"
     "fits and no option asks for a conversion; any other is converted as a picture. With several\n"
     "inputs, OUT is a folder (ending in /) and the files are converted in parallel, each under its own\n"
-    "name with the extension of --format.");
+    "name with the extension of --format. OUT is replaced whole or not at all; a symbolic link, FIFO,\n"
+    "device or folder there is refused, and so is another user's file in a shared sticky folder such as /tmp.");
 
 // Reads "a,b,..." of exactly count integers, each at least minimum.
 std::optional<QList<int>> numbers(const QString &text, qsizetype count, int minimum)
@@ -125,9 +126,12 @@ QString readRequest(const QCommandLineParser &parser, const Options &options, Co
     return options.network.read(parser, request.network);
 }
 
+// A link is not followed into a folder unless the name ends in "/": without it, the output
+// is the link itself, which is refused.
 bool namesFolder(const QString &output)
 {
-    return output.endsWith(QLatin1Char('/')) || QFileInfo(output).isDir();
+    const QFileInfo info(output);
+    return output.endsWith(QLatin1Char('/')) || (info.isDir() && !info.isSymLink());
 }
 
 // The output of each input in the folder, or the reason there is none.

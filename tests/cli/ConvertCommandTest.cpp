@@ -428,6 +428,9 @@ TEST(ConvertCommandTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItIs)
     const QString fifo = QDir(folder).filePath(QStringLiteral("fifo.vtl"));
     const QString device = QDir(folder).filePath(QStringLiteral("device.vtl"));
     const QString outDir = TestEnvironment::makeTempDir();
+    const QString linkedFolder = TestEnvironment::makeTempDir();
+    const QString folderLink = QDir(folder).filePath(QStringLiteral("folder-link.vtl"));
+    ASSERT_TRUE(QFile::link(linkedFolder, folderLink));
     ASSERT_TRUE(QFile::link(target, link));
     ASSERT_TRUE(QFile::link(elsewhere, dangling));
     ASSERT_EQ(::mkfifo(native(fifo).constData(), 0600), 0);
@@ -440,6 +443,7 @@ TEST(ConvertCommandTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItIs)
     } cases[] = {
         {link, "symbolic link", S_IFLNK},
         {dangling, "symbolic link", S_IFLNK},
+        {folderLink, "symbolic link", S_IFLNK},
         {fifo, "FIFO", S_IFIFO},
         {device, "device", S_IFCHR},
         {outDir + QLatin1Char('/'), "folder", S_IFDIR},
@@ -459,6 +463,7 @@ TEST(ConvertCommandTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItIs)
     }
     EXPECT_EQ(readBytes(target), QByteArray("target"));
     EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    EXPECT_TRUE(QDir(linkedFolder).isEmpty());
 }
 
 TEST(ConvertCommandTest, AnotherUsersFileInASharedStickyFolderIsRefused)
