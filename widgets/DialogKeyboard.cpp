@@ -60,9 +60,13 @@ bool DialogKeyboard::eventFilter(QObject *watched, QEvent *event)
             selectReadOnlyText(control, true);
         }
         return false;
-    case QEvent::FocusOut:
-        selectReadOnlyText(control, false);
+    case QEvent::FocusOut: {
+        // A context menu or another window taking the focus keeps the selection.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            selectReadOnlyText(control, false);
         return false;
+    }
     default:
         return false;
     }

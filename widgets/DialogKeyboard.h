@@ -11,7 +11,8 @@ class QWidget;
 // - where a control and a menu of the window's menu bar share a letter, the menu wins;
 //   controls that share a letter with each other take the focus in turn (Qt's own rule);
 // - Tab into a group of radio buttons lands on the checked one;
-// - Tab into a read-only text box selects its text, so that the focus shows.
+// - Tab into a read-only text box selects its text, so that the focus shows; the selection
+//   goes when the focus moves on within the window.
 class DialogKeyboard : public QObject
 {
     Q_OBJECT
