@@ -28,11 +28,12 @@ QString describe(const GSMOpList &list)
 
 void checkFilled(const GSMOpList &list)
 {
+    const QList<GSMCountry> records = list.countries();
     QList<GSMChoice> countries;
     FuzzSandbox::check(list.FillCountries(countries), "a loaded list fills no countries");
-    FuzzSandbox::check(countries.size() == list.countries().size(), "a country choice is missing or extra");
+    FuzzSandbox::check(countries.size() == records.size(), "a country choice is missing or extra");
     for (qsizetype i = 0; i < countries.size(); ++i) {
-        const GSMCountry &country = list.countries()[i];
+        const GSMCountry &country = records[i];
         FuzzSandbox::check(countries[i] == GSMChoice{country.name, country.code}, "a country choice differs");
         FuzzSandbox::check(!country.name.isEmpty() && !country.code.isEmpty(), "a country without name or code");
         FuzzSandbox::check(!country.operators.isEmpty(), "a country without operators");
@@ -40,7 +41,7 @@ void checkFilled(const GSMOpList &list)
             FuzzSandbox::check(!op.name.isEmpty() && !op.code.isEmpty(), "an operator without name or code");
         QList<GSMChoice> operators;
         FuzzSandbox::check(list.FillOperators(country.code, operators), "a listed code fills no operators");
-        const auto first = std::find_if(list.countries().cbegin(), list.countries().cend(),
+        const auto first = std::find_if(records.cbegin(), records.cend(),
                                         [&](const GSMCountry &c) { return c.code == country.code; });
         FuzzSandbox::check(operators.size() == first->operators.size(), "the operators are not the first country's");
     }

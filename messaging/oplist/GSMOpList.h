@@ -2,8 +2,8 @@
 
 #include "messaging/oplist/GSMChoice.h"
 #include "messaging/oplist/GSMCountry.h"
+#include "messaging/oplist/GSMTable.h"
 
-#include <QDomElement>
 #include <QList>
 #include <QString>
 
@@ -17,16 +17,17 @@
 // of a country is an operator entry with "oname" and "code". Element names other than
 // "CountryList" are not looked at; child nodes that are not elements count like entries and
 // are skipped as entries without attributes. Declared numbers are read as a leading decimal
-// integer ("02" and "2 countries" are 2; no digits is 0). Attribute values are taken as
-// they are, never trimmed.
+// integer ("02" and "2 countries" are 2; no digits is 0). Attribute names match exactly (a
+// prefixed "x:code" is not "code"); attribute values are taken as they are, never trimmed.
 //
 // A file that is missing, unreadable, larger than kMaxFileSize, not well-formed, nested
 // deeper than XmlInputCheck allows, without a CountryList, without a number or with a
-// child count other than the declared one fails the load: the list is empty and not
-// loaded. Single entries with missing values, an operator count other than
+// child count other than the declared one, or whose list would take more memory than
+// GSMListReader allows, fails the load: the list is empty and not loaded. Single entries with missing values, an operator count other than
 // the declared one or no usable operator are left out, and the load still succeeds. Why
 // anything was refused is traced on the "vantiro.oplist" debug category only.
 //
+// The list is read in one pass into a packed table (GSMTable), never into a document tree.
 // Every load reads the file afresh, so a changed file is always seen; the parsed lists of
 // the last few files that loaded with every entry accepted are kept for the process, and a
 // file whose bytes equal one of them is not parsed again.
@@ -55,17 +56,13 @@ public:
 
     QString path() const { return m_path; }
     bool isLoaded() const { return m_loaded; }
-    const QList<GSMCountry> &countries() const { return m_countries; }
+    // The countries as records, each with its operators, in file order.
+    QList<GSMCountry> countries() const;
 
 private:
     bool read();
-    bool readCountryList(const QDomElement &countryList);
-    void readCountry(const QDomNode &entry);
-    // Traces why an entry was left out.
-    void reject(const QString &why);
 
     QString m_path;
     bool m_loaded = false;
-    bool m_allAccepted = true; // no entry was left out by the current read
-    QList<GSMCountry> m_countries;
+    GSMTable m_table;
 };

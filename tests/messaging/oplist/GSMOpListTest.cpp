@@ -84,6 +84,10 @@ const LoadCase kLoadCases[] = {
     {"values_as_written.xml", true, " Spaced = 44[O2 = 234 10];Trinidad & Tobago=TT[<bmobile>=374 12]", ""},
     {"all_skipped.xml", true, "", "Operator Count do not match for this country: Bad Count"},
     {"non_element_nodes.xml", true, "Denmark=DK[TDC=238 01]", "Name ='' and Code = '' and OpCount =''"},
+    {"prefixed_attributes.xml", true, "Kept=KP[Plain Op=3]",
+     "Not All attributes' values are available for this entry: Name ='Prefixed' and Code = '' and OpCount ='1'"},
+    {"prefixed_attributes.xml", true, "Kept=KP[Plain Op=3]",
+     "Missing attribute values for this sub entry: Name ='' and Code = '2'"},
     {"truncated.xml", false, "", "XML file Could'nt be loaded"},
     {"too_deep.xml", false, "", "XML file Could'nt be loaded"},
     {"too_many_attributes.xml", false, "", "XML file Could'nt be loaded"},
@@ -103,6 +107,35 @@ TEST(GSMOpListTest, LoadsByTheFileRules)
         EXPECT_TRUE(TraceCapture::text().contains(QString::fromUtf8(c.trace)))
             << c.file << ": " << TraceCapture::text().toStdString();
     }
+}
+
+TEST(GSMOpListTest, AListThatWouldOutgrowItsFileManyTimesFailsTheLoad)
+{
+    // Each three-byte reference brings a country with thirty operators.
+    const QByteArray country = "<c cname='A' code='B' opcount='30'>" + QByteArray("<o oname='a' code='1'/>").repeated(30) + "</c>";
+    const int references = 10000;
+    const QByteArray bytes = "<!DOCTYPE g [<!ENTITY e \"" + country + "\">]><g><CountryList number='"
+                             + QByteArray::number(references) + "'>" + QByteArray("&e;").repeated(references)
+                             + "</CountryList></g>";
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/gsm.xml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    TraceCapture trace;
+    GSMOpList list(path);
+    EXPECT_FALSE(list.Load());
+    EXPECT_TRUE(list.countries().isEmpty());
+    EXPECT_TRUE(TraceCapture::text().contains(QStringLiteral("times the size of the file"))) << TraceCapture::text().toStdString();
+
+    GSMOpList few(path);
+    QByteArray small = bytes;
+    small.replace("number='10000'", "number='3'").replace(QByteArray("&e;").repeated(references), "&e;&e;&e;");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(small);
+    file.close();
+    ASSERT_TRUE(few.Load()) << "references as such are read";
+    EXPECT_EQ(few.countries().size(), 3);
 }
 
 TEST(GSMOpListTest, TracesNothingOnANormalRun)

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,11 @@ namespace {
 const QString kGenerated = QStringLiteral(VANTIRO_STAGE_DIR "/gsm.xml");
 const QRegularExpression kNetworkId(QStringLiteral("^[0-9]{3} [0-9]{2,3}$"));
 
-const GSMCountry *country(const GSMOpList &list, const QString &code)
+std::optional<GSMCountry> country(const GSMOpList &list, const QString &code)
 {
-    const auto found = std::find_if(list.countries().cbegin(), list.countries().cend(),
-                                    [&](const GSMCountry &c) { return c.code == code; });
-    return found == list.countries().cend() ? nullptr : &*found;
+    const QList<GSMCountry> countries = list.countries();
+    const auto found = std::find_if(countries.cbegin(), countries.cend(), [&](const GSMCountry &c) { return c.code == code; });
+    return found == countries.cend() ? std::nullopt : std::optional(*found);
 }
 
 QStringList codesOf(const GSMCountry &country)
@@ -48,21 +49,22 @@ TEST_F(GeneratedGsmXmlTest, DeclaresTheCountsItHolds)
     QDomDocument document;
     ASSERT_TRUE(document.setContent(&file));
     const QDomElement countryList = document.documentElement().firstChildElement(QStringLiteral("CountryList"));
-    EXPECT_EQ(countryList.attribute(QStringLiteral("number")).toInt(), m_list.countries().size())
+    const QList<GSMCountry> countries = m_list.countries();
+    EXPECT_EQ(countryList.attribute(QStringLiteral("number")).toInt(), countries.size())
         << "every country entry is accepted";
     int index = 0;
     for (QDomElement entry = countryList.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement(), ++index) {
-        ASSERT_LT(index, m_list.countries().size());
-        EXPECT_EQ(entry.attribute(QStringLiteral("opcount")).toInt(), m_list.countries()[index].operators.size())
+        ASSERT_LT(index, countries.size());
+        EXPECT_EQ(entry.attribute(QStringLiteral("opcount")).toInt(), countries[index].operators.size())
             << entry.attribute(QStringLiteral("cname")).toStdString() << ": every operator entry is accepted";
     }
-    EXPECT_GT(m_list.countries().size(), 100);
+    EXPECT_GT(countries.size(), 100);
 }
 
 TEST_F(GeneratedGsmXmlTest, PakistanKeepsTheCodesTheSendJobKnows)
 {
-    const GSMCountry *pakistan = country(m_list, QStringLiteral("Pakistan"));
-    ASSERT_NE(pakistan, nullptr);
+    const std::optional<GSMCountry> pakistan = country(m_list, QStringLiteral("Pakistan"));
+    ASSERT_TRUE(pakistan);
     EXPECT_EQ(pakistan->name, QStringLiteral("Pakistan"));
     const QStringList codes = codesOf(*pakistan);
     EXPECT_TRUE(codes.contains(QStringLiteral("Mobilink"))) << codes.join(u'|').toStdString();
@@ -76,8 +78,8 @@ TEST_F(GeneratedGsmXmlTest, PakistanKeepsTheCodesTheSendJobKnows)
 
 TEST_F(GeneratedGsmXmlTest, UnitedKingdomOperatorsCarryTheirNetworkIds)
 {
-    const GSMCountry *uk = country(m_list, QStringLiteral("GB"));
-    ASSERT_NE(uk, nullptr);
+    const std::optional<GSMCountry> uk = country(m_list, QStringLiteral("GB"));
+    ASSERT_TRUE(uk);
     EXPECT_EQ(uk->name, QStringLiteral("United Kingdom"));
     const QStringList codes = codesOf(*uk);
     EXPECT_TRUE(codes.contains(QStringLiteral("234 15"))) << codes.join(u'|').toStdString();
