@@ -2,6 +2,7 @@
 
 #include "tools/kannel/KannelSetup.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -19,8 +20,9 @@ public:
     KannelBoxes(const KannelBoxes &) = delete;
     KannelBoxes &operator=(const KannelBoxes &) = delete;
 
-    // Starts both boxes; false with the reason (and the end of the box's log) in `error`
-    // when Kannel is not installed, a box ends early or does not answer in time.
+    // Starts both boxes, on free ports where the setup leaves a port 0 (setup() then tells
+    // which); false with the reason (and the end of the box's log) in `error` when Kannel is
+    // not installed, a box ends early or does not answer in time.
     bool start(QString *error);
     void stopSmsbox();
     void stopBearerbox();
@@ -28,17 +30,25 @@ public:
     bool bearerboxRunning() const;
     bool smsboxRunning() const;
 
+    // The last lines of both boxes' logs, for a report of what went wrong.
+    QString logTails() const;
+
     // "http://127.0.0.1:<sendsms port>/cgi-bin/sendsms"
     QString sendsmsUrl() const;
     const KannelSetup &setup() const { return m_setup; }
 
-    // A port on 127.0.0.1 nothing listens on now.
-    static quint16 freePort();
     // The box's program from the package, or an empty string when it is not installed.
     static QString program(const QString &name);
 
 private:
-    bool startBox(std::unique_ptr<QProcess> &process, const QString &name, quint16 port, QString *error);
+    // Ports on 127.0.0.1 nothing listens on now, all different.
+    static QList<quint16> freePorts(int count);
+    bool startOnce(QString *error);
+    // Starts the box and waits until its port answers the probe as this Kannel (and not
+    // another program that holds the same port) would.
+    bool startBox(std::unique_ptr<QProcess> &process, const QString &name, quint16 port, const QByteArray &probe,
+                  QString *error);
+    bool waitForSmsboxConnection(const QByteArray &statusTarget, QString *error);
     QString logTail(const QString &name) const;
     static void stopProcess(std::unique_ptr<QProcess> &process);
 

@@ -108,10 +108,7 @@ int main(int argc, char **argv)
 
     KannelSetup setup;
     setup.folder = folder.path();
-    setup.adminPort = KannelBoxes::freePort();
-    setup.smsboxPort = KannelBoxes::freePort();
-    setup.sendsmsPort = port == 0 ? KannelBoxes::freePort() : quint16(port);
-    setup.smscPort = KannelBoxes::freePort();
+    setup.sendsmsPort = quint16(port);
     setup.adminPassword = randomSecret();
     setup.smscUrl = sink.url();
     setup.smscUser = QStringLiteral("centre");

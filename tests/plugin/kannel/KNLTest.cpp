@@ -91,6 +91,9 @@ public:
                               + "</KNL></plugins></CONFIG>\n");
     }
 
+    // Why a send failed: the plug-in's reason and what Kannel logged.
+    std::string why() { return (m_plugin.GetLastError() + QLatin1Char('\n') + m_kannel.boxes().logTails()).toStdString(); }
+
     // The messages that reached the centre once `count` have come.
     QList<SmscMessage> arrived(int count)
     {
@@ -136,7 +139,7 @@ TEST_F(KNLTest, LogoAndPictureReachTheCentreAsTheOctetsRelportPosts)
         const QList<QPair<QByteArray, QByteArray>> expected = relportParts(m);
         ASSERT_FALSE(expected.isEmpty());
         const qsizetype before = m_kannel.sink().messages().size();
-        ASSERT_TRUE(send(m_plugin, m)) << m_plugin.GetLastError().toStdString();
+        ASSERT_TRUE(send(m_plugin, m)) << why();
         const QList<SmscMessage> all = arrived(int(before + expected.size()));
         const QList<SmscMessage> got = all.mid(before);
         ASSERT_EQ(got.size(), expected.size());
@@ -157,7 +160,7 @@ TEST_F(KNLTest, LogoAndPictureReachTheCentreAsTheOctetsRelportPosts)
 
 TEST_F(KNLTest, PictureArrivesInAllItsPartsUnderOneReference)
 {
-    ASSERT_TRUE(send(m_plugin, picture())) << m_plugin.GetLastError().toStdString();
+    ASSERT_TRUE(send(m_plugin, picture())) << why();
     const QList<SmscMessage> parts = arrived(3);
     ASSERT_EQ(parts.size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -187,7 +190,7 @@ TEST_F(KNLTest, TextsGoInTheirCodingAndArriveWhole)
     qsizetype seen = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(send(m_plugin, text(c.text, c.unicode))) << m_plugin.GetLastError().toStdString();
+        ASSERT_TRUE(send(m_plugin, text(c.text, c.unicode))) << why();
         const int parts = c.text.size() > 160 ? 3 : 1;
         const QList<SmscMessage> got = arrived(int(seen + parts)).mid(seen);
         seen += got.size();
@@ -238,7 +241,7 @@ TEST_F(KNLTest, EachRefusalHasItsOwnWordsAndTheNextSendSucceeds)
         const QString error = m_plugin.GetLastError();
         EXPECT_NE(error.indexOf(QLatin1String(c.words)), -1) << error.toStdString();
         c.mend(*this);
-        EXPECT_TRUE(send(m_plugin, logo())) << m_plugin.GetLastError().toStdString();
+        EXPECT_TRUE(send(m_plugin, logo())) << why();
     }
 }
 
@@ -253,10 +256,10 @@ TEST_F(KNLTest, AKannelThatDoesNotAnswerEndsTheSendWithinTheDeadline)
     EXPECT_FALSE(send(m_plugin, logo()));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_NE(m_plugin.GetLastError().indexOf(QStringLiteral("did not answer within 700 ms")), -1)
-        << m_plugin.GetLastError().toStdString();
+        << why();
     qunsetenv("SMS_COMAPI_TIMEOUT_MS");
     writeAccount(QString::fromLatin1(PrivateKannel::kPassword));
-    EXPECT_TRUE(send(m_plugin, logo())) << m_plugin.GetLastError().toStdString();
+    EXPECT_TRUE(send(m_plugin, logo())) << why();
 }
 
 TEST_F(KNLTest, TheLogNamesEachStepAndNeverThePassword)
