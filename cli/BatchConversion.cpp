@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/FileConversion.h"
 #include "editor/import/PictureFile.h"
+#include "platform/files/AtomicBatch.h"
 
 #include <QThread>
 
@@ -21,10 +22,11 @@ bool BatchConversion::run(const QStringList &inputs, const QStringList &outputs,
     std::atomic<bool> allWritten = true;
     std::mutex printing;
     qsizetype finished = 0;
+    AtomicBatch written;
 
     const auto work = [&] {
         for (qsizetype i = next++; i < total; i = next++) {
-            const QString error = FileConversion::run(inputs[i], outputs[i], request);
+            const QString error = FileConversion::run(inputs[i], outputs[i], request, &written);
             const std::lock_guard lock(printing);
             ++finished;
             if (!error.isEmpty()) {
@@ -45,5 +47,10 @@ bool BatchConversion::run(const QStringList &inputs, const QStringList &outputs,
     work();
     for (std::thread &worker : workers)
         worker.join();
+    // One flush to disk for every file, before any takes its place.
+    for (const AtomicBatch::Failure &failure : written.commit()) {
+        allWritten = false;
+        CommandLine::fail(QStringLiteral("%1: the file cannot be written: %2").arg(failure.path, failure.reason));
+    }
     return allWritten;
 }

@@ -188,14 +188,16 @@ QString takeLogoFile(const QString &input, const FormatResult &read, const Conve
 
 } // namespace
 
-QString FileConversion::run(const QString &input, const QString &output, const ConversionRequest &request)
+QString FileConversion::run(const QString &input, const QString &output, const ConversionRequest &request,
+                            AtomicBatch *batch)
 {
     const LibraryMessages messages;
-    const QString error = convert(input, output, request);
+    const QString error = convert(input, output, request, batch);
     return error.isEmpty() ? error : messages.appendedTo(error);
 }
 
-QString FileConversion::convert(const QString &input, const QString &output, const ConversionRequest &request)
+QString FileConversion::convert(const QString &input, const QString &output, const ConversionRequest &request,
+                                AtomicBatch *batch)
 {
     if (!LogoFileFormats::formatOf(output))
         return QStringLiteral("%1: the extension names no logo or picture file format").arg(output);
@@ -224,6 +226,6 @@ QString FileConversion::convert(const QString &input, const QString &output, con
         document.invert();
     if (request.network)
         network = request.network;
-    const QString written = LogoFileFormats::writeFile(output, document.currentGrid(), network);
+    const QString written = LogoFileFormats::writeFile(output, document.currentGrid(), network, batch);
     return written.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(output, written);
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class AtomicBatch;
+
 // The conversion of one file into a logo or picture file, in the format of the output's
 // extension. The input is either a logo file of any format, whose grid is carried over, or a
 // picture, converted by the editor's own conversion exactly as Open Image, the kind switch,
@@ -17,9 +19,11 @@ class FileConversion
 public:
     // Writes output from input as asked; the reason when nothing was written, empty on
     // success, with what the image libraries said about the file. An output that exists is
-    // replaced only by a complete file.
-    static QString run(const QString &input, const QString &output, const ConversionRequest &request);
+    // replaced only by a complete file; with a batch, when the batch is committed.
+    static QString run(const QString &input, const QString &output, const ConversionRequest &request,
+                       AtomicBatch *batch = nullptr);
 
 private:
-    static QString convert(const QString &input, const QString &output, const ConversionRequest &request);
+    static QString convert(const QString &input, const QString &output, const ConversionRequest &request,
+                           AtomicBatch *batch);
 };

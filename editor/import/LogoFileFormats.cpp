@@ -9,6 +9,7 @@
 #include "editor/import/PngFormat.h"
 #include "bitmap/formats/WirelessBitmapFormat.h"
 #include "editor/model/LogoFile.h"
+#include "platform/files/AtomicBatch.h"
 #include "platform/files/AtomicFile.h"
 
 #include <QFile>
@@ -58,13 +59,6 @@ FormatResult readOwn(const QString &path, ImageKind kind)
     return FormatResult::read(grid);
 }
 
-QString writeOwn(const QString &path, const PixelGrid &grid, ImageKind kind)
-{
-    if (grid.kind() != kind)
-        return QStringLiteral("a %1 file holds a %1, not a %2").arg(kindName(kind), kindName(grid.kind()));
-    const LogoFile::SaveResult saved = LogoFile::save(path, grid);
-    return saved.written ? QString() : QStringLiteral("the file cannot be written: %1").arg(saved.error);
-}
 
 // The whole content of a regular file of at most the maximum size.
 std::optional<QByteArray> readBytes(const QString &path, QString *error)
@@ -127,19 +121,33 @@ FormatResult LogoFileFormats::readFile(const QString &path)
     return read(*format, *bytes);
 }
 
-QString LogoFileFormats::writeFile(const QString &path, const PixelGrid &grid, std::optional<NetworkCode> network)
+QString LogoFileFormats::writeFile(const QString &path, const PixelGrid &grid, std::optional<NetworkCode> network,
+                                   AtomicBatch *batch)
 {
-    const std::optional<Format> format = formatOf(path);
-    if (!format)
-        return QStringLiteral("the file's extension names no logo file format");
-    if (isOwn(*format))
-        return writeOwn(path, grid, kindOfOwn(*format));
     QString error;
-    const std::optional<QByteArray> bytes = encode(*format, grid, network, &error);
+    const std::optional<QByteArray> bytes = encodeFile(path, grid, network, &error);
     if (!bytes)
         return error;
-    const QString failure = AtomicFile::write(path, *bytes);
+    const QString failure = batch ? batch->add(path, *bytes) : AtomicFile::write(path, *bytes);
     return failure.isEmpty() ? QString() : QStringLiteral("the file cannot be written: %1").arg(failure);
+}
+
+std::optional<QByteArray> LogoFileFormats::encodeFile(const QString &path, const PixelGrid &grid,
+                                                      std::optional<NetworkCode> network, QString *error)
+{
+    const std::optional<Format> format = formatOf(path);
+    if (!format) {
+        *error = QStringLiteral("the file's extension names no logo file format");
+        return std::nullopt;
+    }
+    if (!isOwn(*format))
+        return encode(*format, grid, network, error);
+    const ImageKind kind = kindOfOwn(*format);
+    if (grid.kind() != kind) {
+        *error = QStringLiteral("a %1 file holds a %1, not a %2").arg(kindName(kind), kindName(grid.kind()));
+        return std::nullopt;
+    }
+    return BitString::fromGrid(grid).toLatin1();
 }
 
 FormatResult LogoFileFormats::read(Format format, QByteArrayView bytes)

@@ -11,6 +11,8 @@
 // Every logo file format the system reads and writes, chosen by the file's extension (any
 // case): our own ".vtl" (logo) and ".vtp" (picture), and ".otb", ".nol", ".ngg", ".nlm",
 // ".bmp", ".wbmp" and ".png".
+class AtomicBatch;
+
 class LogoFileFormats
 {
 public:
@@ -32,9 +34,13 @@ public:
     // file atomically as AtomicFile does (links, FIFOs, devices and folders are refused);
     // returns the reason when nothing was written (empty on success). An
     // operator logo file needs a valid network code, ".vtl" takes only logos and ".vtp"
-    // only pictures; the other formats ignore network.
+    // only pictures; the other formats ignore network. With a batch the file is added to it
+    // and takes its place when the batch is committed.
     static QString writeFile(const QString &path, const PixelGrid &grid,
-                             std::optional<NetworkCode> network = std::nullopt);
+                             std::optional<NetworkCode> network = std::nullopt, AtomicBatch *batch = nullptr);
+    // The bytes writeFile() writes to path, or the reason it cannot.
+    static std::optional<QByteArray> encodeFile(const QString &path, const PixelGrid &grid,
+                                                std::optional<NetworkCode> network, QString *error);
 
     // The readers of the formats that are not our own, on a file's bytes.
     static FormatResult read(Format format, QByteArrayView bytes);

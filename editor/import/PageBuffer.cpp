@@ -44,9 +44,9 @@ bool PageBuffer::open(QIODevice &device)
 
 bool PageBuffer::fill(const void *end) const
 {
-    const qsizetype upTo = end ? qsizetype(static_cast<const uchar *>(end) - m_pages) : m_bytes.size();
-    while (m_device && m_filled < std::min(upTo, m_bytes.size())) {
-        const qint64 got = m_device->read(reinterpret_cast<char *>(m_pages) + m_filled, m_bytes.size() - m_filled);
+    const qsizetype upTo = std::min(end ? qsizetype(static_cast<const uchar *>(end) - m_pages) : m_bytes.size(), m_bytes.size());
+    while (m_device && m_filled < upTo) {
+        const qint64 got = m_device->read(reinterpret_cast<char *>(m_pages) + m_filled, upTo - m_filled);
         if (got <= 0)
             return got == 0;
         m_filled += qsizetype(got);

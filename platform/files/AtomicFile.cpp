@@ -73,8 +73,9 @@ int createSibling(const QString &path, mode_t mode, QByteArray *name)
     return -1;
 }
 
-// 0 when every byte reached the file and the file the disk, else the errno of the failure.
-int writeOut(int fd, QByteArrayView bytes)
+// 0 when every byte reached the file (and, with sync, the file the disk), else the errno of
+// the failure.
+int writeOut(int fd, QByteArrayView bytes, bool sync)
 {
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
@@ -85,9 +86,26 @@ int writeOut(int fd, QByteArrayView bytes)
         done += written;
     }
     // File systems that cannot sync (EINVAL) hold nothing unwritten to report.
-    if (::fsync(fd) != 0 && errno != EINVAL)
+    if (sync && ::fsync(fd) != 0 && errno != EINVAL)
         return errno;
     return 0;
+}
+
+// Writes bytes to a new file beside path, synced to disk when asked; the errno of a failure,
+// after which nothing is left beside path.
+int writeBeside(const QString &path, QByteArrayView bytes, std::optional<mode_t> newFileMode, bool sync,
+                const Target &target, QByteArray *sibling)
+{
+    const int fd = createSibling(path, 0666, sibling);
+    if (fd < 0)
+        return errno;
+    const std::optional<mode_t> mode = target.exists ? target.info.st_mode & 0777 : newFileMode;
+    int error = mode && ::fchmod(fd, *mode) != 0 ? errno : writeOut(fd, bytes, sync);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(sibling->constData());
+    return error;
 }
 
 } // namespace
@@ -102,19 +120,26 @@ QString AtomicFile::write(const QString &path, QByteArrayView bytes, std::option
     const Target target = inspect(path);
     if (!target.refusal.isEmpty())
         return target.refusal;
-    QByteArray sibling;
-    const int fd = createSibling(path, 0666, &sibling);
-    if (fd < 0)
-        return qt_error_string(errno);
-    const std::optional<mode_t> mode = target.exists ? target.info.st_mode & 0777 : newFileMode;
-    int error = mode && ::fchmod(fd, *mode) != 0 ? errno : writeOut(fd, bytes);
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(sibling.constData(), QFile::encodeName(path).constData()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(sibling.constData());
-        return qt_error_string(error);
-    }
-    return {};
+    Staged staged{path, {}};
+    const int error = writeBeside(path, bytes, newFileMode, true, target, &staged.sibling);
+    return error != 0 ? qt_error_string(error) : putInPlace(staged);
+}
+
+QString AtomicFile::stage(const QString &path, QByteArrayView bytes, Staged *staged, std::optional<mode_t> newFileMode)
+{
+    const Target target = inspect(path);
+    if (!target.refusal.isEmpty())
+        return target.refusal;
+    staged->path = path;
+    const int error = writeBeside(path, bytes, newFileMode, false, target, &staged->sibling);
+    return error != 0 ? qt_error_string(error) : QString();
+}
+
+QString AtomicFile::putInPlace(const Staged &staged)
+{
+    if (::rename(staged.sibling.constData(), QFile::encodeName(staged.path).constData()) == 0)
+        return {};
+    const int error = errno;
+    ::unlink(staged.sibling.constData());
+    return qt_error_string(error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -27,4 +28,17 @@ public:
 
     // Creates or replaces path with bytes. Returns why nothing was written, empty on success.
     static QString write(const QString &path, QByteArrayView bytes, std::optional<mode_t> newFileMode = std::nullopt);
+
+    // A new file written in full beside its target, not yet flushed to disk nor in place.
+    struct Staged {
+        QString path;
+        QByteArray sibling; // the new file's own name
+    };
+    // The first half of write() without the flush to disk, for writers that flush many files
+    // at once: on success staged names the new file. Returns why nothing was written.
+    static QString stage(const QString &path, QByteArrayView bytes, Staged *staged,
+                         std::optional<mode_t> newFileMode = std::nullopt);
+    // The second half: renames the staged file over its target, which the caller has made
+    // durable first. Returns why it could not, after which the staged file is gone.
+    static QString putInPlace(const Staged &staged);
 };
