@@ -32,8 +32,10 @@ bool userMayReplace(const QString &path)
 
 QString ConfigFileLocation::userCopyOf(const QString &path)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Corvisk/VirtualStore")
-           + QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty())
+        return {};
+    return folder + QStringLiteral("/Corvisk/VirtualStore") + QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 ConfigFileLocation ConfigFileLocation::of(const QString &path)
@@ -41,12 +43,12 @@ ConfigFileLocation ConfigFileLocation::of(const QString &path)
     ConfigFileLocation location;
     location.m_readPath = path;
     location.m_writePath = path;
-    if (path.isEmpty() || userMayReplace(path))
+    const QString copy = userCopyOf(path);
+    if (path.isEmpty() || copy.isEmpty() || userMayReplace(path))
         return location;
-    location.m_userCopy = true;
-    location.m_writePath = userCopyOf(path);
-    const QFileInfo copy(location.m_writePath);
-    if (copy.exists() || copy.isSymLink())
+    location.m_writePath = copy;
+    const QFileInfo copyInfo(copy);
+    if (copyInfo.exists() || copyInfo.isSymLink())
         location.m_readPath = location.m_writePath;
     return location;
 }
