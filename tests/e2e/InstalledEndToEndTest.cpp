@@ -16,6 +16,7 @@
 #include "platform/process/WaitingProcessLauncher.h"
 #include "tests/e2e/InstalledTree.h"
 #include "tests/editor/window/WindowHarness.h"
+#include "tests/support/FileModeProbe.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/wizard/WizardCloser.h"
 #include "wizard/AccountSettingsDlg.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 
 using namespace CommandId;
@@ -363,30 +365,28 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
 // its owner only, and so is the machine's registration of it.
 TEST(InstalledEndToEndTest, TheTreeHasItsModesWhateverTheUmask)
 {
-    const mode_t previous = ::umask(0);
-    const InstalledTree tree;
-    ::umask(previous);
+    std::optional<InstalledTree> installing;
+    {
+        const FileModeProbe::Umask open(0);
+        installing.emplace();
+    }
+    const InstalledTree &tree = *installing;
     ASSERT_TRUE(tree.installed()) << tree.installOutput().constData();
     const QString root = QFileInfo(tree.configPath()).path();
-    auto modeOf = [](const QString &path) {
-        struct stat info {};
-        ::lstat(QFile::encodeName(path).constData(), &info);
-        return info.st_mode & 07777;
-    };
     QStringList wrong;
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const mode_t mode = modeOf(path);
+        const mode_t mode = FileModeProbe::of(path);
         const bool program = it.fileInfo().isFile() && (mode & S_IXUSR);
         if (mode != (it.fileInfo().isDir() || program ? 0755u : 0644u))
             wrong << QStringLiteral("%1 %2").arg(path).arg(mode, 0, 8);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(modeOf(tree.configPath()), 0644u);
-    EXPECT_EQ(modeOf(root + QStringLiteral("/Data")), 0755u);
+    EXPECT_EQ(FileModeProbe::of(tree.configPath()), 0644u);
+    EXPECT_EQ(FileModeProbe::of(root + QStringLiteral("/Data")), 0755u);
     const QString store = TestEnvironment::machineConfigDir() + QStringLiteral("/Corvisk/Tamsel.ini");
-    EXPECT_EQ(modeOf(store), 0644u);
-    EXPECT_EQ(modeOf(QFileInfo(store).path()), 0755u);
+    EXPECT_EQ(FileModeProbe::of(store), 0644u);
+    EXPECT_EQ(FileModeProbe::of(QFileInfo(store).path()), 0755u);
 }

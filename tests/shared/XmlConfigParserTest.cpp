@@ -5,6 +5,7 @@
 #include "tests/platform/sync/LockProbe.h"
 #include "tests/shared/ConfigFixtures.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/FileModeProbe.h"
 #include "tests/support/UnprivilegedRun.h"
 
 #include <QDir>
@@ -46,12 +47,6 @@ QStringList childNames(const QDomElement &element)
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         names << child.nodeName();
     return names;
-}
-
-mode_t modeOf(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 bool configLockHeld()
@@ -677,8 +672,8 @@ TEST(XmlConfigParserTest, ReadOnlyFileIsNotReplaced)
         EXPECT_EQ(parser->filePath(), copy);
         EXPECT_TRUE(parser->Close()) << parser->errorString().toStdString();
         EXPECT_EQ(readBytes(path), installed);
-        EXPECT_EQ(modeOf(copy), 0600u);
-        EXPECT_EQ(modeOf(QFileInfo(copy).path()), 0700u);
+        EXPECT_EQ(FileModeProbe::of(copy), 0600u);
+        EXPECT_EQ(FileModeProbe::of(QFileInfo(copy).path()), 0700u);
         for (const Variant variant : {Variant::MainProgram, Variant::Wizard, Variant::Plugin}) {
             parser = load(path, variant);
             EXPECT_EQ(parser->GetUserEntry(), QStringLiteral("Mine")) << "read from the copy";
@@ -754,12 +749,11 @@ TEST(XmlConfigParserTest, AFileAnotherUserCouldHavePlantedIsNotUsed)
 
 TEST(XmlConfigParserTest, ANewFileIsPrivateWhateverTheUmask)
 {
-    const mode_t previous = ::umask(0);
+    const FileModeProbe::Umask open(0);
     const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
     auto parser = load(path);
     EXPECT_TRUE(parser->Close());
-    ::umask(previous);
-    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(FileModeProbe::of(path), 0600u);
 }
 
 TEST(XmlConfigParserTest, PluginCopyNeverWritesOrLocks)

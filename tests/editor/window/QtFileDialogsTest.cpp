@@ -1,5 +1,6 @@
 #include "editor/window/QtFileDialogs.h"
 
+#include "tests/support/FileModeProbe.h"
 #include "tests/support/RecordingDialogRunner.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -9,9 +10,6 @@
 #include <QSettings>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -92,15 +90,12 @@ TEST(QtFileDialogsTest, TheSettingsFileIsPrivateWhateverTheUmask)
     PickingRunner user;
     QtFileDialogs dialogs(user.runner);
     user.pick = logo;
-    const mode_t previous = ::umask(0);
-    dialogs.openFileName(nullptr, kLogos);
-    ::umask(previous);
-    auto modeOf = [](const QString &path) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-    };
-    EXPECT_EQ(modeOf(QFileInfo(file).path()), 0700u) << file.toStdString();
-    EXPECT_EQ(modeOf(file), 0600u);
+    {
+        const FileModeProbe::Umask open(0);
+        dialogs.openFileName(nullptr, kLogos);
+    }
+    EXPECT_EQ(FileModeProbe::of(QFileInfo(file).path()), 0700u) << file.toStdString();
+    EXPECT_EQ(FileModeProbe::of(file), 0600u);
 }
 
 TEST(QtFileDialogsTest, FiltersBecomeQtFilters)

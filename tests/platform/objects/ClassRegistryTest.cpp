@@ -1,6 +1,7 @@
 #include "platform/objects/ClassRegistry.h"
 
 #include "tests/platform/objects/ObjectsTestTree.h"
+#include "tests/support/RefusalLog.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -123,11 +124,7 @@ TEST(ClassRegistryTest, ALibraryAnotherUserCouldHavePlantedIsSkipped)
         {"another user's library", "Plugins/CKL/lib.so", 0755, true},
         {"another user's folder", "Plugins", 0755, true},
     };
-    QStringList warnings;
-    static QStringList *collected = nullptr;
-    collected = &warnings;
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { collected->append(text); });
+    RefusalLog log;
     for (const auto &c : cases) {
         if (c.otherOwner && ::geteuid() != 0)
             continue;
@@ -138,10 +135,10 @@ TEST(ClassRegistryTest, ALibraryAnotherUserCouldHavePlantedIsSkipped)
         ASSERT_TRUE(ClassRegistry(dir).find(QStringLiteral("Vantiro.Test.Calls")).has_value()) << c.what;
         const QByteArray changed = QFile::encodeName(QDir(dir).absoluteFilePath(QString::fromLatin1(c.changed)));
         ASSERT_EQ(c.otherOwner ? ::chown(changed.constData(), 65534, 65534) : ::chmod(changed.constData(), c.mode), 0);
-        warnings.clear();
+        log.clear();
         EXPECT_FALSE(ClassRegistry(dir).find(QStringLiteral("Vantiro.Test.Calls")).has_value()) << c.what;
-        ASSERT_EQ(warnings.size(), 1) << c.what;
-        EXPECT_TRUE(warnings.first().contains(dir + QStringLiteral("/Plugins/CKL/lib.so"))) << warnings.first().toStdString();
+        ASSERT_EQ(log.messages().size(), 1) << c.what;
+        EXPECT_TRUE(log.messages().first().contains(dir + QStringLiteral("/Plugins/CKL/lib.so")))
+            << log.messages().first().toStdString();
     }
-    qInstallMessageHandler(previous);
 }

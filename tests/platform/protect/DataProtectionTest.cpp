@@ -1,5 +1,7 @@
 #include "platform/protect/DataProtection.h"
 
+#include "tests/support/FileModeProbe.h"
+#include "tests/support/RefusalLog.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -35,12 +37,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     file.write(bytes);
-}
-
-QStringList &collectedWarnings()
-{
-    static QStringList warnings;
-    return warnings;
 }
 
 mode_t modeOf(const QString &path)
@@ -209,26 +205,23 @@ TEST(DataProtectionTest, KeyFileOthersCanWriteIsRefused)
     const QString stored = protectOrFail(QStringLiteral("secret"));
     for (const mode_t mode : {mode_t(0660), mode_t(0606), mode_t(0622)}) {
         ASSERT_EQ(::chmod(QFile::encodeName(keyFile).constData(), mode), 0);
-        QStringList &warnings = collectedWarnings();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &text) { collectedWarnings().append(text); });
-        warnings.clear();
+        const RefusalLog log;
         QString plain;
         EXPECT_FALSE(DataProtection::unprotect(stored, &plain)) << mode;
         QString again;
         EXPECT_FALSE(DataProtection::protect(QStringLiteral("secret"), &again)) << mode;
-        qInstallMessageHandler(previous);
-        ASSERT_FALSE(warnings.isEmpty()) << mode;
-        EXPECT_TRUE(warnings.first().contains(keyFile)) << warnings.first().toStdString();
+        ASSERT_FALSE(log.messages().isEmpty()) << mode;
+        EXPECT_TRUE(log.messages().first().contains(keyFile)) << log.messages().first().toStdString();
         EXPECT_EQ(modeOf(keyFile), mode);
     }
 }
 
 TEST(DataProtectionTest, KeyFolderIsPrivateWhateverTheUmask)
 {
-    const mode_t previous = ::umask(0);
-    protectOrFail(QStringLiteral("a"));
-    ::umask(previous);
+    {
+        const FileModeProbe::Umask open(0);
+        protectOrFail(QStringLiteral("a"));
+    }
     EXPECT_EQ(modeOf(QFileInfo(DataProtection::keyFilePath()).path()), 0700u);
     EXPECT_EQ(modeOf(DataProtection::keyFilePath()), 0600u);
 }

@@ -1,6 +1,8 @@
 #include "platform/registry/RegistryKey.h"
 
 #include "tests/support/FullDisk.h"
+#include "tests/support/FileModeProbe.h"
+#include "tests/support/RefusalLog.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -47,35 +49,6 @@ RegistryKey::Status query(const QString &name, QString *value, qsizetype buffer 
 {
     return RegistryKey::createMachineKey(kKey).queryString(name, value, buffer);
 }
-
-QStringList &warnings()
-{
-    static QStringList messages;
-    return messages;
-}
-
-// Collects the warnings given while it lives.
-struct WarningLog {
-    QtMessageHandler previous;
-    WarningLog() : previous(qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-        warnings().append(text);
-    })) { warnings().clear(); }
-    ~WarningLog() { qInstallMessageHandler(previous); }
-};
-
-mode_t modeOf(const QString &path)
-{
-    struct stat info {};
-    ::lstat(QFile::encodeName(path).constData(), &info);
-    return info.st_mode & 07777;
-}
-
-// Sets the umask while it lives.
-struct Umask {
-    mode_t previous;
-    explicit Umask(mode_t mask) : previous(::umask(mask)) {}
-    ~Umask() { ::umask(previous); }
-};
 
 } // namespace
 
@@ -256,12 +229,12 @@ TEST(RegistryKeyTest, AStoreAnotherUserCouldHavePlantedIsNotRead)
         QDir().mkpath(QFileInfo(userStore()).path());
         QFile::remove(userStore());
         c.plant(userStore());
-        const WarningLog log;
+        const RefusalLog log;
         QString value;
         EXPECT_EQ(query(QStringLiteral("Path"), &value), RegistryKey::Status::Ok) << c.what;
         EXPECT_EQ(value, QStringLiteral("/machine")) << c.what;
-        ASSERT_FALSE(warnings().isEmpty()) << c.what;
-        EXPECT_TRUE(warnings().first().contains(userStore())) << c.what << ": " << warnings().first().toStdString();
+        ASSERT_FALSE(log.messages().isEmpty()) << c.what;
+        EXPECT_TRUE(log.messages().first().contains(userStore())) << c.what << ": " << log.messages().first().toStdString();
         EXPECT_NE(RegistryKey::createMachineKey(kKey).setString(QStringLiteral("Path"), QStringLiteral("/x"),
                                                                 RegistryKey::Store::PerUser),
                   RegistryKey::Status::Ok) << c.what << ": a refused store is not written either";
@@ -271,13 +244,13 @@ TEST(RegistryKeyTest, AStoreAnotherUserCouldHavePlantedIsNotRead)
 // Whatever the umask, a user's store is the user's alone and the machine's is read by all.
 TEST(RegistryKeyTest, StoresAreCreatedWithTheirOwnModes)
 {
-    const Umask open(0);
+    const FileModeProbe::Umask open(0);
     const RegistryKey key = RegistryKey::createMachineKey(kKey);
     ASSERT_EQ(key.setString(QStringLiteral("Path"), QStringLiteral("/opt/v")), RegistryKey::Status::Ok);
     ASSERT_EQ(key.setString(QStringLiteral("Path"), QStringLiteral("/home/v"), RegistryKey::Store::PerUser),
               RegistryKey::Status::Ok);
-    EXPECT_EQ(modeOf(QFileInfo(machineStore()).path()), 0755u);
-    EXPECT_EQ(modeOf(machineStore()), 0644u);
-    EXPECT_EQ(modeOf(QFileInfo(userStore()).path()), 0700u);
-    EXPECT_EQ(modeOf(userStore()), 0600u);
+    EXPECT_EQ(FileModeProbe::of(QFileInfo(machineStore()).path()), 0755u);
+    EXPECT_EQ(FileModeProbe::of(machineStore()), 0644u);
+    EXPECT_EQ(FileModeProbe::of(QFileInfo(userStore()).path()), 0700u);
+    EXPECT_EQ(FileModeProbe::of(userStore()), 0600u);
 }

@@ -2,6 +2,7 @@
 #include "platform/sync/NamedMutexLocker.h"
 
 #include "tests/platform/sync/LockProbe.h"
+#include "tests/support/FileModeProbe.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -234,15 +235,13 @@ TEST(NamedMutexTest, FoldersMadeForThePrivateLockFolderArePrivateWhateverTheUmas
     const QString made = TestEnvironment::makeTempDir() + QStringLiteral("/made");
     qunsetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_CACHE_HOME", QFile::encodeName(made + QStringLiteral("/cache")));
-    const mode_t previous = ::umask(0);
-    NamedMutex mutex(QStringLiteral("Umask"));
-    EXPECT_TRUE(mutex.lock());
-    ::umask(previous);
+    {
+        const FileModeProbe::Umask open(0);
+        NamedMutex mutex(QStringLiteral("Umask"));
+        EXPECT_TRUE(mutex.lock());
+    }
     qputenv("XDG_RUNTIME_DIR", runtime);
     qputenv("XDG_CACHE_HOME", cache);
-    for (const QString &folder : {made, made + QStringLiteral("/cache"), made + QStringLiteral("/cache/vantiro-locks")}) {
-        struct stat info {};
-        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();
-        EXPECT_EQ(info.st_mode & 07777, 0700u) << folder.toStdString();
-    }
+    for (const QString &folder : {made, made + QStringLiteral("/cache"), made + QStringLiteral("/cache/vantiro-locks")})
+        EXPECT_EQ(FileModeProbe::of(folder), 0700u) << folder.toStdString();
 }
