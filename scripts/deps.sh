@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev libqt6sql6-sqlite
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libjpeg-turbo-progs libjpeg62-turbo-dev
+  libjpeg-turbo-progs libjpeg62-turbo-dev libwebp-dev
   gammu netpbm
   mobile-broadband-provider-info iso-codes
   fonts-dejavu-core

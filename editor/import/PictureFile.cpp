@@ -5,6 +5,7 @@
 #include "editor/import/JpegDecoder.h"
 #include "editor/import/MulDiv.h"
 #include "editor/import/PageBuffer.h"
+#include "editor/import/WebpDecoder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ constexpr int kScreenDpi = 96;
 constexpr int kWidthDivisor = 2550;
 constexpr int kHeightDivisor = 2100;
 constexpr int kBytesPerPixel = 4;
-constexpr qint64 kJpegMagicBytes = 3;
+constexpr qint64 kMagicBytes = 12;
 
 std::atomic<int> s_decodeThreads = std::max(1, QThread::idealThreadCount());
 
@@ -63,8 +64,14 @@ void PictureFile::setDecodeThreads(int threads)
 
 LoadResult PictureFile::decode(QFile &file, const Stamp &stamp)
 {
-    if (JpegDecoder::isJpeg(file.peek(kJpegMagicBytes)))
+    const QByteArray head = file.peek(kMagicBytes);
+    if (JpegDecoder::isJpeg(head))
         return decodeJpeg(file, stamp);
+    if (WebpDecoder::isWebp(head)) {
+        if (const std::optional<LoadResult> result = decodeWebp(file, stamp))
+            return *result;
+        file.seek(0);
+    }
     QImageReader reader(&file);
     const QSize declared = reader.size();
     DecodeBudget::Reservation reservation;
@@ -105,6 +112,26 @@ LoadResult PictureFile::decodeJpeg(QFile &file, const Stamp &stamp)
         return LoadResult::Status::NotDecoded;
     keep(std::move(image), declared, stamp);
     return decoder.cutShort() ? LoadResult::Status::CutShort : LoadResult::Status::Loaded;
+}
+
+std::optional<LoadResult> PictureFile::decodeWebp(QFile &file, const Stamp &stamp)
+{
+    PageBuffer bytes;
+    if (!bytes.open(file))
+        return LoadResult::Status::LowOnResources;
+    WebpDecoder decoder(bytes);
+    if (!decoder.readHeader())
+        return std::nullopt;
+    const QSize declared = decoder.size();
+    const QSize target = reducedSize(declared) != declared ? reducedSize(declared) : QSize();
+    const DecodeBudget::Reservation reservation = DecodeBudget::shared().reserve(decoder.decodeBytes(target));
+    if (!reservation.granted())
+        return LoadResult::Status::LowOnResources;
+    QImage image = decoder.decode(target);
+    if (image.isNull())
+        return LoadResult::Status::NotDecoded;
+    keep(std::move(image), declared, stamp);
+    return LoadResult::Status::Loaded;
 }
 
 void PictureFile::keep(QImage image, QSize full, const Stamp &stamp)

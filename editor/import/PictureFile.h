@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class DrawingRaster;
 class QFile;
 
@@ -80,6 +82,9 @@ private:
 
     LoadResult decode(QFile &file, const Stamp &stamp);
     LoadResult decodeJpeg(QFile &file, const Stamp &stamp);
+    // A still WebP picture decoded straight to its kept size; nothing for one the platform's
+    // reader is left to decode (an animation).
+    std::optional<LoadResult> decodeWebp(QFile &file, const Stamp &stamp);
     // Keeps image, reduced to the kept size, as the picture of stamp's file of size full.
     void keep(QImage image, QSize full, const Stamp &stamp);
 

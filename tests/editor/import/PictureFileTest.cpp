@@ -273,6 +273,8 @@ TEST(PictureFileTest, LargePicturesAreKeptJustLargeEnoughForTheBiggestTarget)
         {"small.jpg", {120, 90}, {120, 90}},
         {"big.gif", {400, 300}, {231, 181}},
         {"big.bmp", {300, 100}, {231, 100}},
+        {"big.webp", {2400, 1600}, {231, 181}},
+        {"small.webp", {120, 90}, {120, 90}},
     };
     for (const auto &c : cases) {
         const QString path = savePicture(solid(c.pixels, QColor(40, 80, 160)), QLatin1String(c.name));
@@ -283,5 +285,25 @@ TEST(PictureFileTest, LargePicturesAreKeptJustLargeEnoughForTheBiggestTarget)
         const quint32 colour = drawnColour(picture);
         EXPECT_NEAR(int(colour & 0xFF), 40, 3) << c.name;
         EXPECT_NEAR(int((colour >> 16) & 0xFF), 160, 3) << c.name;
+    }
+}
+
+TEST(PictureFileTest, TransparentPartsOfAWebpLeaveTheSurfaceAsItWas)
+{
+    for (const QSize size : {QSize(60, 20), QSize(900, 300)}) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = size.width() / 2; x < size.width(); ++x)
+                image.setPixel(x, y, qRgb(255, 0, 0));
+        const QString path = QDir(TestEnvironment::makeTempDir()).filePath(QStringLiteral("half.webp"));
+        ASSERT_TRUE(image.save(path, "WEBP", 100)); // lossless
+        PictureFile picture;
+        ASSERT_TRUE(picture.load(path).ok()) << size.width();
+        DrawingRaster raster(QSize(64, 64));
+        raster.fill(QRect(0, 0, 64, 64), kBlue);
+        picture.render(raster, QRect(0, 0, 60, 20));
+        EXPECT_EQ(raster.pixel(10, 10), kBlue) << size.width();
+        EXPECT_EQ(raster.pixel(50, 10), kRed) << size.width();
     }
 }
