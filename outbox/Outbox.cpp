@@ -229,19 +229,21 @@ int Outbox::markInterrupted()
 
 int Outbox::resend(qint64 messageId)
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("UPDATE part SET state = 'queued', updated = ?, error = '' WHERE state IN ('unknown', 'failed')"
-                                 " AND recipient_id IN (SELECT id FROM recipient WHERE message_id = ?)"));
-    query.addBindValue(now());
-    query.addBindValue(messageId);
-    return query.exec() ? query.numRowsAffected() : 0;
+    return moveMessage(messageId, {PartState::Unknown, PartState::Failed}, PartState::Queued);
 }
 
 int Outbox::cancel(qint64 messageId)
 {
+    return moveMessage(messageId, {PartState::Queued}, PartState::Cancelled);
+}
+
+int Outbox::moveMessage(qint64 messageId, const QList<PartState> &from, PartState to)
+{
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("UPDATE part SET state = 'cancelled', updated = ? WHERE state = 'queued'"
-                                 " AND recipient_id IN (SELECT id FROM recipient WHERE message_id = ?)"));
+    query.prepare(QStringLiteral("UPDATE part SET state = ?, updated = ?, error = '' WHERE state IN (%1)"
+                                 " AND recipient_id IN (SELECT id FROM recipient WHERE message_id = ?)")
+                      .arg(placeholders(from)));
+    query.addBindValue(PartStates::name(to));
     query.addBindValue(now());
     query.addBindValue(messageId);
     return query.exec() ? query.numRowsAffected() : 0;

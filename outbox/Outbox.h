@@ -69,6 +69,9 @@ public:
 private:
     bool move(qint64 partId, const QList<PartState> &from, PartState to, const QString &gatewayId,
               const QString &reason, bool claiming);
+    // Every part of the message in one of `from` goes to `to` (its error cleared); the
+    // number moved.
+    int moveMessage(qint64 messageId, const QList<PartState> &from, PartState to);
     bool exec(const QString &statement);
     void readRecipients(OutboxEntry &entry);
 

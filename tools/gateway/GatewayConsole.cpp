@@ -1,5 +1,8 @@
 #include "tools/gateway/GatewayConsole.h"
 
+#include <cstdio>
+#include <mutex>
+
 namespace {
 
 QString kindName(GatewayDelivery::Kind kind)
@@ -42,4 +45,12 @@ QString GatewayConsole::deliveryText(const GatewayDelivery &delivery)
     for (const QString &row : delivery.image)
         text += QStringLiteral("\n  ") + row;
     return text;
+}
+
+void GatewayConsole::print(const QString &text)
+{
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
 }

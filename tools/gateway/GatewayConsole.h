@@ -15,4 +15,6 @@ public:
     // A message as a handset shows it: kind, sender and recipients, then the text and, for
     // logos and pictures, the image drawn with '#' and '.', one line per row.
     static QString deliveryText(const GatewayDelivery &delivery);
+    // Writes one line to standard output at once; lines from several threads never mix.
+    static void print(const QString &text);
 };

@@ -10,21 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <cstdio>
-#include <mutex>
-
-namespace {
-
-void print(const QString &text)
-{
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
-    std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -47,39 +32,39 @@ int main(int argc, char **argv)
     SandboxGateway gateway;
     QString error;
     if (parser.isSet(setupOption) && !SandboxSetup::loadFile(parser.value(setupOption), gateway, &error)) {
-        print(error);
+        GatewayConsole::print(error);
         return 2;
     }
     for (const QString &rule : parser.values(faultOption)) {
         if (!SandboxSetup::applyFault(rule, gateway, &error)) {
-            print(error);
+            GatewayConsole::print(error);
             return 2;
         }
     }
     QFile record(parser.value(recordOption));
     if (parser.isSet(recordOption) && !record.open(QIODevice::Append | QIODevice::Text)) {
-        print(QStringLiteral("%1: %2").arg(record.fileName(), record.errorString()));
+        GatewayConsole::print(QStringLiteral("%1: %2").arg(record.fileName(), record.errorString()));
         return 2;
     }
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
     if (!portOk || port > 65535) {
-        print(QStringLiteral("Not a port number: %1").arg(parser.value(portOption)));
+        GatewayConsole::print(QStringLiteral("Not a port number: %1").arg(parser.value(portOption)));
         return 2;
     }
     gateway.setRequestObserver([&record](const GatewayRequest &request) {
         const QString line = GatewayConsole::requestLine(request);
-        print(line);
+        GatewayConsole::print(line);
         if (record.isOpen()) {
             record.write(line.toUtf8() + '\n');
             record.flush();
         }
     });
-    gateway.setDeliveryObserver([](const GatewayDelivery &delivery) { print(GatewayConsole::deliveryText(delivery)); });
+    gateway.setDeliveryObserver([](const GatewayDelivery &delivery) { GatewayConsole::print(GatewayConsole::deliveryText(delivery)); });
     if (!gateway.listen(quint16(port), &error)) {
-        print(QStringLiteral("Cannot listen on 127.0.0.1:%1: %2").arg(port).arg(error));
+        GatewayConsole::print(QStringLiteral("Cannot listen on 127.0.0.1:%1: %2").arg(port).arg(error));
         return 1;
     }
-    print(QStringLiteral("Sandbox gateway listening at %1 (set SMS_COMAPI_BASE_URL to this address)").arg(gateway.baseUrl()));
+    GatewayConsole::print(QStringLiteral("Sandbox gateway listening at %1 (set SMS_COMAPI_BASE_URL to this address)").arg(gateway.baseUrl()));
     return app.exec();
 }

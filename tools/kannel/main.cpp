@@ -16,21 +16,11 @@
 #include <QTimer>
 
 #include <csignal>
-#include <cstdio>
-#include <mutex>
 #include <unistd.h>
 
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
-
-void print(const QString &text)
-{
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
-    std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
 
 void onSignal(int)
 {
@@ -80,31 +70,31 @@ int main(int argc, char **argv)
     QString error;
     QString password;
     if (!parser.isSet(passwordOption)) {
-        print(QStringLiteral("--password-file is required"));
+        GatewayConsole::print(QStringLiteral("--password-file is required"));
         return 2;
     }
     if (!readPassword(parser.value(passwordOption), &password, &error)) {
-        print(error);
+        GatewayConsole::print(error);
         return 2;
     }
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
     if (!portOk || port > 65535) {
-        print(QStringLiteral("Not a port number: %1").arg(parser.value(portOption)));
+        GatewayConsole::print(QStringLiteral("Not a port number: %1").arg(parser.value(portOption)));
         return 2;
     }
     if (KannelBoxes::program(QStringLiteral("bearerbox")).isEmpty()) {
-        print(QStringLiteral("Kannel is not installed: apt-get install kannel"));
+        GatewayConsole::print(QStringLiteral("Kannel is not installed: apt-get install kannel"));
         return 1;
     }
 
     QTemporaryDir folder;
     KannelSmscSink sink(QStringLiteral("centre"), randomSecret());
     if (!folder.isValid() || !sink.listen(0, &error)) {
-        print(QStringLiteral("Cannot set up the SMS centre: %1").arg(error.isEmpty() ? folder.errorString() : error));
+        GatewayConsole::print(QStringLiteral("Cannot set up the SMS centre: %1").arg(error.isEmpty() ? folder.errorString() : error));
         return 1;
     }
-    sink.setDeliveryObserver([](const GatewayDelivery &delivery) { print(GatewayConsole::deliveryText(delivery)); });
+    sink.setDeliveryObserver([](const GatewayDelivery &delivery) { GatewayConsole::print(GatewayConsole::deliveryText(delivery)); });
 
     KannelSetup setup;
     setup.folder = folder.path();
@@ -116,7 +106,7 @@ int main(int argc, char **argv)
     setup.sendsmsUsers = {{parser.value(userOption), password}};
     KannelBoxes boxes(setup);
     if (!boxes.start(&error)) {
-        print(error);
+        GatewayConsole::print(error);
         return 1;
     }
 
@@ -129,12 +119,12 @@ int main(int argc, char **argv)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &app, [&] {
         if (!boxes.bearerboxRunning() || !boxes.smsboxRunning()) {
-            print(QStringLiteral("A Kannel box has ended; stopping."));
+            GatewayConsole::print(QStringLiteral("A Kannel box has ended; stopping."));
             app.exit(1);
         }
     });
     watch.start(1000);
 
-    print(QStringLiteral("Kannel sendsms at %1 (user %2)").arg(boxes.sendsmsUrl(), parser.value(userOption)));
+    GatewayConsole::print(QStringLiteral("Kannel sendsms at %1 (user %2)").arg(boxes.sendsmsUrl(), parser.value(userOption)));
     return app.exec();
 }

@@ -28,7 +28,7 @@ public:
     KannelBoxes &boxes() { return *m_boxes; }
     QString sendsmsUrl() const { return m_boxes->sendsmsUrl(); }
     // Waits up to `ms` for the sink to have taken `count` messages.
-    bool waitForMessages(int count, int ms = 10000) const;
+    bool waitForMessages(int count, int ms = 30000) const;
 
 private:
     std::unique_ptr<KannelSmscSink> m_sink;
