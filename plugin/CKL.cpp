@@ -215,7 +215,7 @@ bool CCKL::createGateway()
 bool CCKL::configureGatewayProxy()
 {
     const SmsComponent::ProxyMode mode = m_useProxy ? SmsComponent::ProxyMode::HttpProxy : SmsComponent::ProxyMode::Direct;
-    const QString result = callGateway(QStringLiteral("ConfigureProxy"), {qint32(mode), m_proxyName, m_proxyPort});
+    const QString result = m_gateway.configureProxy(mode, m_proxyName, m_proxyPort);
     if (!SmsComponent::succeeded(result)) {
         log(QStringLiteral("CKL:ConfiguringProxy failed  -- Error = ") + escaped(result));
         recordGatewayFailure();

@@ -3,14 +3,16 @@
 // and waits for it; the account stored through the wizard's dialog is what the send dialog
 // then shows, and its Send reaches the fake gateway through the installed plug-in.
 
+#include "gateway/SendSequence.h"
 #include "messaging/dialogs/SendTextDlg.h"
-#include "platform/objects/ObjectServices.h"
 #include "platform/process/WaitingProcessLauncher.h"
+#include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 #include "tests/support/RecordingDialogRunner.h"
 #include "tests/support/RecordingProcessLauncher.h"
 #include "tests/support/RecordingResponder.h"
 #include "tests/support/RecordingUrlOpener.h"
+#include "tests/support/SendNotes.h"
 #include "tests/support/gateway/FakeGateway.h"
 #include "tests/wizard/WizardCloser.h"
 #include "tests/wizard/WizardInstallation.h"
@@ -36,23 +38,17 @@ const QString kStagedWizard = QStringLiteral(VANTIRO_STAGE_DIR "/Plugins/CKL/cli
 constexpr int kPollMs = 20;
 constexpr int kGiveUpMs = 30000;
 
-// What the send job does with a record, on the calling thread: the installed plug-in
-// created by name, its proxy armed, the message submitted.
+// What the send job does with a record, on the calling thread: the send sequence with the
+// proxy switched off.
 class PluginJobStarter : public SendJobStarter
 {
 public:
     void start(const CSendMsgData &data, CMsgBoxDlg &) override
     {
-        DispatchObject plugin;
-        ASSERT_FALSE(ObjectStatus::failed(ObjectServices(GetInstallPath()).create(QStringLiteral("Plugins.CKL"), plugin)));
-        QVariant result;
-        ASSERT_FALSE(ObjectStatus::failed(plugin.call(QStringLiteral("InitProxy"),
-                                                      {false, QString(), QString(), QString(), QString()}, &result)));
-        ASSERT_FALSE(ObjectStatus::failed(plugin.call(
-            QStringLiteral("SendSMSMessage"),
-            {data.recipients, 1, data.sender, 1, 40, data.payload, 0, 0, QString(), QString(), QString(), QString()},
-            &result)));
-        sent << result.toBool();
+        SendSequence sequence(ConfigNames::kPluginCode, GetInstallPath());
+        sequence.setProxy({false, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")});
+        SendNotes notes;
+        sent << sequence.run(PluginMessage::fromRecord(data), notes);
     }
     QList<bool> sent;
 };
