@@ -170,6 +170,9 @@ TEST(PictureFileTest, AnUnreadableFileIsReportedAsUnreadable)
 
 TEST(PictureFileTest, AFileThatCannotBeOpenedSaysWhy)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' own checks need descriptors while none are left";
+#endif
     const QString path = save(solid(QSize(4, 4), Qt::red), QStringLiteral("fine.bmp"));
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
