@@ -125,3 +125,27 @@ Result<void> GatewayConfig::storeProxy(const QString &type, const ProxySettings 
         return Result<void>::failure(notStored(m_path, parser));
     return Result<void>::success();
 }
+
+SendConfig GatewayConfig::readSendSettings(const QString &code) const
+{
+    XmlConfigParser parser(XmlConfigParser::Variant::Plugin);
+    parser.Init();
+    parser.Load(m_path);
+    SendConfig settings;
+    if (parser.isUnreadable())
+        settings.problem = parser.errorString();
+    settings.sender = parser.GetUserEntry();
+    QString caption;
+    if (parser.IsPluginConfigured(code) && parser.GetAccountCaption(code, caption))
+        settings.accountCaption = caption;
+    return settings;
+}
+
+void GatewayConfig::storeSender(const QString &sender) const
+{
+    XmlConfigParser parser(XmlConfigParser::Variant::MainProgram);
+    parser.Init();
+    if (parser.Load(m_path))
+        parser.SetUserEntry(sender);
+    parser.Close();
+}

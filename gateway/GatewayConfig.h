@@ -3,6 +3,7 @@
 #include "bitmap/Result.h"
 #include "gateway/ConfigProxy.h"
 #include "gateway/GatewayAccountData.h"
+#include "gateway/SendConfig.h"
 
 #include <QString>
 
@@ -29,6 +30,13 @@ public:
     // and cannot be used.
     Result<GatewayAccountData> readAccount(const QString &code) const;
 
+    // The sender and the account caption of the plug-in code for a sending dialog.
+    SendConfig readSendSettings(const QString &code) const;
+
+    // Changes the stored sender's name where the document has a user element with a name
+    // attribute (nothing is created); the document is written back in any case, as the
+    // sending dialogs' cycle on Send does.
+    void storeSender(const QString &sender) const;
     // Stores the account below the plug-in's element code, creating the element.
     Result<void> storeAccount(const QString &code, const GatewayAccountData &account) const;
     // Stores the proxy section: the type ("No", "IE" or "Custom") and the host, port, user

@@ -1,8 +1,8 @@
 #include "messaging/dialogs/SendConfigCycle.h"
 
+#include "gateway/GatewayConfig.h"
 #include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
-#include "shared/XmlConfigParser.h"
 
 using ConfigNames::kPluginCode;
 
@@ -17,31 +17,20 @@ QString SendConfigCycle::configPath()
 SendSettings SendConfigCycle::read(const QString &path)
 {
     SendSettings settings;
-    XmlConfigParser parser;
-    if (path.isEmpty() || !parser.Init())
+    if (path.isEmpty())
         return settings;
-    if (!parser.Load(path)) {
-        settings.outcome = SendSettings::Outcome::NotLoaded;
-        parser.Close();
-        return settings;
-    }
+    const SendConfig read = GatewayConfig(path).readSendSettings(kPluginCode);
     settings.outcome = SendSettings::Outcome::Loaded;
-    settings.unreadable = parser.isUnreadable();
-    settings.error = parser.errorString();
-    settings.sender = parser.GetUserEntry();
-    QString caption;
-    settings.carrierConfigured = parser.IsPluginConfigured(kPluginCode) && parser.GetAccountCaption(kPluginCode, caption);
-    settings.carrier = settings.carrierConfigured ? caption : kConfigurePrompt;
-    parser.Close();
+    settings.unreadable = !read.problem.isEmpty();
+    settings.error = read.problem;
+    settings.sender = read.sender;
+    settings.carrierConfigured = read.accountConfigured();
+    settings.carrier = settings.carrierConfigured ? read.accountCaption : kConfigurePrompt;
     return settings;
 }
 
 void SendConfigCycle::storeSender(const QString &path, const QString &sender)
 {
-    XmlConfigParser parser;
-    if (path.isEmpty() || !parser.Init())
-        return;
-    if (parser.Load(path))
-        parser.SetUserEntry(sender);
-    parser.Close();
+    if (!path.isEmpty())
+        GatewayConfig(path).storeSender(sender);
 }

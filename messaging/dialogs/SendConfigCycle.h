@@ -7,7 +7,6 @@ struct SendSettings
 {
     enum class Outcome {
         NotStarted, // no configuration path: nothing was read, keep every value
-        NotLoaded,  // the document could not be loaded: the carrier counts as not configured
         Loaded,     // sender, carrier and carrierConfigured below hold
     };
 
@@ -20,8 +19,9 @@ struct SendSettings
     QString error;
 };
 
-// The sending dialogs' short cycles on Config.xml: reading the sender and the gateway
-// account of plug-in "CKL", and storing the sender's name. Widget-free.
+// The sending dialogs' use of Config.xml through the gateway part's typed cycles: reading
+// the sender and the gateway account of plug-in "CKL", and storing the sender's name.
+// Widget-free.
 class SendConfigCycle
 {
 public:
@@ -32,8 +32,7 @@ public:
     // directory cannot be found.
     static QString configPath();
 
-    // One cycle on path: the sender and the account, then Close (which writes nothing to
-    // an unreadable file).
+    // One read-only cycle on path: the sender and the account.
     static SendSettings read(const QString &path);
 
     // One cycle on path that changes the stored sender's name where the document has a

@@ -59,9 +59,6 @@ void CSendMsgDlgBase::applySettings(const SendSettings &settings, bool takeSende
     switch (settings.outcome) {
     case SendSettings::Outcome::NotStarted:
         return;
-    case SendSettings::Outcome::NotLoaded:
-        m_carrierConfigured = false;
-        return;
     case SendSettings::Outcome::Loaded:
         if (takeSender)
             m_sender = settings.sender;
