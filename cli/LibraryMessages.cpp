@@ -62,7 +62,14 @@ LibraryMessages::LibraryMessages()
 
 LibraryMessages::~LibraryMessages()
 {
-    t_capture = m_outer;
+    stop();
+}
+
+void LibraryMessages::stop()
+{
+    if (m_active)
+        t_capture = m_outer;
+    m_active = false;
 }
 
 bool LibraryMessages::keep(const char *bytes, qsizetype size)

@@ -17,6 +17,9 @@ public:
 
     LibraryMessages();
     ~LibraryMessages();
+    // Ends the capture before the object goes (the text stays); the program's own lines
+    // on standard error must not be written while a capture lives.
+    void stop();
     LibraryMessages(const LibraryMessages &) = delete;
     LibraryMessages &operator=(const LibraryMessages &) = delete;
 
@@ -32,4 +35,5 @@ public:
 private:
     QByteArray m_bytes;
     LibraryMessages *m_outer = nullptr;
+    bool m_active = true;
 };

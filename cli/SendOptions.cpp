@@ -1,6 +1,7 @@
 #include "cli/SendOptions.h"
 
 #include "bitmap/BitString.h"
+#include "cli/LibraryMessages.h"
 #include "editor/import/LogoFileFormats.h"
 #include "messaging/RecipientCheck.h"
 
@@ -55,9 +56,11 @@ QString SendOptions::readImage(const QCommandLineParser &parser, PluginMessage &
     if (logo && parser.isSet(m_text))
         return QStringLiteral("an operator logo carries no text; --text goes with --picture");
     const QString path = parser.value(logo ? m_logo : m_picture);
+    LibraryMessages messages;
     const FormatResult read = LogoFileFormats::readFile(path);
+    messages.stop();
     if (!read.ok())
-        return QStringLiteral("%1: %2").arg(path, read.error);
+        return messages.appendedTo(QStringLiteral("%1: %2").arg(path, read.error));
     const ImageKind kind = logo ? ImageKind::Logo : ImageKind::Picture;
     if (read.kind() != kind)
         return QStringLiteral("%1 holds %2").arg(path, kind == ImageKind::Logo ? QStringLiteral("a picture, not a logo")

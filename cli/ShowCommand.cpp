@@ -1,6 +1,7 @@
 #include "cli/ShowCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/LibraryMessages.h"
 #include "editor/import/LogoFileFormats.h"
 
 namespace {
@@ -26,9 +27,11 @@ int ShowCommand::run(const QStringList &arguments)
     if (files.size() != 1)
         return CommandLine::fail(QStringLiteral("vantiro show: give one file to show"));
 
+    LibraryMessages messages;
     const FormatResult read = LogoFileFormats::readFile(files.first());
+    messages.stop();
     if (!read.ok())
-        return CommandLine::fail(QStringLiteral("%1: %2").arg(files.first(), read.error));
+        return CommandLine::fail(messages.appendedTo(QStringLiteral("%1: %2").arg(files.first(), read.error)));
     CommandLine::say(kindLine(read.grid));
     if (read.network)
         CommandLine::say(QStringLiteral("Network code: MCC %1, MNC %2")

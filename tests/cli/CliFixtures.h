@@ -4,6 +4,7 @@
 #include "bitmap/PixelGrid.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -37,6 +38,20 @@ inline QString writeBytes(const QString &folder, const QString &name, const QByt
     EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
     return path;
+}
+
+// A PNG whose image data stops after its first bytes, so that libpng fails on it.
+inline QByteArray truncatedPng(QSize size = QSize(64, 64))
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 0xFF));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.left(png.indexOf("IDAT") + 10) + png.right(12); // then IEND
 }
 
 // Our own logo or picture file of the pattern: the header and one '1' or '0' per cell.

@@ -8,7 +8,6 @@
 #include "tests/editor/import/PictureFixtures.h"
 #include "tests/support/FullDisk.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QFile>
@@ -72,20 +71,6 @@ QByteArray tiffWithUnknownTag(bool complete)
     }
     le(0, 4);
     return tiff + (complete ? pixels : QByteArray());
-}
-
-// A PNG whose image data stops after its first bytes.
-QByteArray truncatedPng()
-{
-    QImage image(64, 64, QImage::Format_RGB32);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 0xFF));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png.left(png.indexOf("IDAT") + 60) + png.right(12); // then IEND
 }
 
 } // namespace

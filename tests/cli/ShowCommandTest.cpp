@@ -72,6 +72,8 @@ TEST(ShowCommandTest, UnreadableFilesAreRefusedInOneLine)
         {{writeBytes(folder, QStringLiteral("short.vtl"), QByteArray(40, '1'))}, "short.vtl"},
         {{writeBytes(folder, QStringLiteral("cut.nol"), operatorLogoBytes(234, 15))}, "cut.nol"},
         {{writeBytes(folder, QStringLiteral("notes.txt"), QByteArray("x"))}, "notes.txt"},
+        // What the decoder library says joins the line.
+        {{writeBytes(folder, QStringLiteral("cut.png"), truncatedPng(QSize(16, 8)))}, "libpng error"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.reason);
