@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/colours/ProgramColours.h"
+
 #include <QImage>
 #include <QLatin1StringView>
 #include <QString>
@@ -32,7 +34,7 @@ public:
     static constexpr QLatin1StringView kProgId{"VUELTRA.VueltraCtrl.1"};
     static constexpr QLatin1StringView kClassId{"{2CFB2615-B849-4DA3-B38F-0210A6CC4168}"};
     // Background and off pixels (red 62, green 124, blue 132); on pixels are black.
-    static constexpr QRgb kBackground = 0xFF3E7C84;
+    static constexpr QRgb kBackground = ProgramColours::rgb(ProgramColours::kBackground);
     static constexpr QRgb kOn = 0xFF000000;
 
     explicit CVueltraCtrl(QWidget *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "resources/DialogColours.h"
 
+#include "resources/colours/ProgramColours.h"
+
 #include <QGuiApplication>
 
 QColor DialogColours::fromColourRef(quint32 colourRef)
@@ -10,8 +12,8 @@ QColor DialogColours::fromColourRef(quint32 colourRef)
 QPalette DialogColours::palette(const QPalette &base)
 {
     QPalette result = base;
-    const QColor background = fromColourRef(kBackground);
-    const QColor text = fromColourRef(kText);
+    const QColor background = fromColourRef(ProgramColours::kBackground);
+    const QColor text = fromColourRef(ProgramColours::kText);
     result.setColor(QPalette::All, QPalette::Window, background);
     result.setColor(QPalette::All, QPalette::WindowText, text);
     result.setColor(QPalette::Disabled, QPalette::WindowText, QColor(200, 214, 216));

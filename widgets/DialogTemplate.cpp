@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr QLatin1StringView kObjectNamePrefix{"control"};
+
 bool has(const ControlEntry &control, quint32 style)
 {
     return (control.styles & style) != 0;
@@ -152,7 +154,7 @@ bool CDialogTemplate::build(QWidget *host, const DialogLayout &layout)
         widget->setGeometry(DialogUnits::toPixels(units));
         widget->setEnabled(!has(control, ControlStyle::Disabled));
         widget->setVisible(!has(control, ControlStyle::Hidden));
-        widget->setObjectName(QStringLiteral("control%1").arg(control.id));
+        widget->setObjectName(objectName(control.id));
         DialogKeyboard::watch(widget);
         if (control.id > 0)
             m_controls.insert(control.id, widget);
@@ -228,4 +230,21 @@ QFont CDialogTemplate::dialogFont()
     QFont font(QStringLiteral("Sans Serif"), 8);
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+QString CDialogTemplate::objectName(int id)
+{
+    return QString(kObjectNamePrefix) + QString::number(id);
+}
+
+int CDialogTemplate::idOf(const QWidget *widget)
+{
+    if (!widget)
+        return 0;
+    const QString name = widget->objectName();
+    if (!name.startsWith(kObjectNamePrefix))
+        return 0;
+    bool ok = false;
+    const int id = QStringView(name).mid(kObjectNamePrefix.size()).toInt(&ok);
+    return ok ? id : 0;
 }

@@ -33,6 +33,14 @@ public:
 
     QString errorString() const { return m_error; }
 
+    // The object name of the control with this id ("control" and the id), which tests and
+    // the keyboard handling find controls by; controls a dialog makes outside its template
+    // take theirs from here too.
+    static QString objectName(int id);
+
+    // The id in a control's object name, or 0 when widget is null or named otherwise.
+    static int idOf(const QWidget *widget);
+
     // The font of every template: "MS Sans Serif" 8 point mapped to the desktop's
     // sans-serif at the same size.
     static QFont dialogFont();

@@ -1,8 +1,8 @@
 #include "wizard/AboutPluginDlg.h"
 
+#include "resources/ButtonSkin.h"
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
-#include "wizard/WizardButtons.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -37,6 +37,6 @@ CAboutPluginDlg::CAboutPluginDlg(QWidget *parent)
 {
     m_template.build(this, aboutLayout());
     m_template.control<QLabel>(kIconId)->setPixmap(Artwork::icon(ArtworkIds::kIconWizard131).pixmap(32, 32));
-    WizardButtons::skin(m_template, {kOkId});
+    ButtonSkin::apply(m_template, {kOkId});
     connect(m_template.control<QAbstractButton>(kOkId), &QAbstractButton::clicked, this, &QDialog::accept);
 }

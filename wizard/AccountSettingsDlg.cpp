@@ -1,5 +1,6 @@
 #include "wizard/AccountSettingsDlg.h"
 
+#include "resources/ButtonSkin.h"
 #include "gateway/GatewayAccess.h"
 #include "gateway/GatewayConfig.h"
 #include "resources/Artwork.h"
@@ -11,7 +12,6 @@
 #include "widgets/ModalDialogRunner.h"
 #include "wizard/AboutPluginDlg.h"
 #include "wizard/CreditsPage.h"
-#include "wizard/WizardButtons.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -107,7 +107,7 @@ CAccountSettingsDlg::CAccountSettingsDlg(const Seams &seams, QWidget *parent)
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_aboutAction, &QAction::triggered, this, &CAccountSettingsDlg::onAbout);
 
-    WizardButtons::skin(m_template, {kBalanceId, kVoucherId, kCreditsId, kUnloadId, kProxyId, kOkId, kCancelId});
+    ButtonSkin::apply(m_template, {kBalanceId, kVoucherId, kCreditsId, kUnloadId, kProxyId, kOkId, kCancelId});
     const auto onClick = [this](int id, void (CAccountSettingsDlg::*handler)()) {
         connect(m_template.control<QAbstractButton>(id), &QAbstractButton::clicked, this, handler);
     };

@@ -1,9 +1,9 @@
 #include "wizard/ProxySettingsDlg.h"
 
+#include "resources/ButtonSkin.h"
 #include "gateway/GatewayConfig.h"
 #include "shared/InstallPath.h"
 #include "wizard/DesktopProxySetting.h"
-#include "wizard/WizardButtons.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -75,7 +75,7 @@ CProxySettingsDlg::CProxySettingsDlg(const QString &configPath, QWidget *parent)
     , m_msgBox(this, MsgBoxLayout::Wizard)
 {
     m_template.build(this, proxyLayout());
-    WizardButtons::skin(m_template, {kOkId, kCancelId});
+    ButtonSkin::apply(m_template, {kOkId, kCancelId});
     connect(box(kNoProxyId), &QAbstractButton::clicked, this, &CProxySettingsDlg::onNoProxyClicked);
     connect(box(kCustomId), &QAbstractButton::clicked, this, &CProxySettingsDlg::onCustomClicked);
     connect(box(kSystemId), &QAbstractButton::clicked, this, &CProxySettingsDlg::onSystemClicked);

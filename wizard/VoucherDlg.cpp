@@ -1,7 +1,7 @@
 #include "wizard/VoucherDlg.h"
 
+#include "resources/ButtonSkin.h"
 #include "wizard/VoucherRedeemer.h"
-#include "wizard/WizardButtons.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -52,7 +52,7 @@ CVoucherDlg::CVoucherDlg(VoucherRedeemer &redeemer, QWidget *parent)
         if (i < 3)
             connect(box, &QLineEdit::textChanged, this, [this, i] { onPartEdited(i); });
     }
-    WizardButtons::skin(m_template, {kSubmitId, kCancelId});
+    ButtonSkin::apply(m_template, {kSubmitId, kCancelId});
     connect(m_template.control<QAbstractButton>(kSubmitId), &QAbstractButton::clicked, this, &CVoucherDlg::onSubmit);
     connect(m_template.control<QAbstractButton>(kCancelId), &QAbstractButton::clicked, this, &QDialog::reject);
 }

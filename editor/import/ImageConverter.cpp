@@ -3,6 +3,7 @@
 #include "editor/import/DrawingRaster.h"
 #include "editor/import/GreyThreshold.h"
 #include "bitmap/PixelGrid.h"
+#include "resources/colours/ProgramColours.h"
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ QList<QPoint> ImageConverter::framePoints()
 
 void ImageConverter::clearSourceArea()
 {
-    m_raster.fill(kSourceArea, Background);
+    m_raster.fill(kSourceArea, ProgramColours::kBackground);
 }
 
 void ImageConverter::drawFrame()
@@ -101,7 +102,7 @@ LoadResult ImageConverter::openImage(const QString &path, PixelGrid &logo)
     if (!displayed.result.ok())
         return displayed.result;
     m_path = path;
-    m_raster.fill(thumbnailRect(ImageKind::Picture), Background);
+    m_raster.fill(thumbnailRect(ImageKind::Picture), ProgramColours::kBackground);
     clearSourceArea();
     drawFrame();
     layOutView(displayed.pixels);
@@ -124,7 +125,7 @@ void ImageConverter::closeImage()
     m_open = false;
     clearSourceArea();
     drawFrame();
-    m_raster.fill(thumbnailRect(ImageKind::Picture), Background);
+    m_raster.fill(thumbnailRect(ImageKind::Picture), ProgramColours::kBackground);
     m_clipMode = false;
     m_fullInUse = false;
     m_clipFrame = QRect();
@@ -150,7 +151,7 @@ LoadResult ImageConverter::convertComplete(PixelGrid &grid, int threshold)
 LoadResult ImageConverter::convertForKind(PixelGrid &grid)
 {
     if (grid.kind() == ImageKind::Logo)
-        m_raster.fill(thumbnailRect(ImageKind::Picture), Background);
+        m_raster.fill(thumbnailRect(ImageKind::Picture), ProgramColours::kBackground);
     if (!m_open) {
         grid.fill(PixelGrid::OffColour);
         return LoadResult::Status::Loaded;
@@ -214,7 +215,7 @@ bool ImageConverter::pointerMoved(QPoint point, const QImage &clipFrame)
     if (!over && m_clipFrame.isEmpty())
         return false;
     if (!m_clipFrame.isEmpty()) {
-        m_raster.fill(m_clipFrame, Background);
+        m_raster.fill(m_clipFrame, ProgramColours::kBackground);
         drawFrame();
     }
     m_picture.render(m_raster, m_view.toQRect());

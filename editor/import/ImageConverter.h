@@ -4,6 +4,7 @@
 #include "editor/import/LoadResult.h"
 #include "editor/import/PictureFile.h"
 #include "bitmap/ImageKind.h"
+#include "resources/colours/ProgramColours.h"
 
 #include <QImage>
 #include <QList>
@@ -29,8 +30,7 @@ class ImageConverter
 public:
     enum class Axis { Horizontal, Vertical };
 
-    static constexpr quint32 Background = 0x00847C3E;
-    // The value box colour of a slider in use; one not in use shows Background.
+    // The value box colour of a slider in use; one not in use shows the background.
     static constexpr quint32 SliderInUseColour = 0x00D7D2AA;
     static constexpr int SliderStart = 128;
     static constexpr int SliderMax = 255;
@@ -49,7 +49,7 @@ public:
     // The white frame around the source view, as a polyline for a 2-pixel pen.
     static QList<QPoint> framePoints();
     // The value box colour of a slider.
-    static quint32 sliderBoxColour(bool inUse) { return inUse ? SliderInUseColour : Background; }
+    static quint32 sliderBoxColour(bool inUse) { return inUse ? SliderInUseColour : ProgramColours::kBackground; }
 
     // Opens path: loads it, lays out the source view from its display size (at most 230 x
     // 181), draws it there and into the logo thumbnail, and fills logo from the thumbnail

@@ -3,6 +3,7 @@
 #include "widgets/PictureButton.h"
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
+#include "resources/ButtonSkin.h"
 
 #include <QLabel>
 
@@ -43,7 +44,6 @@ CAboutDlg::CAboutDlg(QWidget *parent)
     bold.setBold(true);
     m_template.control<QLabel>(kNameId)->setFont(bold);
     auto *ok = m_template.control<CPictureButton>(1);
-    ok->setStrip(Artwork::image(ArtworkIds::kBitmapButtonStrip184), 5, 1, 1, 1, 1);
-    ok->setTextColour(Qt::white);
+    ButtonSkin::apply(*ok, ButtonSkin::strip());
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

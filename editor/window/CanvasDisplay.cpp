@@ -3,6 +3,7 @@
 #include "editor/import/DrawingRaster.h"
 #include "editor/model/CanvasGeometry.h"
 #include "bitmap/PixelGrid.h"
+#include "resources/colours/ProgramColours.h"
 #include "widgets/ColourKey.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ CanvasDisplay::CanvasDisplay(DrawingRaster &raster)
 void CanvasDisplay::drawCanvas(const PixelGrid &grid)
 {
     const QRect area = CanvasGeometry::canvasRect(grid.kind());
-    m_raster.fill(area, kBackground);
+    m_raster.fill(area, ProgramColours::kBackground);
     m_raster.fill(area.adjusted(1, 1, -1, -1), kWhite);
     drawSquares(grid);
     drawGridLines(grid.kind());
@@ -48,7 +49,7 @@ void CanvasDisplay::drawGridLines(ImageKind kind)
     const int height = kPitch * ImageKinds::height(kind) + 1;
     QImage lines(width, height, QImage::Format_ARGB32);
     lines.fill(Qt::transparent);
-    const QRgb colour = opaque(kBackground);
+    const QRgb colour = opaque(ProgramColours::kBackground);
     for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(lines.scanLine(y));
         const bool across = y >= kPitch && y % kPitch == 0;
@@ -114,7 +115,7 @@ void CanvasDisplay::blit(QPoint topLeft, const QImage &layer)
 
 void CanvasDisplay::clear(const QRect &area)
 {
-    m_raster.fill(area, kBackground);
+    m_raster.fill(area, ProgramColours::kBackground);
 }
 
 void CanvasDisplay::clearCanvasArea()

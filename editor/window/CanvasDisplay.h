@@ -16,7 +16,6 @@ class PixelGrid;
 class CanvasDisplay
 {
 public:
-    static constexpr quint32 kBackground = 0x00847C3E; // red 62, green 124, blue 132
     static constexpr QPoint kPreviewOrigin{40, 200};
     static constexpr QPoint kDecorationOrigin{0, 28};
 

@@ -1,8 +1,7 @@
 #include "editor/window/CodeStringDlg.h"
 
 #include "widgets/PictureButton.h"
-#include "resources/Artwork.h"
-#include "resources/ArtworkIds.h"
+#include "resources/ButtonSkin.h"
 
 #include <QTextEdit>
 
@@ -29,12 +28,6 @@ DialogLayout layoutFor(CCodeStringDlg::Form form)
     return layout;
 }
 
-void skin(CPictureButton *button)
-{
-    button->setStrip(Artwork::image(ArtworkIds::kBitmapButtonStrip184), 5, 1, 1, 1, 1);
-    button->setTextColour(Qt::white);
-}
-
 } // namespace
 
 CCodeStringDlg::CCodeStringDlg(Form form, const QString &text, QWidget *parent)
@@ -43,8 +36,7 @@ CCodeStringDlg::CCodeStringDlg(Form form, const QString &text, QWidget *parent)
 {
     m_template.build(this, layoutFor(form));
     m_template.control<QTextEdit>(m_editId)->setPlainText(text);
-    for (int id : {1, 2})
-        skin(m_template.control<CPictureButton>(id));
+    ButtonSkin::apply(m_template, {1, 2});
     connect(m_template.control<CPictureButton>(1), &QPushButton::clicked, this, &QDialog::accept);
     connect(m_template.control<CPictureButton>(2), &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -70,8 +70,8 @@ void ConversionPanel::buildSliders()
     m_clipSlider = new ThresholdSlider(m_clientArea);
     m_fullSlider->setGeometry(sliderRect(FullSlider));
     m_clipSlider->setGeometry(sliderRect(ClipSlider));
-    m_fullSlider->setObjectName(QStringLiteral("control%1").arg(FullSlider));
-    m_clipSlider->setObjectName(QStringLiteral("control%1").arg(ClipSlider));
+    m_fullSlider->setObjectName(CDialogTemplate::objectName(FullSlider));
+    m_clipSlider->setObjectName(CDialogTemplate::objectName(ClipSlider));
     connect(m_fullSlider, &QSlider::valueChanged, this, &ConversionPanel::onFullSlider);
     connect(m_clipSlider, &QSlider::valueChanged, this, &ConversionPanel::onClipSlider);
 }

@@ -24,6 +24,9 @@
 #include "widgets/TabButton.h"
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
+#include "resources/ButtonSkin.h"
+#include "resources/DialogColours.h"
+#include "resources/colours/ProgramColours.h"
 #include "shared/msgbox/MsgBoxCodes.h"
 #include "shared/InstallPath.h"
 
@@ -88,7 +91,7 @@ ConverterDialog::ConverterDialog(const Seams &seams, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAcceptDrops(true);
-    m_raster.fill(QRect(QPoint(0, 0), m_raster.size()), CanvasDisplay::kBackground);
+    m_raster.fill(QRect(QPoint(0, 0), m_raster.size()), ProgramColours::kBackground);
 
     m_client = new ClientArea(m_raster, this);
     auto *layout = new QVBoxLayout(this);
@@ -137,9 +140,9 @@ void ConverterDialog::buildControls()
     for (int id : {TabLogo, TabPicture}) {
         auto *tab = m_template.control<CTabButton>(id);
         const bool logo = id == TabLogo;
-        tab->initialise(QColor(62, 124, 132), Qt::white, Qt::white, logo ? CTabButton::Pressed : CTabButton::Released,
+        tab->initialise(DialogColours::fromColourRef(ProgramColours::kBackground), Qt::white, Qt::white, logo ? CTabButton::Pressed : CTabButton::Released,
                         logo ? QStringLiteral("Logo") : QStringLiteral("Picture"));
-        tab->setTextColours(Qt::white, QColor(62, 124, 132));
+        tab->setTextColours(Qt::white, DialogColours::fromColourRef(ProgramColours::kBackground));
         connect(tab, &CTabButton::notice, this, [this, id] { onTabClicked(id); });
     }
     auto *tabs = m_template.control<QTabBar>(TabControl);
@@ -158,17 +161,16 @@ void ConverterDialog::buildControls()
 void ConverterDialog::setButtonPictures()
 {
     using namespace ArtworkIds;
-    const QImage strip = Artwork::image(kBitmapButtonStrip184); // decoded once, shared by every button
+    const QImage strip = ButtonSkin::strip(); // decoded once, shared by every button
     for (const ControlEntry &entry : converterLayout().controls) {
         if (entry.kind != ControlKind::PictureButton)
             continue;
         auto *button = m_template.control<CPictureButton>(entry.id);
         if (entry.id == MoveUp || entry.id == MoveDown)
-            button->setStrip(Artwork::image(entry.id == MoveUp ? kBitmapMoveUpStrip231 : kBitmapMoveDownStrip232), 5,
-                             1, 1, 1, 1);
+            ButtonSkin::apply(*button,
+                              Artwork::image(entry.id == MoveUp ? kBitmapMoveUpStrip231 : kBitmapMoveDownStrip232));
         else
-            button->setStrip(strip, 5, 1, 1, 1, 1);
-        button->setTextColour(Qt::white);
+            ButtonSkin::apply(*button, strip);
     }
     const QHash<int, int> pictures{
         {FullIndicatorOff, kBitmapIndicatorIdle205}, {ClipIndicatorOff, kBitmapIndicatorIdle205},
@@ -707,7 +709,7 @@ void ConverterDialog::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         QWidget *focus = focusWidget();
-        const int id = focus ? focus->objectName().mid(QStringLiteral("control").size()).toInt() : 0;
+        const int id = CDialogTemplate::idOf(focus);
         if (id > 0 && focus == m_template.widget(id))
             m_commands.post(id);
         event->accept();

@@ -1,6 +1,8 @@
 #include "editor/window/ThresholdSlider.h"
 
 #include "widgets/FocusRectangle.h"
+#include "resources/DialogColours.h"
+#include "resources/colours/ProgramColours.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,7 +14,7 @@ namespace {
 constexpr int kThumbWidth = 11;
 constexpr int kThumbHeight = 12;
 constexpr int kTickStep = 17;
-const QColor kBackground(62, 124, 132);
+const QColor kBackground = DialogColours::fromColourRef(ProgramColours::kBackground);
 const QColor kThumbDragged(0, 255, 0);
 const QColor kLight(170, 210, 215);
 const QColor kDark(20, 50, 54);

@@ -1,6 +1,6 @@
 #include "messaging/dialogs/AskLogoReqDlg.h"
 
-#include "messaging/dialogs/ButtonSkin.h"
+#include "resources/ButtonSkin.h"
 #include "messaging/dialogs/EnterKeyRule.h"
 #include "shared/msgbox/MsgBoxCodes.h"
 #include "widgets/PictureButton.h"

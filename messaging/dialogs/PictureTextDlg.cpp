@@ -1,6 +1,6 @@
 #include "messaging/dialogs/PictureTextDlg.h"
 
-#include "messaging/dialogs/ButtonSkin.h"
+#include "resources/ButtonSkin.h"
 #include "messaging/dialogs/EnterKeyRule.h"
 
 #include <QLabel>

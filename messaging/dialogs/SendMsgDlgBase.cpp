@@ -1,7 +1,7 @@
 #include "messaging/dialogs/SendMsgDlgBase.h"
 
+#include "resources/ButtonSkin.h"
 #include "messaging/SendJobStarter.h"
-#include "messaging/dialogs/ButtonSkin.h"
 #include "messaging/dialogs/EnterKeyRule.h"
 #include "messaging/RecipientCheck.h"
 #include "messaging/dialogs/SendConfigCycle.h"

@@ -4,7 +4,9 @@
 #include "widgets/PictureButton.h"
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
+#include "resources/ButtonSkin.h"
 #include "resources/DialogColours.h"
+#include "resources/colours/ProgramColours.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -72,16 +74,14 @@ DialogLayout CMsgBoxWindow::layoutFor(MsgBoxLayout layout)
 
 void CMsgBoxWindow::skinButtons()
 {
-    const QImage strip = Artwork::image(ArtworkIds::kBitmapButtonStrip184);
-    for (CPictureButton *button : {m_first, m_second}) {
-        button->setStrip(strip, 5, 1, 1, 1, 1);
-        button->setTextColour(Qt::white);
-    }
+    const QImage strip = ButtonSkin::strip();
+    for (CPictureButton *button : {m_first, m_second})
+        ButtonSkin::apply(*button, strip);
 }
 
 void CMsgBoxWindow::setUpHeading(const QString &heading)
 {
-    setTextColours(m_heading, DialogColours::fromColourRef(DialogColours::kBackground), Qt::white);
+    setTextColours(m_heading, DialogColours::fromColourRef(ProgramColours::kBackground), Qt::white);
     QFont bold = m_heading->font();
     bold.setBold(true);
     m_heading->setFont(bold);

@@ -149,6 +149,27 @@ TEST(DialogTemplateTest, LookupsMissTheWrongTypeAndUnknownIds)
     EXPECT_EQ(host.findChildren<QLabel *>().size(), 2);
 }
 
+TEST(DialogTemplateTest, ObjectNamesGiveBackTheirIds)
+{
+    QWidget host;
+    CDialogTemplate dialog;
+    ASSERT_TRUE(dialog.build(&host, {QString(), 0, 0, {{1014, ControlKind::PictureButton, "E&xit", 0, 0, 60, 12}}}));
+    EXPECT_EQ(CDialogTemplate::idOf(dialog.widget(1014)), 1014);
+    EXPECT_EQ(host.findChild<QWidget *>(CDialogTemplate::objectName(1014)), dialog.widget(1014));
+
+    // Widgets a control holds or a dialog adds by itself are no controls.
+    const struct {
+        const char *name;
+        int id;
+    } names[] = {{"control1032", 1032}, {"qt_spinbox_lineedit", 0}, {"control", 0}, {"control12x", 0}, {"", 0}};
+    for (const auto &named : names) {
+        QWidget widget;
+        widget.setObjectName(QString::fromLatin1(named.name));
+        EXPECT_EQ(CDialogTemplate::idOf(&widget), named.id) << named.name;
+    }
+    EXPECT_EQ(CDialogTemplate::idOf(nullptr), 0);
+}
+
 TEST(DialogTemplateTest, BadTablesBuildNothing)
 {
     const QList<ControlEntry> repeated = {{1, ControlKind::PushButton, "OK", 0, 0, 50, 12},

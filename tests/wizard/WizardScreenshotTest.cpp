@@ -6,6 +6,7 @@
 #include "wizard/RelvaneApp.h"
 
 #include "resources/DialogColours.h"
+#include "resources/colours/ProgramColours.h"
 #include "tests/support/RecordingResponder.h"
 #include "tests/support/RecordingDialogRunner.h"
 #include "tests/support/RecordingUrlOpener.h"
@@ -31,7 +32,7 @@ void save(QWidget &window, const QString &name)
     const QImage shot = window.grab().toImage();
     ASSERT_FALSE(shot.isNull());
     // The teal of the dialogs shows, so the colours were applied.
-    EXPECT_EQ(shot.pixelColor(2, 2), DialogColours::fromColourRef(DialogColours::kBackground));
+    EXPECT_EQ(shot.pixelColor(2, 2), DialogColours::fromColourRef(ProgramColours::kBackground));
     const QString dir = QStringLiteral(VANTIRO_TEST_BINARY_DIR "/screenshots");
     ASSERT_TRUE(QDir().mkpath(dir));
     EXPECT_TRUE(shot.save(dir + QStringLiteral("/wizard_") + name + QStringLiteral(".png")));

@@ -1,6 +1,7 @@
 #include "editor/import/DrawingRaster.h"
 #include "editor/import/ImageConverter.h"
 #include "bitmap/PixelGrid.h"
+#include "resources/colours/ProgramColours.h"
 #include "tests/editor/import/PictureFixtures.h"
 #include "tests/editor/model/GridCounts.h"
 
@@ -65,11 +66,11 @@ TEST(ImageConverterTest, OpeningDrawsThePictureFramedAndIntoTheLogoThumbnail)
     const DrawingRaster &raster = window.raster;
     EXPECT_EQ(raster.pixel(164, 59), 0x00FF0000u);
     EXPECT_EQ(raster.pixel(264, 177), 0x00FF0000u);
-    EXPECT_EQ(raster.pixel(265, 100), ImageConverter::Background);
+    EXPECT_EQ(raster.pixel(265, 100), ProgramColours::kBackground);
     EXPECT_EQ(raster.pixel(300, 57), 0x00FFFFFFu); // frame
     EXPECT_EQ(raster.pixel(182, 282), 0x00FF0000u);
     EXPECT_EQ(raster.pixel(253, 295), 0x00FF0000u);
-    EXPECT_EQ(raster.pixel(182, 296), ImageConverter::Background); // below the logo thumbnail
+    EXPECT_EQ(raster.pixel(182, 296), ProgramColours::kBackground); // below the logo thumbnail
 }
 
 TEST(ImageConverterTest, OpeningChoosesTheThresholdAutomatically)
@@ -177,7 +178,7 @@ TEST(ImageConverterTest, SwitchingKindConvertsOnlyWhileAnImageIsOpen)
     EXPECT_EQ(onCount(window.picture), 2016);
     // Back to the logo: the lower half of the taller thumbnail is cleared.
     ASSERT_TRUE(window.converter.convertForKind(window.logo).ok());
-    EXPECT_EQ(window.raster.pixel(182, 300), ImageConverter::Background);
+    EXPECT_EQ(window.raster.pixel(182, 300), ProgramColours::kBackground);
     EXPECT_EQ(onCount(window.logo), 1008);
 }
 
@@ -276,7 +277,7 @@ TEST(ImageConverterTest, ClipFrameFollowsThePointerAndLeavesNoTrace)
     EXPECT_EQ(window.raster.pixel(420, 100), 0x000000FFu);
     EXPECT_FALSE(window.converter.pointerMoved({380, 100}, frame));
     EXPECT_EQ(window.raster.pixel(360, 100), 0u);
-    EXPECT_EQ(window.raster.pixel(420, 100), ImageConverter::Background);
+    EXPECT_EQ(window.raster.pixel(420, 100), ProgramColours::kBackground);
     EXPECT_EQ(window.raster.pixel(396, 100), 0x00FFFFFFu); // the frame is whole again
 }
 
@@ -331,7 +332,7 @@ TEST(ImageConverterTest, StretchRedrawsThePictureAndReportsAVanishedFile)
     window.converter.stretchChanged(Axis::Horizontal, 200);
     EXPECT_EQ(window.raster.pixel(360, 100), 0u);
     window.converter.stretchChanged(Axis::Horizontal, 150);
-    EXPECT_EQ(window.raster.pixel(360, 100), ImageConverter::Background);
+    EXPECT_EQ(window.raster.pixel(360, 100), ProgramColours::kBackground);
 
     ASSERT_TRUE(QFile::remove(window.converter.imagePath()));
     EXPECT_EQ(window.converter.stretchChanged(Axis::Horizontal, 160).status(), Status::Unreadable);
@@ -364,8 +365,8 @@ TEST(ImageConverterTest, ClosingForgetsTheImage)
     EXPECT_TRUE(window.converter.imagePath().isEmpty());
     EXPECT_FALSE(window.converter.clipMode());
     EXPECT_FALSE(window.converter.fullSliderInUse());
-    EXPECT_EQ(window.raster.pixel(200, 100), ImageConverter::Background);
-    EXPECT_EQ(window.raster.pixel(200, 290), ImageConverter::Background);
+    EXPECT_EQ(window.raster.pixel(200, 100), ProgramColours::kBackground);
+    EXPECT_EQ(window.raster.pixel(200, 290), ProgramColours::kBackground);
     EXPECT_EQ(window.raster.pixel(300, 57), 0x00FFFFFFu);
     window.logo.fill(0);
     window.converter.setFullPosition(200, window.logo);

@@ -9,6 +9,7 @@
 #include "messaging/dialogs/SendTextDlg.h"
 #include "preview/VueltraCtrl.h"
 #include "resources/DialogColours.h"
+#include "resources/colours/ProgramColours.h"
 #include "resources/ProgramStyle.h"
 #include "tests/messaging/dialogs/SendDialogHarness.h"
 
@@ -40,7 +41,7 @@ QImage shoot(QWidget &window, const QString &name)
     if (!QTest::qWaitForWindowExposed(&window))
         return {};
     const QImage shot = window.grab().toImage();
-    EXPECT_EQ(shot.pixelColor(2, 2), DialogColours::fromColourRef(DialogColours::kBackground)) << name.toStdString();
+    EXPECT_EQ(shot.pixelColor(2, 2), DialogColours::fromColourRef(ProgramColours::kBackground)) << name.toStdString();
     EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name));
     return shot;
 }
@@ -153,6 +154,6 @@ TEST(SendDialogsScreenshotTest, TheReadmesPicturesShowTheProgramsColours)
     for (const char *name : {"main_window.png", "send_dialog.png", "wizard.png"}) {
         const QImage shot(QStringLiteral(VANTIRO_SOURCE_DIR "/docs/screenshots/") + QLatin1String(name));
         ASSERT_FALSE(shot.isNull()) << name;
-        EXPECT_EQ(shot.pixelColor(2, 2), DialogColours::fromColourRef(DialogColours::kBackground)) << name;
+        EXPECT_EQ(shot.pixelColor(2, 2), DialogColours::fromColourRef(ProgramColours::kBackground)) << name;
     }
 }

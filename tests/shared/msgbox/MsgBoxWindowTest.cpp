@@ -8,6 +8,7 @@
 #include "resources/Artwork.h"
 #include "resources/ArtworkIds.h"
 #include "resources/DialogColours.h"
+#include "resources/colours/ProgramColours.h"
 
 #include <QPainter>
 #include <QTest>
@@ -52,7 +53,7 @@ QImage render(CMsgBoxWindow &window)
 QImage bareFace()
 {
     QImage face(QSize(281, 197), QImage::Format_RGB32);
-    face.fill(DialogColours::fromColourRef(DialogColours::kBackground));
+    face.fill(DialogColours::fromColourRef(ProgramColours::kBackground));
     QPainter(&face).drawImage(0, 0, ColourKey::apply(Artwork::image(ArtworkIds::kBitmapMsgBoxFace227), 0xFFFFFF00));
     return face;
 }
