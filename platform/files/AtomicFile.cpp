@@ -110,11 +110,6 @@ int writeBeside(const QString &path, QByteArrayView bytes, std::optional<mode_t>
 
 } // namespace
 
-QString AtomicFile::refusal(const QString &path)
-{
-    return inspect(path).refusal;
-}
-
 QString AtomicFile::write(const QString &path, QByteArrayView bytes, std::optional<mode_t> newFileMode)
 {
     const Target target = inspect(path);

@@ -22,11 +22,9 @@
 class AtomicFile
 {
 public:
-    // Why path may not be written (a sentence that can follow "cannot be written: "); empty
-    // when it may.
-    static QString refusal(const QString &path);
-
-    // Creates or replaces path with bytes. Returns why nothing was written, empty on success.
+    // Creates or replaces path with bytes. Returns why nothing was written (a refusal such as
+    // "it is a symbolic link, which is not followed", or the system's error text), empty on
+    // success.
     static QString write(const QString &path, QByteArrayView bytes, std::optional<mode_t> newFileMode = std::nullopt);
 
     // A new file written in full beside its target, not yet flushed to disk nor in place.
