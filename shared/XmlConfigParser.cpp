@@ -111,8 +111,8 @@ bool XmlConfigParser::Load(const QString &path)
         return false;
     }
     readDocument();
-    m_loadedBytes = m_document.isNull() || m_document.documentElement().isNull() ? QByteArray()
-                                                                                 : configDocumentBytes(m_document);
+    const bool hasContent = !m_document.documentElement().isNull();
+    m_loadedBytes = writes() && hasContent ? configDocumentBytes(m_document) : QByteArray();
     ensureRoot();
     m_current = QDomElement();
     m_loaded = true;

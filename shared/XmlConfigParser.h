@@ -158,7 +158,7 @@ private:
     QString m_path;     // where Close writes
     QString m_readPath; // where Load read: m_path, or the installation's file until the user's copy exists
     // What writing the document would have given right after Load; empty when the file
-    // was missing or empty, so that Close then creates it.
+    // was missing or empty, so that Close then creates it, and in the plug-in's read-only copy.
     QByteArray m_loadedBytes;
     QString m_error;
     QDomElement m_root;
