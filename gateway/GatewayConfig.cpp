@@ -1,8 +1,10 @@
 #include "gateway/GatewayConfig.h"
 
+#include "gateway/GatewayKind.h"
 #include "gateway/PresentText.h"
 #include "shared/ConfigFileLocation.h"
 #include "shared/ConfigNames.h"
+#include "shared/ControlCharacters.h"
 #include "shared/InstallPath.h"
 #include "shared/XmlConfigParser.h"
 
@@ -28,6 +30,27 @@ QString notStored(const QString &path, const XmlConfigParser &parser)
 {
     const QString reason = parser.errorString();
     return reason.isEmpty() ? QStringLiteral("%1 cannot be written").arg(QDir::toNativeSeparators(path)) : reason;
+}
+
+// The plug-in list of the loaded document (the first, as the display names are read);
+// null when there is none.
+QDomElement pluginList(XmlConfigParser &parser)
+{
+    const QDomElement root = parser.document().documentElement();
+    return parser.FindNamed(ConfigNames::kPluginList, root.childNodes()) ? parser.currentElement() : QDomElement();
+}
+
+// The plug-in list's entry for code, appended under the gateway's name when missing.
+void listPlugin(QDomElement list, const GatewayKind &kind)
+{
+    for (QDomElement entry = list.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement())
+        if (entry.attribute(ConfigNames::kPluginCodeAttribute) == kind.code)
+            return;
+    QDomDocument document = list.ownerDocument();
+    QDomElement entry = document.createElement(ConfigNames::kPluginEntry);
+    entry.setAttribute(ConfigNames::kPluginCodeAttribute, kind.code);
+    entry.appendChild(document.createTextNode(kind.displayName));
+    list.appendChild(entry);
 }
 
 } // namespace
@@ -88,6 +111,69 @@ Result<GatewayAccountData> GatewayConfig::readAccount(const QString &code) const
     account.password = presentText(account.password);
     account.apiId = presentText(account.apiId);
     return Result<GatewayAccountData>::success(account);
+}
+
+Result<QString> GatewayConfig::readGateway() const
+{
+    XmlConfigParser parser(XmlConfigParser::Variant::Plugin);
+    parser.Init();
+    parser.Load(m_path);
+    const QString code = pluginList(parser).attribute(ConfigNames::kGatewayAttribute);
+    if (code.isEmpty())
+        return Result<QString>::success(ConfigNames::kPluginCode);
+    if (!GatewayKind::byCode(code))
+        return Result<QString>::failure(QStringLiteral("%1 names the gateway \"%2\", which is not one of %3")
+                                            .arg(QDir::toNativeSeparators(m_path), ControlCharacters::escaped(code),
+                                                 GatewayKind::options()));
+    return Result<QString>::success(code);
+}
+
+Result<KannelSettings> GatewayConfig::readKannel() const
+{
+    XmlConfigParser parser(XmlConfigParser::Variant::Plugin);
+    parser.Init();
+    parser.Load(m_path);
+    if (parser.isUnreadable())
+        return Result<KannelSettings>::failure(parser.errorString());
+    XmlConfigParser::TagList values;
+    parser.GetTagChildren(ConfigNames::kKannelCode, values);
+    return Result<KannelSettings>::success(KannelSettings::fromValues(values));
+}
+
+Result<void> GatewayConfig::storeGateway(const QString &code) const
+{
+    const std::optional<GatewayKind> kind = GatewayKind::byCode(code);
+    if (!kind)
+        return Result<void>::failure(QStringLiteral("\"%1\" is not a gateway's code").arg(ControlCharacters::escaped(code)));
+    XmlConfigParser parser(XmlConfigParser::Variant::Wizard);
+    if (!parser.Init() || !parser.Load(m_path) || parser.isUnreadable())
+        return Result<void>::failure(notStored(m_path, parser));
+    QDomElement list = pluginList(parser);
+    if (list.isNull()) {
+        list = parser.document().createElement(ConfigNames::kPluginList);
+        parser.document().documentElement().appendChild(list);
+    }
+    if (list.hasAttribute(ConfigNames::kGatewayAttribute) || code != ConfigNames::kPluginCode)
+        list.setAttribute(ConfigNames::kGatewayAttribute, code);
+    listPlugin(list, *kind);
+    if (!parser.Close())
+        return Result<void>::failure(notStored(m_path, parser));
+    return Result<void>::success();
+}
+
+Result<void> GatewayConfig::storeKannel(const KannelSettings &settings) const
+{
+    using namespace ConfigNames;
+    XmlConfigParser parser(XmlConfigParser::Variant::Wizard);
+    if (!parser.Init() || !parser.Load(m_path) || parser.isUnreadable())
+        return Result<void>::failure(notStored(m_path, parser));
+    const bool stored = parser.EnsurePluginTag(kKannelCode) && parser.SetPluginValue(kKannelCode, kUrl, settings.url)
+                        && parser.SetPluginValue(kKannelCode, kUserName, settings.user)
+                        && parser.SetPluginValue(kKannelCode, kPassword, settings.password)
+                        && parser.SetPluginValue(kKannelCode, kFrom, settings.from);
+    if (!stored || !parser.Close())
+        return Result<void>::failure(notStored(m_path, parser));
+    return Result<void>::success();
 }
 
 Result<void> GatewayConfig::storeAccount(const QString &code, const GatewayAccountData &account) const

@@ -3,6 +3,7 @@
 #include "bitmap/Result.h"
 #include "gateway/ConfigProxy.h"
 #include "gateway/GatewayAccountData.h"
+#include "gateway/KannelSettings.h"
 #include "gateway/SendConfig.h"
 
 #include <QString>
@@ -37,8 +38,25 @@ public:
     // attribute (nothing is created); the document is written back in any case, as the
     // sending dialogs' cycle on Send does.
     void storeSender(const QString &sender) const;
+
+    // The code of the plug-in messages go through: the gateway attribute of pluginlist, or
+    // "CKL" where it has none (and where the file is missing or cannot be used, so that the
+    // plug-in says what is wrong). A failure when it names a gateway this installation does
+    // not know.
+    Result<QString> readGateway() const;
+    // The Kannel account below KNL; the defaults where the file holds none. A failure only
+    // when the file exists and cannot be used.
+    Result<KannelSettings> readKannel() const;
+
     // Stores the account below the plug-in's element code, creating the element.
     Result<void> storeAccount(const QString &code, const GatewayAccountData &account) const;
+    // Makes code (one of GatewayKind's) the plug-in messages go through, and lists it in
+    // pluginlist under its name where it is not listed yet. A file that names no gateway and
+    // keeps "CKL" is left as it is.
+    Result<void> storeGateway(const QString &code) const;
+    // Stores the Kannel account below KNL (Url, UserName, Password, From), creating the
+    // element; other values there stay.
+    Result<void> storeKannel(const KannelSettings &settings) const;
     // Stores the proxy section: the type ("No", "IE" or "Custom") and the host, port, user
     // and password of values (an empty one as "NULL"), creating the section when missing.
     Result<void> storeProxy(const QString &type, const ProxySettings &values) const;

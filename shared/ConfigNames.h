@@ -30,6 +30,12 @@ inline const QString kPlugins = QStringLiteral("plugins");
 inline const QString kPluginList = QStringLiteral("pluginlist");
 inline const QString kPluginEntry = QStringLiteral("plugin");
 inline const QString kPluginCodeAttribute = QStringLiteral("code");
+// The attribute of kPluginList that names the plug-in code messages go through; kPluginCode
+// where it is missing.
+inline const QString kGatewayAttribute = QStringLiteral("gateway");
+// The names pluginlist shows for the two plug-ins.
+inline const QString kClickatellName = QStringLiteral("Clickatell");
+inline const QString kKannelName = QStringLiteral("Kannel");
 
 // The sender's name: the attribute kUserNameAttribute of the element kUser, kDefaultSender
 // when there is none.

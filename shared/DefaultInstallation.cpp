@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <utility>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,9 +114,12 @@ bool DefaultInstallation::writeDefaultConfig(const QString &path)
     parser.EnsureProxySection();
     parser.EnsurePluginTag(kPluginCode);
     QDomElement root = parser.document().documentElement();
-    QDomElement entry = appendElement(appendElement(root, kPluginList), kPluginEntry);
-    entry.setAttribute(kPluginCodeAttribute, kPluginCode);
-    entry.appendChild(root.ownerDocument().createTextNode(QStringLiteral("Clickatell")));
+    QDomElement list = appendElement(root, kPluginList);
+    for (const auto &[code, name] : {std::pair{kPluginCode, kClickatellName}, std::pair{kKannelCode, kKannelName}}) {
+        QDomElement entry = appendElement(list, kPluginEntry);
+        entry.setAttribute(kPluginCodeAttribute, code);
+        entry.appendChild(root.ownerDocument().createTextNode(name));
+    }
     appendElement(root, kUser).setAttribute(kUserNameAttribute, kDefaultSender);
     if (!parser.Close()) {
         m_error = parser.errorString();

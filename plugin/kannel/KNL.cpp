@@ -1,5 +1,6 @@
 #include "plugin/kannel/KNL.h"
 
+#include "gateway/KannelTransport.h"
 #include "platform/protect/DataProtection.h"
 #include "platform/protect/SecretMemory.h"
 #include "platform/smsapi/GatewayLink.h"
@@ -14,7 +15,6 @@
 #include "shared/InstallPath.h"
 #include "shared/XmlConfigParser.h"
 
-#include <QHostAddress>
 #include <QUrl>
 
 using namespace ConfigNames;
@@ -25,18 +25,6 @@ namespace {
 QString yesNo(bool value)
 {
     return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-}
-
-// https anywhere, plain http only to this computer: the password travels in the request.
-bool addressAllowed(const QUrl &url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-    if (url.scheme() != QLatin1String("http"))
-        return false;
-    return url.host() == QLatin1String("localhost") || QHostAddress(url.host()).isLoopback();
 }
 
 QStringList recipientsOf(const QString &list)
@@ -62,11 +50,7 @@ bool CKNL::InitProxy(bool IsProxy, const QString &ProxyName, const QString &Prox
                      const QString &)
 {
     m_proxyArmed = true;
-    bool portOk = false;
-    const uint port = ProxyPort.trimmed().toUInt(&portOk);
-    m_proxy = IsProxy && portOk && port > 0 && port < 65536
-                  ? QNetworkProxy(QNetworkProxy::HttpProxy, ProxyName.trimmed(), quint16(port))
-                  : QNetworkProxy(QNetworkProxy::NoProxy);
+    m_proxy = KannelTransport::proxy(IsProxy, ProxyName, ProxyPort);
     log(QStringLiteral("KNL:InitProxy() was called:- IsProxy = ") + yesNo(IsProxy) + QStringLiteral(", ProxyName = ")
         + escaped(ProxyName) + QStringLiteral(" , ProxyPort = ") + escaped(ProxyPort));
     return true;
@@ -155,12 +139,8 @@ bool CKNL::readAccount()
     }
     parser.storedValue(kKannelCode, kPassword, &m_account.storedPassword);
     log(QStringLiteral("KNL:SendSMSMessage->Taking KNL UserName : ") + escaped(m_account.user));
-    if (!addressAllowed(QUrl(m_account.url))) {
-        recordFailure({PluginErrors::AddressRefused,
-                       QStringLiteral("The Kannel address %1 is not https:// nor http:// to this computer; the password "
-                                      "would cross the network in the clear")
-                           .arg(escaped(m_account.url)),
-                       QStringLiteral("KNL:SendSMSMessage->The Kannel address was refused")});
+    if (const QString refusal = KannelTransport::addressRefusal(m_account.url); !refusal.isEmpty()) {
+        recordFailure({PluginErrors::AddressRefused, refusal, QStringLiteral("KNL:SendSMSMessage->The Kannel address was refused")});
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gateway/KannelSettings.h"
+
 #include <QString>
 
 // The Kannel account of Config.xml's KNL element: the sendsms address, the sendsms user,
@@ -7,9 +9,7 @@
 // with several SMS centres, the one to use (empty: Kannel's routing decides).
 struct KannelAccount
 {
-    static inline const QString kDefaultUrl = QStringLiteral("http://127.0.0.1:13013/cgi-bin/sendsms");
-
-    QString url = kDefaultUrl;
+    QString url = KannelSettings::kDefaultUrl;
     QString user;
     QString storedPassword;
     QString from;

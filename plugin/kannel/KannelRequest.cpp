@@ -1,20 +1,9 @@
 #include "plugin/kannel/KannelRequest.h"
 
+#include "gateway/KannelTransport.h"
 #include "platform/smstext/SmsText.h"
 
 #include <QStringEncoder>
-
-namespace {
-
-bool headerSafe(const QString &value)
-{
-    for (QChar c : value)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    return true;
-}
-
-} // namespace
 
 KannelRequest::Message KannelRequest::binary(const QByteArray &udh, const QByteArray &data)
 {
@@ -44,17 +33,14 @@ KannelRequest::Message KannelRequest::text(const QString &text, bool ucs2Asked, 
 std::optional<CGatewayLink::Request> KannelRequest::build(const Envelope &envelope, const Message &message)
 {
     for (const QString *value : {&envelope.user, &envelope.password, &envelope.from, &envelope.to, &envelope.smsc})
-        if (!headerSafe(*value))
+        if (!KannelTransport::headerSafe(*value))
             return std::nullopt;
     CGatewayLink::Request request;
     request.contentType = message.charset.isEmpty() ? QByteArray("application/octet-stream")
                                                     : "text/plain; charset=" + message.charset;
-    request.headers = {
-        {"X-Kannel-Username", envelope.user.toUtf8()},
-        {"X-Kannel-Password", envelope.password.toUtf8()},
-        {"X-Kannel-To", envelope.to.toUtf8()},
-        {"X-Kannel-Coding", QByteArray::number(message.coding)},
-    };
+    request.headers = KannelTransport::credentials(envelope.user, envelope.password);
+    request.headers.append(qMakePair(QByteArray("X-Kannel-To"), envelope.to.toUtf8()));
+    request.headers.append(qMakePair(QByteArray("X-Kannel-Coding"), QByteArray::number(message.coding)));
     if (!envelope.from.isEmpty())
         request.headers.append(qMakePair(QByteArray("X-Kannel-From"), envelope.from.toUtf8()));
     if (!envelope.smsc.isEmpty())

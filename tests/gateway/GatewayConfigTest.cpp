@@ -1,6 +1,7 @@
 #include "gateway/GatewayConfig.h"
 
 #include "shared/ConfigNames.h"
+#include "shared/XmlConfigParser.h"
 #include "tests/gateway/ConfigFile.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -91,4 +92,96 @@ TEST(GatewayConfigTest, EachPluginCodeKeepsItsOwnAccount)
     EXPECT_EQ(knl.value().password, QStringLiteral("pw2"));
     EXPECT_EQ(knl.value().apiId, QStringLiteral("2"));
     EXPECT_FALSE(ConfigFile::bytes(config.path()).contains("pw2"));
+}
+
+// Which plug-in sends is read from pluginlist's gateway attribute; a file that names none,
+// or cannot be read, means the first gateway, and a code no gateway has is refused. The
+// read writes nothing.
+TEST(GatewayConfigTest, TheConfiguredGatewayIsReadFromThePluginList)
+{
+    const QByteArray list = "<pluginlist number=\"2\"%1><plugin code=\"CKL\">Clickatell</plugin></pluginlist></CONFIG>\n";
+    const struct {
+        const char *name;
+        QByteArray bytes; // empty: no file
+        const char *code; // empty: refused
+    } cases[] = {
+        {"no file", {}, "CKL"},
+        {"no pluginlist", kHead + "<user name=\"Vantiro\"/></CONFIG>\n", "CKL"},
+        {"no attribute", kHead + QByteArray(list).replace("%1", ""), "CKL"},
+        {"Kannel", kHead + QByteArray(list).replace("%1", " gateway=\"KNL\""), "KNL"},
+        {"Clickatell", kHead + QByteArray(list).replace("%1", " gateway=\"CKL\""), "CKL"},
+        {"unknown", kHead + QByteArray(list).replace("%1", " gateway=\"../XY\""), ""},
+        {"not well-formed", kHead + "<pluginlist gateway=\"KNL\">", "CKL"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.bytes.isEmpty() ? ConfigFile::newPath() : ConfigFile::write(c.bytes);
+        const Result<QString> code = GatewayConfig(path).readGateway();
+        EXPECT_EQ(code.ok() ? code.value() : QString(), QString::fromLatin1(c.code)) << code.message().toStdString();
+        if (!code) {
+            EXPECT_TRUE(code.message().contains(QStringLiteral("clickatell, kannel"))) << code.message().toStdString();
+        }
+        EXPECT_EQ(ConfigFile::bytes(path), c.bytes);
+    }
+}
+
+// Choosing Kannel names it and lists it, so that the send dialogs can show its name, in a
+// file made before it was listed; choosing the first gateway again where none was named
+// changes nothing.
+TEST(GatewayConfigTest, StoringTheGatewayNamesAndListsIt)
+{
+    const QByteArray before = kHead + "<pluginlist number=\"1\"><plugin code=\"CKL\">Clickatell</plugin></pluginlist></CONFIG>\n";
+    const QString path = ConfigFile::write(before);
+    const GatewayConfig config(path);
+    ASSERT_TRUE(config.storeGateway(QStringLiteral("CKL")).ok());
+    EXPECT_EQ(ConfigFile::bytes(path), before);
+
+    ASSERT_TRUE(config.storeGateway(QStringLiteral("KNL")).ok());
+    EXPECT_EQ(config.readGateway().value(), QStringLiteral("KNL"));
+    XmlConfigParser parser;
+    parser.Init();
+    ASSERT_TRUE(parser.Load(path));
+    QString name;
+    EXPECT_TRUE(parser.GetPluginName(QStringLiteral("KNL"), name));
+    EXPECT_EQ(name, QStringLiteral("Kannel"));
+    EXPECT_TRUE(parser.GetPluginName(QStringLiteral("CKL"), name));
+    EXPECT_EQ(name, QStringLiteral("Clickatell"));
+    parser.Close();
+
+    ASSERT_TRUE(config.storeGateway(QStringLiteral("CKL")).ok());
+    EXPECT_EQ(config.readGateway().value(), QStringLiteral("CKL"));
+    EXPECT_EQ(ConfigFile::bytes(path).count("code=\"KNL\""), 1);
+    EXPECT_FALSE(config.storeGateway(QStringLiteral("XYZ")).ok());
+
+    const QString bare = ConfigFile::write(kHead + "</CONFIG>\n");
+    ASSERT_TRUE(GatewayConfig(bare).storeGateway(QStringLiteral("KNL")).ok());
+    EXPECT_EQ(GatewayConfig(bare).readGateway().value(), QStringLiteral("KNL"));
+}
+
+// The Kannel account goes below KNL with its password protected, beside what else is
+// there; a missing address reads as the default one.
+TEST(GatewayConfigTest, TheKannelAccountIsStoredAndReadBack)
+{
+    const GatewayConfig config(
+        ConfigFile::write(kHead + "<plugins><KNL><Smsc>modem</Smsc></KNL></plugins></CONFIG>\n"));
+    const Result<KannelSettings> empty = config.readKannel();
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(empty.value().url, KannelSettings::kDefaultUrl);
+    EXPECT_FALSE(empty.value().complete());
+
+    ASSERT_TRUE(config.storeKannel({QStringLiteral("https://sms.example/cgi-bin/sendsms"), QStringLiteral("kim"),
+                                    QStringLiteral("secret-kannel-pw"), QStringLiteral("Shop")})
+                    .ok());
+    const Result<KannelSettings> read = config.readKannel();
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value().url, QStringLiteral("https://sms.example/cgi-bin/sendsms"));
+    EXPECT_EQ(read.value().user, QStringLiteral("kim"));
+    EXPECT_EQ(read.value().password, QStringLiteral("secret-kannel-pw"));
+    EXPECT_EQ(read.value().from, QStringLiteral("Shop"));
+    EXPECT_TRUE(read.value().complete());
+    const QByteArray bytes = ConfigFile::bytes(config.path());
+    EXPECT_FALSE(bytes.contains("secret-kannel-pw")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("<Smsc>modem</Smsc>")) << bytes.toStdString();
+
+    EXPECT_FALSE(GatewayConfig(ConfigFile::write(kHead + "<plugins>")).readKannel().ok());
 }

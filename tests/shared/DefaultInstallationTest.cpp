@@ -43,6 +43,8 @@ void expectDefaultConfig(const QString &dir)
     QString name;
     EXPECT_TRUE(parser.GetPluginName(QStringLiteral("CKL"), name));
     EXPECT_EQ(name, QStringLiteral("Clickatell"));
+    EXPECT_TRUE(parser.GetPluginName(QStringLiteral("KNL"), name));
+    EXPECT_EQ(name, QStringLiteral("Kannel"));
     EXPECT_EQ(parser.GetUserEntry(), QStringLiteral("Vantiro"));
     EXPECT_TRUE(parser.SetUserEntry(QStringLiteral("Vantiro"))) << "the user element has its name attribute";
     EXPECT_FALSE(parser.IsPluginConfigured(QStringLiteral("CKL")));
