@@ -1,8 +1,8 @@
 #include "messaging/job/SendMsgsThread.h"
 
+#include "gateway/GatewayConfig.h"
 #include "gateway/SendSequence.h"
 #include "messaging/job/SendReportGate.h"
-#include "shared/ConfigNames.h"
 #include "shared/ControlCharacters.h"
 #include "shared/InstallPath.h"
 #include "shared/msgbox/MsgBoxDlg.h"
@@ -46,7 +46,14 @@ CSendMsgsThread::CSendMsgsThread(const CSendMsgData &data, CMsgBoxDlg &box, std:
 
 void CSendMsgsThread::Run()
 {
-    SendSequence(ConfigNames::kPluginCode, GetInstallPathOrDefault()).run(PluginMessage::fromRecord(m_data), *this);
+    const QString installDir = GetInstallPathOrDefault();
+    const Result<QString> gateway = GatewayConfig::ofInstallation(installDir).readGateway();
+    if (!gateway) {
+        log(QStringLiteral(" Gateway Error: ") + ControlCharacters::escaped(gateway.message()));
+        report(kConfigError, corrupted("CSMT:R:GW"), MsgBoxPicture::Error);
+        return;
+    }
+    SendSequence(gateway.value(), installDir).run(PluginMessage::fromRecord(m_data), *this);
 }
 
 void CSendMsgsThread::notCreated(HResult status, const QString & /*reason*/)

@@ -13,8 +13,8 @@
 class CMsgBoxDlg;
 class SendReportGate;
 
-// One send job: on its own thread it runs the send sequence for plug-in "CKL" of the
-// installation (creating the plug-in, reading the proxy settings from Config.xml, calling
+// One send job: on its own thread it runs the send sequence for the plug-in Config.xml
+// names as the gateway ("CKL" where it names none), of the installation (creating the plug-in, reading the proxy settings from Config.xml, calling
 // InitProxy and SendSMSMessage, and GetLastError after a refusal) and, as its observer,
 // writes every step to the program's log file and reports the outcome through the sending
 // dialog's message box, waiting for each report to be closed. It works on its own copy of

@@ -75,6 +75,11 @@ void PluginInstallation::linkPlugin() const
     linkStaged(QStringLiteral("Plugins/CKL/librelport.so"), m_dir + QStringLiteral("/Plugins/CKL/librelport.so"));
 }
 
+void PluginInstallation::linkKannelPlugin() const
+{
+    linkStaged(QStringLiteral("Plugins/KNL/librelport_kannel.so"), m_dir + QStringLiteral("/Plugins/KNL/librelport_kannel.so"));
+}
+
 void PluginInstallation::removeComponent() const
 {
     QDir(m_dir + QStringLiteral("/Components")).removeRecursively();

@@ -24,6 +24,8 @@ public:
 
     // Links the staged gateway plug-in into Plugins/CKL/.
     void linkPlugin() const;
+    // Links the staged Kannel plug-in into Plugins/KNL/.
+    void linkKannelPlugin() const;
     // Takes the SMS component out of the installation.
     void removeComponent() const;
 

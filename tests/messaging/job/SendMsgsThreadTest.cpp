@@ -9,6 +9,7 @@
 #include "tests/messaging/job/JobInstallation.h"
 #include "tests/support/RecordingResponder.h"
 #include "tests/support/gateway/FakeGateway.h"
+#include "tests/support/gateway/PrivateKannel.h"
 
 #include <gtest/gtest.h>
 
@@ -242,4 +243,55 @@ TEST_F(SendMsgsThreadTest, EachFailedCallIsLoggedAndReported)
         const bool sent = m_install.scriptedCalls().filter(QStringLiteral("SendSMSMessage(")).size() == 1;
         EXPECT_EQ(sent, c.sends);
     }
+}
+
+// The plug-in a job creates is the one pluginlist names: a file that names none (as every
+// file did before there was a choice) still sends through Clickatell's, naming Kannel sends
+// the same message through the user's Kannel with nothing else changed, and a name no
+// gateway has is reported without sending.
+TEST_F(SendMsgsThreadTest, TheGatewayNamedInConfigXmlIsTheOneThatSends)
+{
+    if (!PrivateKannel::installed())
+        GTEST_SKIP() << "Kannel is not installed (scripts/deps.sh installs it)";
+    PrivateKannel kannel;
+    QString error;
+    ASSERT_TRUE(kannel.start(&error)) << error.toStdString();
+    m_install.linkPlugin();
+    m_install.linkKannelPlugin();
+    const auto writeConfig = [&](const QByteArray &listAttributes) {
+        m_install.writeConfig(
+            "<?xml version=\"1.0\"?>\n<CONFIG xmlns=\"Vantiro Configuration Document\">"
+            "<proxy Type=\"No\"><Name>NULL</Name><Port>NULL</Port><User>NULL</User><Password>NULL</Password></proxy>"
+            "<plugins><CKL><UserName>" + QByteArray(FakeGateway::kUser) + "</UserName><Password>"
+            + QByteArray(FakeGateway::kPassword) + "</Password><APIID>" + QByteArray(FakeGateway::kApiId)
+            + "</APIID></CKL><KNL><Url>" + kannel.sendsmsUrl().toUtf8() + "</Url><UserName>"
+            + QByteArray(PrivateKannel::kUser) + "</UserName><Password>" + QByteArray(PrivateKannel::kPassword)
+            + "</Password><From>Vantiro</From></KNL></plugins><pluginlist number=\"2\"" + listAttributes
+            + "><plugin code=\"CKL\">Clickatell</plugin><plugin code=\"KNL\">Kannel</plugin></pluginlist>"
+              "<user name=\"Vantiro\"/></CONFIG>\n");
+    };
+    const CSendMsgData logo = JobRecords::logo(QStringLiteral("GB"), QStringLiteral("234 15"));
+
+    writeConfig("");
+    EXPECT_EQ(runJob(logo), std::vector<Report>{kConfirmation});
+    EXPECT_EQ(m_gateway.deliveries().size(), 1);
+    EXPECT_TRUE(kannel.sink().messages().isEmpty());
+
+    writeConfig(" gateway=\"KNL\"");
+    EXPECT_EQ(runJob(logo), std::vector<Report>{kConfirmation}) << kannel.boxes().logTails().toStdString();
+    EXPECT_TRUE(kannel.waitForMessages(1));
+    EXPECT_EQ(kannel.sink().messages().first().to(), JobRecords::kRecipient);
+    EXPECT_EQ(m_gateway.deliveries().size(), 1);
+
+    writeConfig(" gateway=\"CKL\"");
+    EXPECT_EQ(runJob(logo), std::vector<Report>{kConfirmation});
+    EXPECT_EQ(m_gateway.deliveries().size(), 2);
+
+    m_install.clearLog();
+    writeConfig(" gateway=\"SMPP\"");
+    EXPECT_EQ(runJob(logo), std::vector<Report>{corrupted(kConfigError, "CSMT:R:GW")});
+    ASSERT_EQ(m_install.jobLines().size(), 1);
+    EXPECT_TRUE(m_install.jobLines().first().contains(QStringLiteral("\"SMPP\""))) << m_install.jobLines().first().toStdString();
+    EXPECT_EQ(m_gateway.deliveries().size(), 2);
+    EXPECT_EQ(kannel.sink().messages().size(), 1);
 }
