@@ -1,23 +1,30 @@
 #include "editor/model/CanvasStroke.h"
 
-#include "editor/model/CanvasGeometry.h"
 #include "bitmap/PixelGrid.h"
 #include "editor/model/UndoHistory.h"
 
-CanvasStroke::Step CanvasStroke::press(QPoint point, PixelGrid &grid, UndoHistory &history, DrawingTool tool,
-                                       PenColour colour)
+std::optional<GridCell> CanvasStroke::onGrid(std::optional<GridCell> cell, const PixelGrid &grid)
+{
+    if (cell && grid.contains(cell->row, cell->col))
+        return cell;
+    return std::nullopt;
+}
+
+CanvasStroke::Step CanvasStroke::press(std::optional<GridCell> cell, PixelGrid &grid, UndoHistory &history,
+                                       DrawingTool tool, PenColour colour)
 {
     m_buttonDown = true;
-    const std::optional<GridCell> cell = CanvasGeometry::cellAt(point, grid.kind());
+    cell = onGrid(cell, grid);
     if (!cell)
         return {};
     history.takeSnapshot(grid);
     return {true, ToolOperations::apply(grid, tool, colour, *cell)};
 }
 
-CanvasStroke::Step CanvasStroke::move(QPoint point, PixelGrid &grid, DrawingTool tool, PenColour colour)
+CanvasStroke::Step CanvasStroke::move(std::optional<GridCell> cell, PixelGrid &grid, DrawingTool tool,
+                                      PenColour colour)
 {
-    const std::optional<GridCell> cell = CanvasGeometry::cellAt(point, grid.kind());
+    cell = onGrid(cell, grid);
     if (!cell) {
         m_buttonDown = false;
         return {};

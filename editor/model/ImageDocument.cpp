@@ -16,9 +16,9 @@ bool ImageDocument::switchKind(ImageKind kind)
     return true;
 }
 
-CanvasStroke::Step ImageDocument::press(QPoint point)
+CanvasStroke::Step ImageDocument::press(std::optional<GridCell> cell)
 {
-    CanvasStroke::Step step = m_stroke.press(point, current(), m_history, m_tool, m_penColour);
+    CanvasStroke::Step step = m_stroke.press(cell, current(), m_history, m_tool, m_penColour);
     if (step.onCanvas) {
         m_saved = false;
         emit historyChanged();
@@ -27,9 +27,9 @@ CanvasStroke::Step ImageDocument::press(QPoint point)
     return step;
 }
 
-CanvasStroke::Step ImageDocument::moveTo(QPoint point)
+CanvasStroke::Step ImageDocument::moveTo(std::optional<GridCell> cell)
 {
-    CanvasStroke::Step step = m_stroke.move(point, current(), m_tool, m_penColour);
+    CanvasStroke::Step step = m_stroke.move(cell, current(), m_tool, m_penColour);
     if (!step.changed.empty()) {
         current().normalise();
         emit cellsChanged(step.changed);

@@ -10,9 +10,9 @@
 #include "editor/model/UndoHistory.h"
 
 #include <QObject>
-#include <QPoint>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The image being edited: the logo and the picture grid, which of them is current, the undo
@@ -45,12 +45,13 @@ public:
     void setTool(DrawingTool tool) { m_tool = tool; }
     void setPenColour(PenColour colour) { m_penColour = colour; }
 
-    // The left button went down at a client point. On the canvas it takes an undo snapshot,
-    // applies the tool and makes the grid unsaved; the step says whether it was on the canvas.
-    CanvasStroke::Step press(QPoint point);
-    // The pointer moved to a client point; while the button is down the tool paints the cell
-    // under it, and cellsChanged names the cells written.
-    CanvasStroke::Step moveTo(QPoint point);
+    // The left button went down over a cell of the current grid, or off the canvas (no cell).
+    // On a cell it takes an undo snapshot, applies the tool and makes the grid unsaved; the
+    // step says whether it was on the canvas.
+    CanvasStroke::Step press(std::optional<GridCell> cell);
+    // The pointer moved over a cell, or off the canvas; while the button is down the tool
+    // paints the cell, and cellsChanged names the cells written.
+    CanvasStroke::Step moveTo(std::optional<GridCell> cell);
     void release() { m_stroke.release(); }
 
     // Every cell off, after an undo snapshot; the grid becomes unsaved.

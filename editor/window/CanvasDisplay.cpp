@@ -1,7 +1,7 @@
 #include "editor/window/CanvasDisplay.h"
 
 #include "editor/import/DrawingRaster.h"
-#include "editor/model/CanvasGeometry.h"
+#include "editor/window/CanvasGeometry.h"
 #include "bitmap/PixelGrid.h"
 #include "resources/colours/ProgramColours.h"
 #include "widgets/ColourKey.h"

@@ -1,7 +1,7 @@
 #include "editor/window/ConverterDialog.h"
 
 #include "bitmap/BitString.h"
-#include "editor/model/CanvasGeometry.h"
+#include "editor/window/CanvasGeometry.h"
 #include "bitmap/HexString.h"
 #include "editor/import/LogoFileFormats.h"
 #include "editor/import/PictureFormats.h"
@@ -653,7 +653,7 @@ void ConverterDialog::showHelp()
 
 void ConverterDialog::onLeftPressed(QPoint point)
 {
-    if (m_document.press(point).onCanvas)
+    if (m_document.press(CanvasGeometry::cellAt(point, m_document.kind())).onCanvas)
         enableEditedImageCommands();
     else
         m_conversion->clickAt(point);
@@ -661,11 +661,12 @@ void ConverterDialog::onLeftPressed(QPoint point)
 
 void ConverterDialog::onPointerMoved(QPoint point)
 {
-    if (CanvasGeometry::cellAt(point, m_document.kind()))
+    const std::optional<GridCell> cell = CanvasGeometry::cellAt(point, m_document.kind());
+    if (cell)
         setCursorId(m_document.tool() == DrawingTool::Eraser ? ArtworkIds::kCursorEraser143 : ArtworkIds::kCursorPen164);
     else
         setCursorId(m_conversion->pointerMoved(point) ? ArtworkIds::kCursorClip134 : 0);
-    m_document.moveTo(point);
+    m_document.moveTo(cell);
 }
 
 void ConverterDialog::onLeftReleased()

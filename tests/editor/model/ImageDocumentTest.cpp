@@ -1,6 +1,5 @@
 #include "editor/model/ImageDocument.h"
 
-#include "editor/model/CanvasGeometry.h"
 
 #include "tests/editor/model/GridCounts.h"
 #include "tests/editor/model/GridPrinter.h"
@@ -13,11 +12,6 @@
 #include <functional>
 
 namespace {
-
-QPoint inside(GridCell cell)
-{
-    return CanvasGeometry::cellSquare(cell).center();
-}
 
 // Counts every notification of a document.
 struct Notifications {
@@ -43,7 +37,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_path = m_dir.filePath(QStringLiteral("start.vtl"));
         for (int col = 0; col < 5; ++col)
-            m_document.press(inside({3, col}));
+            m_document.press(GridCell{3, col});
         m_document.release();
         ASSERT_TRUE(m_document.save(m_path).written);
         m_document.clearHistory();
@@ -66,8 +60,8 @@ TEST_F(ImageDocumentTest, EachEditFollowsTheSavedAndUndoRules)
         bool staysSaved;
         int snapshots;
     } cases[] = {
-        {"a pen press on the canvas", [](ImageDocument &d) { d.press(inside({10, 60})); }, false, 1},
-        {"a press off the canvas", [](ImageDocument &d) { d.press(QPoint(5, 5)); }, true, 0},
+        {"a pen press on the canvas", [](ImageDocument &d) { d.press(GridCell{10, 60}); }, false, 1},
+        {"a press off the canvas", [](ImageDocument &d) { d.press(std::nullopt); }, true, 0},
         {"clear", [](ImageDocument &d) { d.clear(); }, false, 1},
         {"invert", [](ImageDocument &d) { d.invert(); }, false, 1},
         {"move", [](ImageDocument &d) { d.move(MoveDirection::Down); }, false, 0},
@@ -105,11 +99,11 @@ TEST_F(ImageDocumentTest, ObserversHearWhatChanged)
     ImageDocument document;
     Notifications heard(document);
 
-    document.press(inside({4, 4}));
+    document.press(GridCell{4, 4});
     EXPECT_EQ(heard.grid.count(), 1);
     EXPECT_EQ(heard.history.count(), 1);
 
-    document.moveTo(inside({4, 5}));
+    document.moveTo(GridCell{4, 5});
     ASSERT_EQ(heard.cells.count(), 1);
     const auto cells = heard.cells.first().first().value<std::vector<GridCell>>();
     EXPECT_EQ(cells, (std::vector<GridCell>{{4, 5}}));
@@ -127,7 +121,7 @@ TEST_F(ImageDocumentTest, ObserversHearWhatChanged)
 TEST_F(ImageDocumentTest, SwitchingKindStartsAnEmptyHistory)
 {
     ImageDocument document;
-    document.press(inside({1, 1}));
+    document.press(GridCell{1, 1});
     document.release();
     Notifications heard(document);
 
@@ -149,8 +143,8 @@ TEST_F(ImageDocumentTest, OffCellsHoldTheOffColourAfterEveryEdit)
     ImageDocument document;
     document.invert(); // every cell on
     document.setTool(DrawingTool::Eraser);
-    document.press(inside({10, 60})); // the eraser writes white
-    document.moveTo(inside({10, 20}));
+    document.press(GridCell{10, 60}); // the eraser writes white
+    document.moveTo(GridCell{10, 20});
     document.move(MoveDirection::Right); // the emptied column is white
     document.rewrite(ImageKind::Logo, [](PixelGrid &grid) { grid.set(0, 71, 0x00123456); });
 
@@ -163,7 +157,7 @@ TEST_F(ImageDocumentTest, OffCellsHoldTheOffColourAfterEveryEdit)
 
 TEST_F(ImageDocumentTest, AFailedLoadLeavesTheGridAndItsSavedFlag)
 {
-    m_document.press(inside({12, 20}));
+    m_document.press(GridCell{12, 20});
     const PixelGrid drawn = m_document.currentGrid();
     Notifications heard(m_document);
 
@@ -192,9 +186,9 @@ TEST_F(ImageDocumentTest, TheKeptLogoComesBackOnlyWhileNothingChangedIt)
 TEST_F(ImageDocumentTest, BlankingEmptiesBothGridsButKeepsTheHistory)
 {
     ImageDocument document;
-    document.press(inside({2, 2}));
+    document.press(GridCell{2, 2});
     document.switchKind(ImageKind::Picture);
-    document.press(inside({25, 3}));
+    document.press(GridCell{25, 3});
     Notifications heard(document);
 
     document.blankAll();

@@ -1,6 +1,6 @@
 #include "bitmap/BitString.h"
 #include "editor/import/LogoFileFormats.h"
-#include "editor/model/CanvasGeometry.h"
+#include "editor/window/CanvasGeometry.h"
 #include "editor/window/ClientArea.h"
 #include "editor/window/CodeStringDlg.h"
 #include "editor/window/CommandIds.h"

@@ -1,4 +1,4 @@
-#include "editor/model/CanvasGeometry.h"
+#include "editor/window/CanvasGeometry.h"
 
 #include <gtest/gtest.h>
 
