@@ -6,12 +6,16 @@
 #
 # BUILD_DIR (default build/ of this checkout; build it in Release for figures) holds the
 # benchmarks of bench/ and the staged programs. Rows:
-#   conversion  opening a 24-megapixel JPEG as a logo against `djpeg -scale 1/8` and
-#               ImageMagick's `convert -resize 72x14! -threshold 50%` on the same file
+#   conversion  opening a 24-megapixel JPEG as a logo in the editor (in process)
 #   memory      peak resident memory of the conversion, ours against ImageMagick's
+#   photos      `vantiro convert` as a whole process beside djpeg and the converters a user
+#               would pick (GraphicsMagick with -size, PIL with draft(), vipsthumbnail,
+#               ImageMagick with and without -define jpeg:size) on a baseline, progressive,
+#               restart-marker, small and WebP photo; a batch on one core and on all
 #   slider      one "Full Image" step on the open picture
 #   recipient   the recipient dialog with the full operator list against a one-country file
-#   send        100 send jobs to the sandbox gateway against 100 plain curl requests
+#   send        100 `vantiro send` processes to the sandbox gateway against 100 curl processes
+#               posting the same message (and the send jobs in one process, for reference)
 #   start-up    process start to first frame under Xvfb against a minimal Qt Widgets program
 #   command     bench/vantiro_convert.sh on the same photo: `vantiro convert` as a whole
 #               process against the peers, and converting 100 photos in one run
@@ -95,22 +99,8 @@ if [ ! -x "$convert_bench" ]; then
 else
     "$convert_bench" --make-jpeg "$photo"
     ours=$("$convert_bench" "$photo")
-    open_ms=$(figure open_to_logo_ms "$ours")
-    row "open to logo, in the editor (median)" "$open_ms" ms
-    if has djpeg; then
-        djpeg_ms=$(median_ms "$peer_runs" djpeg -scale 1/8 "$photo")
-        row "djpeg -scale 1/8, whole process (median)" "$djpeg_ms" ms
-        verdict "open to logo / djpeg" "$(ratio "$open_ms" "$djpeg_ms")" "<=" 1.5
-    else
-        skip "djpeg rows" "djpeg is not installed (libjpeg-turbo-progs)"
-    fi
-    if has convert; then
-        magick_ms=$(median_ms "$magick_runs" convert "$photo" -resize '72x14!' -threshold 50% "$scratch/magick.pbm")
-        row "ImageMagick convert, whole process (median)" "$magick_ms" ms
-        verdict "ImageMagick / open to logo" "$(ratio "$magick_ms" "$open_ms")" ">=" 10
-    else
-        skip "ImageMagick rows" "convert is not installed (imagemagick)"
-    fi
+    # In process: the peers, whole processes, are set beside `vantiro convert` below.
+    row "open to logo, in the editor (in process, median)" "$(figure open_to_logo_ms "$ours")" ms
     echo
     echo "peak memory of the conversion"
     verdict "conversion above an empty process (MiB)" "$(figure peak_rss_mib "$ours")" "<" 64
@@ -132,6 +122,121 @@ else
     echo
     echo "slider step"
     verdict "one Full Image step (us)" "$(figure slider_step_us "$ours")" "<" 100
+fi
+
+echo
+echo "photos to a logo, whole processes side by side (median of $peer_runs; ImageMagick as usually scripted: $magick_runs)"
+# The same 24-megapixel photo baseline, progressive (jpegtran -progressive) and with a restart
+# marker every MCU row (jpegtran -restart 1), a 160 x 107 copy, and a WebP of it. Each peer
+# makes a 72 x 14 picture of the file as a user would ask it to; djpeg only decodes at an
+# eighth, the floor of any JPEG row. "best peer" is the fastest converter beside djpeg.
+magick=$(command -v magick || command -v convert || true)
+pil=
+[ -x /usr/bin/python3 ] && /usr/bin/python3 -c 'import PIL' 2>/dev/null && pil=/usr/bin/python3
+pil_script='import sys
+from PIL import Image
+im = Image.open(sys.argv[1])
+im.draft("RGB", (462, 362))
+im.resize((72, 14)).convert("1").save(sys.argv[2])'
+peer_out=$scratch/peer
+pin=()
+# peers FILE: "name ms" a line for each converter installed, fastest first, each run under
+# the command in pin (a taskset or nothing).
+peers() {
+    {
+        has gm && echo "GraphicsMagick_-size $(median_ms "$peer_runs" "${pin[@]}" gm convert -size 462x362 "$1" -resize '72x14!' -threshold 50% "$peer_out.pbm")"
+        [ -n "$pil" ] && echo "PIL_draft() $(median_ms "$peer_runs" "${pin[@]}" "$pil" -c "$pil_script" "$1" "$peer_out.pbm")"
+        has vipsthumbnail && echo "vipsthumbnail $(median_ms "$peer_runs" "${pin[@]}" vipsthumbnail "$1" -s '72x14!' -o "$peer_out.png")"
+        if [ -n "$magick" ]; then
+            case "$1" in *.jpg) echo "ImageMagick_-define_jpeg:size $(median_ms "$peer_runs" "${pin[@]}" "$magick" -define jpeg:size=462x362 "$1" -resize '72x14!' -threshold 50% "$peer_out.pbm")" ;; esac
+            echo "ImageMagick_as_usually_scripted $(median_ms "$magick_runs" "${pin[@]}" "$magick" "$1" -resize '72x14!' -threshold 50% "$peer_out.pbm")"
+        fi
+    } | sort -k2 -n
+}
+# photo_rows NAME FILE [CORES]: ours, djpeg and every peer on FILE, on the cores given
+# (taskset -c) or all; sets ours_ms, djpeg_ms (empty for a WebP) and best_ms (empty when no
+# peer is installed).
+photo_rows() {
+    local name=$1 file=$2
+    pin=()
+    [ -n "${3:-}" ] && pin=(taskset -c "$3")
+    echo "  $name"
+    ours_ms=$(median_ms "$peer_runs" "${pin[@]}" "$vantiro" convert "$file" -o "$scratch/ours.vtl")
+    row "  vantiro convert" "$ours_ms" ms
+    djpeg_ms=
+    case "$file" in *.jpg)
+        djpeg_ms=$(median_ms "$peer_runs" "${pin[@]}" djpeg -scale 1/8 -outfile "$peer_out.ppm" "$file")
+        row "  djpeg -scale 1/8 (decode only)" "$djpeg_ms" ms ;;
+    esac
+    best_ms=
+    local peer ms
+    while read -r peer ms; do
+        [ -z "$best_ms" ] && best_ms=$ms && best_name=$peer
+        row "  ${peer//_/ }" "$ms" ms
+    done < <(peers "$file")
+    if [ -n "$best_ms" ]; then
+        verdict "  ours / best peer (${best_name//_/ })" "$(ratio "$ours_ms" "$best_ms")" "<" 1
+    fi
+}
+if [ ! -x "$vantiro" ] || [ ! -x "$convert_bench" ] || ! has djpeg || ! has jpegtran; then
+    skip "photo rows" "vantiro, convert_bench, djpeg or jpegtran missing"
+else
+    [ -e "$photo" ] || "$convert_bench" --make-jpeg "$photo"
+    progressive=$scratch/progressive-24mp.jpg
+    restarts=$scratch/restarts-24mp.jpg
+    small=$scratch/small-160x107.jpg
+    jpegtran -progressive -outfile "$progressive" "$photo"
+    jpegtran -restart 1 -outfile "$restarts" "$photo"
+    djpeg -scale 1/8 "$photo" >"$scratch/eighth.ppm"
+
+    photo_rows "baseline 24 MP" "$photo"
+    verdict "  ours / djpeg (1.17 before the direct decode)" "$(ratio "$ours_ms" "$djpeg_ms")" "<=" 1.17
+    baseline_peak=$(peak_mib "$vantiro" convert "$photo" -o "$scratch/ours.vtl")
+    verdict "  peak MiB (20.1 before)" "$baseline_peak" "<=" 20.1
+
+    photo_rows "progressive 24 MP" "$progressive"
+    verdict "  ours / djpeg" "$(ratio "$ours_ms" "$djpeg_ms")" "<=" 0.45
+    # libjpeg-turbo keeps every coefficient of a progressive file (128 bytes a block, 72 MiB
+    # here) whatever the scale; the DC coefficients an eighth reads would take 1.1 MiB.
+    verdict "  peak MiB (88.6 before)" "$(peak_mib "$vantiro" convert "$progressive" -o "$scratch/ours.vtl")" "<=" 88.6
+
+    if has taskset; then
+        photo_rows "restart markers 24 MP, on 4 cores (taskset -c 0-3)" "$restarts" 0-3
+        verdict "  ours / djpeg" "$(ratio "$ours_ms" "$djpeg_ms")" "<=" 0.6
+    else
+        skip "restart-marker rows" "taskset is not installed (util-linux)"
+    fi
+
+    if [ -n "$magick" ]; then
+        "$magick" "$photo" -resize '160x107!' -quality 90 "$small"
+        photo_rows "small photo 160 x 107" "$small"
+        empty_ms=$(median_ms "$peer_runs" "$build/bench/empty_gui_program")
+        row "  an empty program linked against Qt Core and Gui" "$empty_ms" ms
+        verdict "  ours / the empty program" "$(ratio "$ours_ms" "$empty_ms")" "<=" 1.0
+
+        mkdir "$scratch/batch-in"
+        "$magick" "$photo" -resize 1600x1067 -quality 90 "$scratch/batch-in/p0.jpg"
+        for ((i = 1; i < 100; i++)); do cp "$scratch/batch-in/p0.jpg" "$scratch/batch-in/p$i.jpg"; done
+        one_core_us=$(once_us taskset -c 0 "$vantiro" convert "$scratch"/batch-in/*.jpg -o "$scratch/batch-one/")
+        all_cores_us=$(once_us "$vantiro" convert "$scratch"/batch-in/*.jpg -o "$scratch/batch-all/")
+        row "  100 photos of 1600 x 1067 in one run, one core" "$((one_core_us / 1000))" ms
+        row "  the same on all $(nproc) cores" "$((all_cores_us / 1000))" ms
+        # 11 x on 15 cores: the same share of the cores elsewhere.
+        verdict "  one core / all cores" "$(ratio "$one_core_us" "$all_cores_us")" ">=" \
+            "$(awk -v n="$(nproc)" 'BEGIN { printf "%.1f", 11 * n / 15 }')"
+
+        webp=$scratch/photo-24mp.webp
+        if "$magick" "$photo" -quality 85 "$webp" 2>/dev/null; then
+            photo_rows "WebP 24 MP" "$webp"
+            # Half of the picture at full size, which the platform's reader decodes it to.
+            verdict "  peak MiB (half the full-size picture)" "$(peak_mib "$vantiro" convert "$webp" -o "$scratch/ours.vtl")" \
+                "<=" "$(awk 'BEGIN { printf "%.1f", 6000 * 4000 * 4 / 2 / 1048576 }')"
+        else
+            skip "WebP rows" "ImageMagick cannot write WebP"
+        fi
+    else
+        skip "small photo, batch and WebP rows" "ImageMagick is not installed (imagemagick)"
+    fi
 fi
 
 echo
@@ -173,8 +278,15 @@ else
     done
     echo bench-password | "$install_dir/bin/vantiro" account --offline --user bench --api-id 1234567 >/dev/null
     figures=$("$send_bench" "$install_dir" 100)
-    jobs_ms=$(figure jobs_ms "$figures")
-    row "100 send jobs, one after another" "$jobs_ms" ms
+    # In process: the send sequence alone, beside the whole processes below.
+    row "100 send jobs in one process, one after another" "$(figure jobs_ms "$figures")" ms
+    start=$(date +%s%N)
+    for ((i = 0; i < 100; i++)); do
+        "$install_dir/bin/vantiro" send --to 447700900001 --text Hello >/dev/null
+    done
+    end=$(date +%s%N)
+    sends_ms=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.2f", ns / 1e6 }')
+    row "100 vantiro send processes, one after another" "$sends_ms" ms
     # The same message as the jobs send, its form read from a file (no password in arguments).
     (umask 077 && printf 'api_id=1234567&user=bench&password=bench-password&to=447700900001&from=Vantiro&text=Hello' \
         >"$scratch/form")
@@ -184,8 +296,8 @@ else
     done
     end=$(date +%s%N)
     curl_ms=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.2f", ns / 1e6 }')
-    row "100 curl requests to the same server" "$curl_ms" ms
-    verdict "send jobs / curl" "$(ratio "$jobs_ms" "$curl_ms")" "<=" 2
+    row "100 curl processes posting the same message" "$curl_ms" ms
+    verdict "vantiro send / curl, whole processes" "$(ratio "$sends_ms" "$curl_ms")" "<=" 1.3
     kill "$gateway_pid" 2>/dev/null || true
     wait "$gateway_pid" 2>/dev/null || true
     gateway_pid=

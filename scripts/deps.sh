@@ -21,7 +21,7 @@ packages=(
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-dev) ;;
-    report) packages+=(imagemagick xvfb libxcb-damage0-dev curl time) ;;
+    report) packages+=(imagemagick graphicsmagick python3-pil libvips-tools xvfb libxcb-damage0-dev curl time) ;;
     *) echo "deps.sh: unknown package group $extra" >&2; exit 2 ;;
   esac
 done

@@ -21,6 +21,10 @@ constexpr int kBlockBytes = DCTSIZE2 * sizeof(JCOEF);
 // Rows of samples a component keeps around its current row group for upsampling.
 constexpr int kContextRowGroups = 3;
 constexpr JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+// Where the height lies in a frame header (after the marker, the length and the precision),
+// and the bytes up to and including the width.
+constexpr qsizetype kHeightOffset = 5;
+constexpr qsizetype kFrameHeaderBytes = 9;
 // The file is read by the final decode in pieces of this size, each given back once read.
 constexpr size_t kPieceBytes = size_t(1) << 20;
 
@@ -314,7 +318,7 @@ public:
         const int first = m_rows[size_t(k)];
         const int height = last ? int(m_info.image_height) - first * m_mcuHeight : (m_rows[size_t(k) + 1] - first) * m_mcuHeight;
         QByteArray &header = m_headers.emplace_back(m_data.left(scan.dataBegin));
-        const qsizetype heightAt = m_layout.frame() + 5;
+        const qsizetype heightAt = m_layout.frame() + kHeightOffset;
         header[heightAt] = char(height >> 8);
         header[heightAt + 1] = char(height & 0xFF);
 
@@ -338,6 +342,9 @@ private:
         if (m_info.progressive_mode || m_info.comps_in_scan != m_info.num_components || m_info.restart_interval == 0)
             return false;
         if (!m_layout.complete() || m_layout.scans().size() != 1 || !m_layout.scans().first().restartsInOrder)
+            return false;
+        // The frame header whose height each strip changes comes before the scan.
+        if (m_layout.frame() < 0 || m_layout.frame() + kFrameHeaderBytes > m_layout.scans().first().begin)
             return false;
         for (int c = 0; c < m_info.num_components; ++c) {
             const jpeg_component_info &component = m_info.comp_info[c];

@@ -68,7 +68,7 @@ bool JpegLayout::parse(const QByteArray &data)
         }
         if (pos + 4 > size)
             return false;
-        if (startsFrame(code))
+        if (startsFrame(code) && m_frame < 0)
             m_frame = pos;
         if (code == kSos) {
             pos = parseScan(data, pos);

@@ -30,7 +30,7 @@ public:
 
     // True when the stream runs from SOI through its scans to EOI.
     bool complete() const { return m_complete; }
-    // The SOF marker of the frame, or -1 when there is none.
+    // The first SOF marker, or -1 when there is none.
     qsizetype frame() const { return m_frame; }
     const QList<Scan> &scans() const { return m_scans; }
 
