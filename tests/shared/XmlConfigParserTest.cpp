@@ -617,9 +617,9 @@ TEST(XmlConfigParserTest, FailedWriteIsReportedAndKeepsTheOldFile)
 TEST(XmlConfigParserTest, AFullDiskIsReportedAndLeavesTheOldFile)
 {
     const QByteArray old = readBytes(QStringLiteral(FIXTURE_DIR "/full.xml"));
-    for (const FullDisk::Kind disk : {FullDisk::Kind::FileSizeLimit, FullDisk::Kind::TinyTmpfs}) {
+    for (const FullDisk::Kind disk : FullDisk::kinds()) {
         SCOPED_TRACE(FullDisk::name(disk));
-        const auto outcome = FullDisk::run(
+        const FullDisk::Outcome outcome = FullDisk::run(
             disk, [&](const QString &folder) { writeBytes(folder + QStringLiteral("/Config.xml"), old); },
             [](const QString &folder) {
                 XmlConfigParser parser;
@@ -628,12 +628,10 @@ TEST(XmlConfigParserTest, AFullDiskIsReportedAndLeavesTheOldFile)
                 parser.SetUserEntry(QStringLiteral("changed"));
                 return parser.Close() ? QString() : parser.errorString();
             });
-        if (!outcome)
-            GTEST_SKIP() << "no tmpfs can be mounted here";
-        EXPECT_TRUE(outcome->error.contains(QStringLiteral("Config.xml could not be written")))
-            << qPrintable(outcome->error);
-        EXPECT_EQ(outcome->files.keys(), QStringList{"Config.xml"});
-        EXPECT_TRUE(outcome->files.value(QStringLiteral("Config.xml")) == old) << "the old file changed";
+        EXPECT_TRUE(outcome.error.contains(QStringLiteral("Config.xml could not be written")))
+            << qPrintable(outcome.error);
+        EXPECT_EQ(outcome.files.keys(), QStringList{"Config.xml"});
+        EXPECT_TRUE(outcome.files.value(QStringLiteral("Config.xml")) == old) << "the old file changed";
     }
 }
 

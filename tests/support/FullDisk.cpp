@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -102,30 +104,15 @@ QByteArray readToEnd(int fd)
     }
 }
 
-} // namespace
-
-const char *FullDisk::name(Kind kind)
-{
-    return kind == Kind::FileSizeLimit ? "file size limit" : "full tmpfs";
-}
-
-void FullDisk::limitFileSize(rlim_t limit)
-{
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit current{};
-    ::getrlimit(RLIMIT_FSIZE, &current);
-    current.rlim_cur = limit;
-    ::setrlimit(RLIMIT_FSIZE, &current);
-}
-
-std::optional<FullDisk::Outcome> FullDisk::run(Kind kind, const std::function<void(const QString &)> &prepare,
-                                               const std::function<QString(const QString &)> &write)
+// The outcome, or nothing when the tmpfs cannot be mounted.
+std::optional<FullDisk::Outcome> tryRun(FullDisk::Kind kind, const std::function<void(const QString &)> &prepare,
+                                        const std::function<QString(const QString &)> &write)
 {
     const QString folder = TestEnvironment::makeTempDir(QStringLiteral("full"));
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "no pipe to the child";
-        return std::nullopt;
+        return FullDisk::Outcome();
     }
     const pid_t child = ::fork();
     if (child == 0) {
@@ -138,16 +125,52 @@ std::optional<FullDisk::Outcome> FullDisk::run(Kind kind, const std::function<vo
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child) {
         ADD_FAILURE() << "the child could not be started or waited for";
-        return std::nullopt;
+        return FullDisk::Outcome();
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount)
         return std::nullopt;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ADD_FAILURE() << "the child writing on a " << name(kind) << " did not finish (status " << status << ")";
-        return std::nullopt;
+        ADD_FAILURE() << "the child writing on a " << FullDisk::name(kind) << " did not finish (status " << status << ")";
+        return FullDisk::Outcome();
     }
-    Outcome outcome;
+    FullDisk::Outcome outcome;
     QDataStream stream(bytes);
     stream >> outcome.error >> outcome.files;
     return outcome;
+}
+
+} // namespace
+
+void FullDisk::limitFileSize(rlim_t limit)
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit current{};
+    ::getrlimit(RLIMIT_FSIZE, &current);
+    current.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &current);
+}
+
+const char *FullDisk::name(Kind kind)
+{
+    return kind == Kind::FileSizeLimit ? "file size limit" : "full tmpfs";
+}
+
+QList<FullDisk::Kind> FullDisk::kinds()
+{
+    static const QList<Kind> available = [] {
+        if (tryRun(Kind::TinyTmpfs, [](const QString &) {}, [](const QString &) { return QString(); }))
+            return QList<Kind>{Kind::FileSizeLimit, Kind::TinyTmpfs};
+        std::printf("no tmpfs can be mounted here: only the file size limit is tried\n");
+        return QList<Kind>{Kind::FileSizeLimit};
+    }();
+    return available;
+}
+
+FullDisk::Outcome FullDisk::run(Kind kind, const std::function<void(const QString &)> &prepare,
+                                const std::function<QString(const QString &)> &write)
+{
+    const std::optional<Outcome> outcome = tryRun(kind, prepare, write);
+    if (!outcome)
+        ADD_FAILURE() << "no tmpfs can be mounted here; ask FullDisk::kinds() first";
+    return outcome.value_or(Outcome());
 }

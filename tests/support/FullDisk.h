@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 
 #include <functional>
-#include <optional>
 #include <sys/resource.h>
 
 // Writes tried on a disk that is full, in a child process so that neither the limit nor the
@@ -25,11 +25,15 @@ public:
 
     static const char *name(Kind kind);
 
+    // The kinds this process can have: the file size limit always, the tmpfs where mounting
+    // one is allowed (the first call says so on standard output when it is not).
+    static QList<Kind> kinds();
+
     // In a child: prepare(folder) on a disk with room, then the disk is made full and
-    // write(folder) runs; the outcome comes back. Nothing when this kind cannot be had here
-    // (a tmpfs cannot be mounted). A child that does not finish is a test failure.
-    static std::optional<Outcome> run(Kind kind, const std::function<void(const QString &folder)> &prepare,
-                                      const std::function<QString(const QString &folder)> &write);
+    // write(folder) runs; the outcome comes back. A child that does not finish is a test
+    // failure.
+    static Outcome run(Kind kind, const std::function<void(const QString &folder)> &prepare,
+                       const std::function<QString(const QString &folder)> &write);
 
     // For a program a test starts, between fork and exec: files grow to at most limit
     // bytes, and a write beyond fails instead of ending the process.

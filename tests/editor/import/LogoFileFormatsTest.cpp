@@ -70,20 +70,18 @@ TEST(LogoFileFormatsTest, EveryFormatAndKindRoundTripsUnchanged)
 TEST(LogoFileFormatsTest, AFullDiskIsReportedAndLeavesTheOldFile)
 {
     const QByteArray old(3000, 'o');
-    for (const FullDisk::Kind disk : {FullDisk::Kind::FileSizeLimit, FullDisk::Kind::TinyTmpfs}) {
+    for (const FullDisk::Kind disk : FullDisk::kinds()) {
         for (const QString name : {"old.vtl", "old.png", "old.nol"}) {
             SCOPED_TRACE(std::string(FullDisk::name(disk)) + ", " + name.toStdString());
-            const auto outcome = FullDisk::run(
+            const FullDisk::Outcome outcome = FullDisk::run(
                 disk, [&](const QString &folder) { writeRaw(folder + QLatin1Char('/') + name, old); },
                 [&](const QString &folder) {
                     return LogoFileFormats::writeFile(folder + QLatin1Char('/') + name, patterned(ImageKind::Logo),
                                                       NetworkCode{QStringLiteral("234"), QStringLiteral("15")});
                 });
-            if (!outcome)
-                GTEST_SKIP() << "no tmpfs can be mounted here";
-            EXPECT_FALSE(outcome->error.isEmpty());
-            EXPECT_EQ(outcome->files.keys(), QStringList{name});
-            EXPECT_TRUE(outcome->files.value(name) == old) << "the old file changed";
+            EXPECT_FALSE(outcome.error.isEmpty());
+            EXPECT_EQ(outcome.files.keys(), QStringList{name});
+            EXPECT_TRUE(outcome.files.value(name) == old) << "the old file changed";
         }
     }
 }

@@ -30,23 +30,21 @@ struct stat statOf(const QString &path)
 TEST(AtomicFileTest, AFullDiskLeavesWhatWasThereAndNothingElse)
 {
     const QByteArray old(5000, 'o');
-    for (const FullDisk::Kind disk : {FullDisk::Kind::FileSizeLimit, FullDisk::Kind::TinyTmpfs}) {
+    for (const FullDisk::Kind disk : FullDisk::kinds()) {
         for (const bool existed : {true, false}) {
             SCOPED_TRACE(std::string(FullDisk::name(disk)) + (existed ? ", replacing" : ", creating"));
-            const auto outcome = FullDisk::run(
+            const FullDisk::Outcome outcome = FullDisk::run(
                 disk,
                 [&](const QString &folder) {
                     if (existed)
                         writePlain(folder + QStringLiteral("/file"), old);
                 },
                 [](const QString &folder) { return AtomicFile::write(folder + QStringLiteral("/file"), QByteArray(9000, 'n')); });
-            if (!outcome)
-                GTEST_SKIP() << "no tmpfs can be mounted here";
-            EXPECT_TRUE(outcome->error == QStringLiteral("File too large")
-                        || outcome->error == QStringLiteral("No space left on device"))
-                << outcome->error.toStdString();
-            EXPECT_EQ(outcome->files.keys(), existed ? QStringList{"file"} : QStringList());
-            EXPECT_TRUE(outcome->files.value(QStringLiteral("file")) == (existed ? old : QByteArray()));
+            EXPECT_TRUE(outcome.error == QStringLiteral("File too large")
+                        || outcome.error == QStringLiteral("No space left on device"))
+                << outcome.error.toStdString();
+            EXPECT_EQ(outcome.files.keys(), existed ? QStringList{"file"} : QStringList());
+            EXPECT_TRUE(outcome.files.value(QStringLiteral("file")) == (existed ? old : QByteArray()));
         }
     }
 }

@@ -148,10 +148,10 @@ TEST(RegistryKeyTest, WritesGoToTheMachineStoreWhenWritable)
 
 TEST(RegistryKeyTest, AFullDiskFailsTheWriteAndKeepsTheStore)
 {
-    for (const FullDisk::Kind disk : {FullDisk::Kind::FileSizeLimit, FullDisk::Kind::TinyTmpfs}) {
+    for (const FullDisk::Kind disk : FullDisk::kinds()) {
         SCOPED_TRACE(FullDisk::name(disk));
         QByteArray stored;
-        const auto outcome = FullDisk::run(
+        const FullDisk::Outcome outcome = FullDisk::run(
             disk,
             [](const QString &folder) {
                 qputenv("XDG_CONFIG_DIRS", QFile::encodeName(folder));
@@ -162,12 +162,10 @@ TEST(RegistryKeyTest, AFullDiskFailsTheWriteAndKeepsTheStore)
                     QStringLiteral("Path"), QStringLiteral("/opt/new/") + QString(200, QLatin1Char('n')));
                 return status == RegistryKey::Status::WriteFailed ? QStringLiteral("failed") : QString();
             });
-        if (!outcome)
-            GTEST_SKIP() << "no tmpfs can be mounted here";
-        EXPECT_EQ(outcome->error, QStringLiteral("failed"));
-        EXPECT_EQ(outcome->files.keys(), QStringList{"Corvisk/Tamsel.ini"});
-        EXPECT_TRUE(outcome->files.value(QStringLiteral("Corvisk/Tamsel.ini")).contains("Path=/opt/old"))
-            << outcome->files.value(QStringLiteral("Corvisk/Tamsel.ini")).toStdString();
+        EXPECT_EQ(outcome.error, QStringLiteral("failed"));
+        EXPECT_EQ(outcome.files.keys(), QStringList{"Corvisk/Tamsel.ini"});
+        EXPECT_TRUE(outcome.files.value(QStringLiteral("Corvisk/Tamsel.ini")).contains("Path=/opt/old"))
+            << outcome.files.value(QStringLiteral("Corvisk/Tamsel.ini")).toStdString();
     }
 }
 
