@@ -2,9 +2,8 @@
 
 #include "outbox/OutboxSchema.h"
 #include "outbox/SenderProcess.h"
+#include "platform/files/FileModes.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -71,19 +70,16 @@ Outbox::~Outbox()
 
 bool Outbox::open(QString *error)
 {
+    // Folders and the file this creates are the user's alone; folders that exist keep their
+    // mode.
     const QFileInfo file(m_path);
-    if (!QDir().mkpath(file.absolutePath())) {
+    if (!FileModes::makeFolders(file.absolutePath(), FileModes::kPrivateFolder)) {
         *error = QStringLiteral("Cannot create the folder %1").arg(file.absolutePath());
         return false;
     }
-    QFile::setPermissions(file.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!file.exists()) {
-        QFile created(m_path);
-        if (!created.open(QIODevice::WriteOnly)) {
-            *error = QStringLiteral("Cannot create %1: %2").arg(m_path, created.errorString());
-            return false;
-        }
-        created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!FileModes::makeFile(m_path, FileModes::kPrivateFile)) {
+        *error = QStringLiteral("Cannot create %1").arg(m_path);
+        return false;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_path);

@@ -222,6 +222,19 @@ TEST(OutboxTest, TheFileIsPrivateAndKeepsAWriteAheadLog)
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
 
+TEST(OutboxTest, AFolderThatWasThereKeepsItsMode)
+{
+    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("shared"));
+    ASSERT_EQ(::chmod(qPrintable(dir), 01777), 0);
+    {
+        OpenOutbox box(dir + QStringLiteral("/outbox.sqlite"));
+        ASSERT_TRUE(box.opened);
+    }
+    struct stat folder{};
+    ASSERT_EQ(::stat(qPrintable(dir), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 01777u);
+}
+
 TEST(OutboxTest, TwoProcessesSendingFromOneOutboxTakeEachPartOnce)
 {
     const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/outbox.sqlite");
