@@ -26,8 +26,12 @@ void SendOptions::addTo(QCommandLineParser &parser) const
     m_network.addTo(parser);
 }
 
-QString SendOptions::read(const QCommandLineParser &parser, PluginMessage &message) const
+QString SendOptions::read(const QCommandLineParser &parser, PluginMessage &message, bool recipientsElsewhere) const
 {
+    if (recipientsElsewhere && parser.isSet(m_to))
+        return QStringLiteral("give --to or --to-file, not both");
+    if (recipientsElsewhere)
+        return readContent(parser, message);
     if (!parser.isSet(m_to))
         return QStringLiteral("--to is required");
     // The numbers are checked and cleaned as the sending dialogs do it, before anything
@@ -38,6 +42,11 @@ QString SendOptions::read(const QCommandLineParser &parser, PluginMessage &messa
                               "commas, not \"%1\"")
             .arg(parser.value(m_to));
     message.setRecipients(recipients);
+    return readContent(parser, message);
+}
+
+QString SendOptions::readContent(const QCommandLineParser &parser, PluginMessage &message) const
+{
     message.sender = parser.value(m_sender);
     if (parser.isSet(m_logo) || parser.isSet(m_picture))
         return readImage(parser, message);

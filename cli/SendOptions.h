@@ -21,12 +21,14 @@ public:
 
     void addTo(QCommandLineParser &parser) const;
     // The message the options ask for; the reason when they are incomplete, contradict each
-    // other or an image file cannot be read (empty otherwise).
-    QString read(const QCommandLineParser &parser, PluginMessage &message) const;
+    // other or an image file cannot be read (empty otherwise). With `recipientsElsewhere`
+    // the recipients come from another option and --to is refused.
+    QString read(const QCommandLineParser &parser, PluginMessage &message, bool recipientsElsewhere = false) const;
     // The proxy given with --proxy, or nothing; the reason when it is not host:port.
     QString readProxy(const QCommandLineParser &parser, std::optional<ProxySettings> &proxy) const;
 
 private:
+    QString readContent(const QCommandLineParser &parser, PluginMessage &message) const;
     QString readImage(const QCommandLineParser &parser, PluginMessage &message) const;
 
     QCommandLineOption m_to;

@@ -1,26 +1,13 @@
 #include "cli/SendPrinter.h"
 
 #include "cli/CommandLine.h"
+#include "outbox/send/SendOutcome.h"
 
 #include <utility>
 
 namespace {
 
 const QString kNotSent = QStringLiteral("vantiro send: the message was not sent: ");
-
-QString memberOf(SendStep step)
-{
-    switch (step) {
-    case SendStep::InitProxy:
-        return QStringLiteral("InitProxy");
-    case SendStep::SendMessage:
-        return QStringLiteral("SendSMSMessage");
-    case SendStep::ProxyError:
-    case SendStep::MessageError:
-        break;
-    }
-    return QStringLiteral("GetLastError");
-}
 
 } // namespace
 
@@ -41,12 +28,12 @@ void SendPrinter::notCreated(HResult status, const QString &reason)
 void SendPrinter::memberUnknown(SendStep step, HResult status)
 {
     CommandLine::fail(QStringLiteral("vantiro send: %1 has no member %2: %3")
-                          .arg(m_pluginClass, memberOf(step), describeStatus(status)));
+                          .arg(m_pluginClass, SendOutcome::memberOf(step), describeStatus(status)));
 }
 
 void SendPrinter::callFailed(SendStep step, HResult status)
 {
-    const QString line = QStringLiteral("%1 failed: %2").arg(memberOf(step), describeStatus(status));
+    const QString line = QStringLiteral("%1 failed: %2").arg(SendOutcome::memberOf(step), describeStatus(status));
     CommandLine::fail(step == SendStep::ProxyError ? QStringLiteral("vantiro send: ") + line
                                                    : kNotSent + line);
 }

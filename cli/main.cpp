@@ -5,6 +5,7 @@
 #include "cli/AccountCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/LibraryMessages.h"
+#include "cli/OutboxCommand.h"
 #include "cli/ConvertCommand.h"
 #include "cli/SendCommand.h"
 #include "cli/ShowCommand.h"
@@ -30,6 +31,7 @@ const Subcommand kSubcommands[] = {
     {"show", "draw a logo or picture file in the terminal", ShowCommand::run},
     {"send", "send a text, logo or picture message through the installed gateway plug-in", SendCommand::run},
     {"account", "store or check the gateway account and show its balance", AccountCommand::run},
+    {"outbox", "list, show, resend, cancel or resume the messages kept in the outbox", OutboxCommand::run},
 };
 
 int usage(bool asked)

@@ -189,6 +189,30 @@ bool Outbox::claim(qint64 partId)
     return move(partId, {PartState::Queued}, PartState::Submitting, QString(), QString(), true);
 }
 
+QList<qint64> Outbox::claimRecipient(qint64 recipientId)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return {};
+    query.prepare(QStringLiteral("SELECT id FROM part WHERE recipient_id = ? AND state = 'queued' ORDER BY seq"));
+    query.addBindValue(recipientId);
+    QList<qint64> parts;
+    if (query.exec())
+        while (query.next())
+            parts.append(query.value(0).toLongLong());
+    for (qint64 id : parts) {
+        if (!claim(id)) {
+            exec(QStringLiteral("ROLLBACK"));
+            return {};
+        }
+    }
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        exec(QStringLiteral("ROLLBACK"));
+        return {};
+    }
+    return parts;
+}
+
 bool Outbox::accepted(qint64 partId, const QString &gatewayId)
 {
     return move(partId, {PartState::Submitting}, PartState::Accepted, gatewayId, QStringLiteral(""), false);
@@ -197,6 +221,11 @@ bool Outbox::accepted(qint64 partId, const QString &gatewayId)
 bool Outbox::refused(qint64 partId, const QString &reason)
 {
     return move(partId, {PartState::Submitting}, PartState::Failed, QString(), reason, false);
+}
+
+bool Outbox::released(qint64 partId)
+{
+    return move(partId, {PartState::Submitting}, PartState::Queued, QString(), QStringLiteral(""), false);
 }
 
 bool Outbox::reported(qint64 partId, PartState state, const QString &reason)

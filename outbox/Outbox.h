@@ -40,9 +40,15 @@ public:
     // queued → submitting, owned by this process. False when the part is no longer queued
     // (another sender took it, or it was cancelled).
     bool claim(qint64 partId);
+    // Every queued part of one recipient, claimed in one transaction; their ids (none when
+    // another sender has them or they were cancelled).
+    QList<qint64> claimRecipient(qint64 recipientId);
     // submitting → accepted with the gateway's id, or → failed with the reason.
     bool accepted(qint64 partId, const QString &gatewayId);
     bool refused(qint64 partId, const QString &reason);
+    // submitting → queued: the gateway said it took nothing and the part is to go again
+    // (a gateway that throttles).
+    bool released(qint64 partId);
     // What a delivery report says of an accepted part: delivered, failed or expired (or
     // accepted again, for a report that the message is buffered).
     bool reported(qint64 partId, PartState state, const QString &reason = QString());

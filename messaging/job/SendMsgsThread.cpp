@@ -3,6 +3,8 @@
 #include "gateway/GatewayConfig.h"
 #include "gateway/SendSequence.h"
 #include "messaging/job/SendReportGate.h"
+#include "outbox/Outbox.h"
+#include "outbox/send/RecordedSend.h"
 #include "shared/ControlCharacters.h"
 #include "shared/InstallPath.h"
 #include "shared/msgbox/MsgBoxDlg.h"
@@ -53,7 +55,18 @@ void CSendMsgsThread::Run()
         report(kConfigError, corrupted("CSMT:R:GW"), MsgBoxPicture::Error);
         return;
     }
-    SendSequence(gateway.value(), installDir).run(PluginMessage::fromRecord(m_data), *this);
+    const PluginMessage message = PluginMessage::fromRecord(m_data);
+    const SendSequence sequence(gateway.value(), installDir);
+    // An outbox that cannot be used costs the record, not the message: the fault goes into
+    // the log and the message is sent all the same.
+    Outbox outbox;
+    QString error;
+    const bool opened = outbox.open(&error);
+    const RecordedSend send(sequence, opened ? &outbox : nullptr);
+    QList<qint64> parts;
+    if (!opened || !send.keep(message, gateway.value(), &parts, &error))
+        log(QStringLiteral("Outbox: ") + ControlCharacters::escaped(error));
+    send.run(message, parts, this);
 }
 
 void CSendMsgsThread::notCreated(HResult status, const QString & /*reason*/)

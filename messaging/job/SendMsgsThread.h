@@ -18,7 +18,9 @@ class SendReportGate;
 // InitProxy and SendSMSMessage, and GetLastError after a refusal) and, as its observer,
 // writes every step to the program's log file and reports the outcome through the sending
 // dialog's message box, waiting for each report to be closed. It works on its own copy of
-// the record; the message is never retried or stored.
+// the record. The message goes into the outbox, all its parts claimed before the one call
+// for all its recipients and marked accepted or failed as soon as the plug-in has answered;
+// it is never retried by the job.
 //
 // The installation and its log file are looked up when the job is made. The box must outlive the job; reports
 // pass through the gate, which orders them among all jobs and can shut them off at exit.

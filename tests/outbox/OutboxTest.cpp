@@ -89,6 +89,7 @@ TEST(OutboxTest, EachTransitionIsTakenOnlyFromItsOwnState)
     const Step deliver = [](Outbox &o, qint64 id) { return o.reported(id, PartState::Delivered); };
     const Step expire = [](Outbox &o, qint64 id) { return o.reported(id, PartState::Expired); };
     const Step queuedAgain = [](Outbox &o, qint64 id) { return o.reported(id, PartState::Queued); };
+    const Step release = [](Outbox &o, qint64 id) { return o.released(id); };
     const Case cases[] = {
         {"queued is claimed", {}, claim, true, PartState::Submitting},
         {"claimed twice", {claim}, claim, false, PartState::Submitting},
@@ -101,6 +102,8 @@ TEST(OutboxTest, EachTransitionIsTakenOnlyFromItsOwnState)
         {"delivered twice", {claim, accept, deliver}, deliver, false, PartState::Delivered},
         {"a report cannot requeue", {claim, accept}, queuedAgain, false, PartState::Accepted},
         {"refused cannot be accepted", {claim, refuse}, accept, false, PartState::Failed},
+        {"released after claim", {claim}, release, true, PartState::Queued},
+        {"accepted cannot be released", {claim, accept}, release, false, PartState::Accepted},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +116,21 @@ TEST(OutboxTest, EachTransitionIsTakenOnlyFromItsOwnState)
         EXPECT_EQ(c.step(box.outbox, part), c.allowed) << c.name;
         EXPECT_EQ(box.part(id).state, c.after) << c.name;
     }
+}
+
+TEST(OutboxTest, RecipientClaimTakesItsQueuedPartsOnlyOnce)
+{
+    OpenOutbox box;
+    QString error;
+    const qint64 id = box.outbox.add(logoTo({QStringLiteral("447700900001"), QStringLiteral("447700900002")}), 3, &error).value();
+    const OutboxEntry entry = box.outbox.entry(id).value();
+    const QList<qint64> first = box.outbox.claimRecipient(entry.recipients[0].id);
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_EQ(first[0], entry.recipients[0].parts[0].id);
+    EXPECT_TRUE(box.outbox.claimRecipient(entry.recipients[0].id).isEmpty());
+    for (const OutboxEntry::Part &part : box.outbox.entry(id)->recipients[0].parts)
+        EXPECT_EQ(part.state, PartState::Submitting);
+    EXPECT_EQ(box.part(id, 1, 0).state, PartState::Queued);
 }
 
 TEST(OutboxTest, AcceptedPartKeepsTheGatewayIdAndCountsItsAttempt)

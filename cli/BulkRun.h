@@ -1,0 +1,36 @@
+#pragma once
+
+#include "gateway/ProxySettings.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Outbox;
+
+// The command line's run of messages kept in the outbox, each to its queued recipients one
+// by one at a rate: a line of progress each second when standard output is a terminal,
+// then one line for what went and one on standard error for each recipient the gateway
+// did not take.
+class BulkRun
+{
+public:
+    // `command` names the subcommand in the lines ("send", "outbox").
+    BulkRun(Outbox &outbox, QString installDir, QString command);
+
+    void setRate(double rate) { m_rate = rate; }
+    void setProxy(const ProxySettings &proxy) { m_proxy = proxy; }
+
+    // Sends each message; the program's exit status, 1 when any recipient failed.
+    int send(const QList<qint64> &messages);
+
+private:
+    bool sendOne(qint64 messageId);
+
+    Outbox &m_outbox;
+    QString m_installDir;
+    QString m_command;
+    double m_rate = 0;
+    std::optional<ProxySettings> m_proxy;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "gateway/PluginMessage.h"
+
+#include <QString>
+
+// What a message costs each recipient before it is sent: the number of SMS it goes out in
+// (the gateway charges a credit for each), or why it cannot go at all (an operator logo
+// for a network code the logo cannot carry, a picture text the message cannot hold), as
+// the plug-in would refuse it.
+struct MessageCost
+{
+    int parts = 0;
+    QString refusal; // empty when the message can go
+
+    static MessageCost of(const PluginMessage &message);
+};

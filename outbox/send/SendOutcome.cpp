@@ -1,0 +1,77 @@
+#include "outbox/send/SendOutcome.h"
+
+#include <utility>
+
+QString SendOutcome::memberOf(SendStep step)
+{
+    switch (step) {
+    case SendStep::InitProxy:
+        return QStringLiteral("InitProxy");
+    case SendStep::SendMessage:
+        return QStringLiteral("SendSMSMessage");
+    case SendStep::ProxyError:
+    case SendStep::MessageError:
+        break;
+    }
+    return QStringLiteral("GetLastError");
+}
+
+SendOutcome::SendOutcome(SendObserver *forward, std::function<void(const SendOutcome &)> answered)
+    : m_forward(forward)
+    , m_answered(std::move(answered))
+{
+}
+
+bool SendOutcome::throttled() const
+{
+    return m_reason.contains(QLatin1String("HTTP status 429")) || m_reason.contains(QLatin1String("throttl"), Qt::CaseInsensitive);
+}
+
+void SendOutcome::notCreated(HResult status, const QString &reason)
+{
+    m_reason = QStringLiteral("the plug-in could not be created: ") + describeStatus(status);
+    if (!reason.isEmpty())
+        m_reason += QStringLiteral(" (") + reason + QLatin1Char(')');
+    if (m_forward)
+        m_forward->notCreated(status, reason);
+}
+
+void SendOutcome::memberUnknown(SendStep step, HResult status)
+{
+    m_reason = QStringLiteral("the plug-in has no member %1: %2").arg(memberOf(step), describeStatus(status));
+    if (m_forward)
+        m_forward->memberUnknown(step, status);
+}
+
+void SendOutcome::callFailed(SendStep step, HResult status)
+{
+    m_reason = QStringLiteral("%1 failed: %2").arg(memberOf(step), describeStatus(status));
+    if (m_forward)
+        m_forward->callFailed(step, status);
+}
+
+void SendOutcome::proxyRefused(const QString &reason)
+{
+    m_reason = QStringLiteral("the plug-in refused the proxy settings: ") + reason;
+    if (m_forward)
+        m_forward->proxyRefused(reason);
+}
+
+void SendOutcome::messageRefused(const QString &reason)
+{
+    m_reason = reason;
+    if (m_answered)
+        m_answered(*this);
+    if (m_forward)
+        m_forward->messageRefused(reason);
+}
+
+void SendOutcome::sent()
+{
+    m_taken = true;
+    m_reason.clear();
+    if (m_answered)
+        m_answered(*this);
+    if (m_forward)
+        m_forward->sent();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "gateway/SendObserver.h"
+
+#include <QString>
+
+#include <functional>
+
+// How one run of the send sequence ended, gathered from its events: whether the plug-in
+// took the message and, when not, the reason in one line. Every event is passed on to the
+// observer given, if any; `answered` is called when the plug-in has answered the message
+// itself (taken or refused), before the event is passed on.
+class SendOutcome : public SendObserver
+{
+public:
+    explicit SendOutcome(SendObserver *forward = nullptr, std::function<void(const SendOutcome &)> answered = {});
+
+    bool taken() const { return m_taken; }
+    QString reason() const { return m_reason; }
+    // The gateway refused for now because too much was sent too fast; the message may go
+    // again after a pause.
+    bool throttled() const;
+
+    // The plug-in member a step calls ("InitProxy", "SendSMSMessage", "GetLastError").
+    static QString memberOf(SendStep step);
+
+    void notCreated(HResult status, const QString &reason) override;
+    void memberUnknown(SendStep step, HResult status) override;
+    void callFailed(SendStep step, HResult status) override;
+    void proxyRefused(const QString &reason) override;
+    void messageRefused(const QString &reason) override;
+    void sent() override;
+
+private:
+    SendObserver *m_forward;
+    std::function<void(const SendOutcome &)> m_answered;
+    bool m_taken = false;
+    QString m_reason;
+};

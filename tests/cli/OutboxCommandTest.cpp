@@ -1,0 +1,245 @@
+// vantiro send and vantiro outbox with the outbox they share, a real SQLite file in the
+// sandbox's data folder: what each send leaves there, bulk sends from a file, the count of
+// a dry run, scheduled messages, and what the user decides about kept messages.
+
+#include "tests/cli/CliFixtures.h"
+#include "tests/cli/VantiroProgram.h"
+#include "tests/plugin/PluginInstallation.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/gateway/FakeGateway.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString number(int i)
+{
+    return QStringLiteral("4477009%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+QString writeList(const QByteArray &bytes)
+{
+    return CliFixtures::writeBytes(TestEnvironment::makeTempDir(QStringLiteral("list")), QStringLiteral("to.csv"), bytes);
+}
+
+class OutboxCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_gateway.isListening());
+        m_install.linkPlugin();
+        const VantiroRun stored = VantiroProgram::run(
+            {QStringLiteral("account"), QStringLiteral("--user"), QString::fromLatin1(FakeGateway::kUser),
+             QStringLiteral("--api-id"), QString::fromLatin1(FakeGateway::kApiId)},
+            QByteArray(FakeGateway::kPassword) + '\n');
+        ASSERT_EQ(stored.exitCode, 0) << stored.err.toStdString();
+        m_gateway.addVoucher(QStringLiteral("more"), 10000);
+    }
+
+    static VantiroRun run(const QStringList &args) { return VantiroProgram::run(args); }
+    static VantiroRun send(const QStringList &args) { return run(QStringList{QStringLiteral("send")} + args); }
+
+    // The message as `vantiro outbox show ID --json` gives it.
+    static QJsonObject show(qint64 id)
+    {
+        const VantiroRun shown = run({QStringLiteral("outbox"), QStringLiteral("show"), QString::number(id), QStringLiteral("--json")});
+        EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+        return QJsonDocument::fromJson(shown.out.toUtf8()).object();
+    }
+    // The newest message's id, from `vantiro outbox list --json`.
+    static qint64 newestId()
+    {
+        const VantiroRun listed = run({QStringLiteral("outbox"), QStringLiteral("list"), QStringLiteral("--json")});
+        EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+        return QJsonDocument::fromJson(listed.out.toUtf8()).array().first().toObject().value(QStringLiteral("id")).toInteger();
+    }
+    // Each recipient's number and rolled-up state.
+    static QMap<QString, QString> states(const QJsonObject &message)
+    {
+        QMap<QString, QString> result;
+        for (const QJsonValue &recipient : message.value(QStringLiteral("recipients")).toArray())
+            result.insert(recipient[QStringLiteral("number")].toString(), recipient[QStringLiteral("state")].toString());
+        return result;
+    }
+    QStringList sentTo() const
+    {
+        QStringList numbers;
+        for (const GatewayRequest &request : m_gateway.requests(QStringLiteral("sendmsg")))
+            numbers.append(request.field(QStringLiteral("to")));
+        return numbers;
+    }
+
+    FakeGateway m_gateway;
+    PluginInstallation m_install;
+};
+
+} // namespace
+
+TEST_F(OutboxCommandTest, AMessageSentAtOnceIsKeptWithEachRecipientsOutcome)
+{
+    m_gateway.refuseRecipient(number(2), QStringLiteral("ERR: 114, Cannot route message"));
+    const VantiroRun sent = send({QStringLiteral("--to"), number(1) + QLatin1Char(',') + number(3), QStringLiteral("--text"),
+                                  QStringLiteral("Hi")});
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    EXPECT_EQ(sent.err, QString());
+    EXPECT_EQ(sentTo(), QStringList{number(1) + QLatin1Char(',') + number(3)}) << "one call for all recipients";
+    const qint64 taken = newestId();
+    EXPECT_EQ(states(show(taken)), (QMap<QString, QString>{{number(1), QStringLiteral("accepted")},
+                                                          {number(3), QStringLiteral("accepted")}}));
+
+    const VantiroRun refused = send({QStringLiteral("--to"), number(2), QStringLiteral("--text"), QStringLiteral("Hi")});
+    EXPECT_EQ(refused.exitCode, 1);
+    const QJsonObject failed = show(newestId());
+    EXPECT_EQ(states(failed), (QMap<QString, QString>{{number(2), QStringLiteral("failed")}}));
+    EXPECT_EQ(failed[QStringLiteral("recipients")][0][QStringLiteral("parts")][0][QStringLiteral("error")].toString(),
+              QStringLiteral("114 - Cannot route message"));
+
+    const VantiroRun listed = run({QStringLiteral("outbox"), QStringLiteral("list"), QStringLiteral("--state"), QStringLiteral("failed")});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(listed.out.count(QLatin1Char('\n')), 1) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.contains(QStringLiteral("1 failed"))) << listed.out.toStdString();
+}
+
+TEST_F(OutboxCommandTest, BulkSendGoesOncePerRecipientAndListsTheFailuresAtTheEnd)
+{
+    m_gateway.refuseRecipient(number(3), QStringLiteral("ERR: 114, Cannot route message"));
+    const QString list = writeList("Name,Number\r\nAnn,\"4477 0090 0001\"\r\nBob,447700900002\r\n\r\n"
+                                   "\"Carr, C\",447700900003\r\nAnn again,447700900001\r\n");
+    const VantiroRun sent = send({QStringLiteral("--to-file"), list, QStringLiteral("--text"), QStringLiteral("Sale")});
+    EXPECT_EQ(sent.exitCode, 1);
+    EXPECT_EQ(sent.errLines(), QStringList{QStringLiteral("vantiro send: %1: 114 - Cannot route message").arg(number(3))});
+    EXPECT_TRUE(sent.out.contains(QStringLiteral("went to 2 of 3 recipients"))) << sent.out.toStdString();
+    EXPECT_EQ(sentTo(), (QStringList{number(1), number(2), number(3)}));
+
+    const QJsonObject message = show(newestId());
+    EXPECT_EQ(states(message), (QMap<QString, QString>{{number(1), QStringLiteral("accepted")},
+                                                       {number(2), QStringLiteral("accepted")},
+                                                       {number(3), QStringLiteral("failed")}}));
+    EXPECT_EQ(message[QStringLiteral("recipients")][2][QStringLiteral("name")].toString(), QStringLiteral("Carr, C"));
+
+    // Sent again when the user asks, the failed one alone (and refused again).
+    m_gateway.clearRequests();
+    const VantiroRun resent = run({QStringLiteral("outbox"), QStringLiteral("resend"), QString::number(newestId())});
+    EXPECT_EQ(resent.exitCode, 1);
+    EXPECT_EQ(resent.errLines(), QStringList{QStringLiteral("vantiro outbox: %1: 114 - Cannot route message").arg(number(3))});
+    EXPECT_EQ(sentTo(), QStringList{number(3)});
+}
+
+TEST_F(OutboxCommandTest, ABadListIsRefusedWholeBeforeAnythingIsSent)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList reasons;
+    } cases[] = {
+        {"bad numbers", "447700900001\n+447700900002\nabc\n", {"line 2: \"+447700900002\"", "line 3: \"abc\""}},
+        {"two numbers in one cell", "447700900001;447700900002\n447700900001,44770090000\n", {"line 1"}},
+        {"empty", "\n\n", {"holds no number"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const VantiroRun sent = send({QStringLiteral("--to-file"), writeList(c.bytes), QStringLiteral("--text"), QStringLiteral("x")});
+        EXPECT_EQ(sent.exitCode, 1);
+        EXPECT_EQ(sent.errLines().size(), c.reasons.size()) << sent.err.toStdString();
+        for (const QString &reason : c.reasons)
+            EXPECT_TRUE(sent.err.contains(reason)) << sent.err.toStdString();
+    }
+    EXPECT_TRUE(m_gateway.requests(QStringLiteral("sendmsg")).isEmpty());
+    const VantiroRun listed = run({QStringLiteral("outbox"), QStringLiteral("list")});
+    EXPECT_EQ(listed.out, QString());
+}
+
+TEST_F(OutboxCommandTest, DryRunCountsTheCreditsAndRefusesWhatCannotGo)
+{
+    const QString folder = TestEnvironment::makeTempDir(QStringLiteral("images"));
+    const QString picture = CliFixtures::patternFile(folder, ImageKind::Picture);
+    const QString logo = CliFixtures::patternFile(folder, ImageKind::Logo);
+    const QString list = writeList("447700900001\n447700900002\n447700900001\n447700900003\n");
+    const struct {
+        const char *name;
+        QStringList args;
+        int exitCode;
+        const char *said;
+    } cases[] = {
+        {"text of two SMS", {QStringLiteral("--to-file"), list, QStringLiteral("--text"), QString(161, QLatin1Char('a'))}, 0,
+         "2 SMS for each of 3 recipients: 6 credits"},
+        {"picture", {QStringLiteral("--to"), number(1), QStringLiteral("--picture"), picture, QStringLiteral("--text"), QStringLiteral("Hi")},
+         0, "3 SMS for each of 1 recipients: 3 credits"},
+        {"logo", {QStringLiteral("--to-file"), list, QStringLiteral("--logo"), logo, QStringLiteral("--country"), QStringLiteral("234"),
+                  QStringLiteral("--network"), QStringLiteral("15")}, 0, "1 SMS for each of 3 recipients: 3 credits"},
+        {"logo without a network", {QStringLiteral("--to"), number(1), QStringLiteral("--logo"), logo}, 1, "cannot go"},
+        {"picture text too long", {QStringLiteral("--to"), number(1), QStringLiteral("--picture"), picture, QStringLiteral("--text"),
+                                   QString(256, QLatin1Char('a'))}, 1, "cannot go"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const VantiroRun dry = send(c.args + QStringList{QStringLiteral("--dry-run")});
+        EXPECT_EQ(dry.exitCode, c.exitCode) << dry.err.toStdString();
+        EXPECT_TRUE((dry.out + dry.err).contains(QString::fromLatin1(c.said))) << (dry.out + dry.err).toStdString();
+    }
+    EXPECT_TRUE(m_gateway.requests(QStringLiteral("sendmsg")).isEmpty());
+    EXPECT_EQ(run({QStringLiteral("outbox"), QStringLiteral("list")}).out, QString());
+}
+
+TEST_F(OutboxCommandTest, ScheduledMessagesWaitForTheirTimeAndCancelledOnesNeverGo)
+{
+    const auto schedule = [&](const QDateTime &at, const QString &to) {
+        const VantiroRun kept = send({QStringLiteral("--to"), to, QStringLiteral("--text"), QStringLiteral("Later"),
+                                      QStringLiteral("--at"), at.toString(Qt::ISODate)});
+        EXPECT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+        EXPECT_TRUE(kept.out.contains(QStringLiteral("waits in the outbox"))) << kept.out.toStdString();
+        return newestId();
+    };
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    schedule(now.addSecs(-60), number(1));
+    schedule(now.addDays(1), number(2));
+    const qint64 cancelled = schedule(now.addSecs(-30), number(3));
+    EXPECT_TRUE(m_gateway.requests(QStringLiteral("sendmsg")).isEmpty()) << "nothing goes before resume";
+    EXPECT_EQ(run({QStringLiteral("outbox"), QStringLiteral("cancel"), QString::number(cancelled)}).exitCode, 0);
+
+    const VantiroRun resumed = run({QStringLiteral("outbox"), QStringLiteral("resume")});
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.err.toStdString();
+    EXPECT_EQ(sentTo(), QStringList{number(1)});
+    EXPECT_EQ(states(show(cancelled)), (QMap<QString, QString>{{number(3), QStringLiteral("cancelled")}}));
+    EXPECT_EQ(run({QStringLiteral("outbox"), QStringLiteral("resume")}).exitCode, 0);
+    EXPECT_EQ(sentTo().size(), 1) << "an accepted message never goes again";
+}
+
+TEST_F(OutboxCommandTest, AThrottlingGatewayGetsAPauseAndEveryRecipientStillGoesOnce)
+{
+    m_gateway.scriptFault(QStringLiteral("sendmsg"), GatewayFault::httpStatus(429, 2));
+    const VantiroRun sent = send({QStringLiteral("--to-file"), writeList("447700900001\n447700900002\n"), QStringLiteral("--text"),
+                                  QStringLiteral("x")});
+    EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    EXPECT_EQ(sentTo(), (QStringList{number(1), number(1), number(1), number(2)}));
+    EXPECT_EQ(m_gateway.deliveries().size(), 2);
+}
+
+TEST_F(OutboxCommandTest, BadOutboxUsageIsNamed)
+{
+    const struct {
+        QStringList args;
+        const char *reason;
+    } cases[] = {
+        {{}, "give list, show ID"},
+        {{QStringLiteral("show")}, "takes one message id"},
+        {{QStringLiteral("show"), QStringLiteral("x1")}, "not a message id"},
+        {{QStringLiteral("show"), QStringLiteral("99")}, "holds no message 99"},
+        {{QStringLiteral("list"), QStringLiteral("--state"), QStringLiteral("lost")}, "not a state"},
+        {{QStringLiteral("resume"), QStringLiteral("--rate"), QStringLiteral("0")}, "--rate"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        const VantiroRun ran = run(QStringList{QStringLiteral("outbox")} + c.args);
+        EXPECT_EQ(ran.exitCode, 1);
+        EXPECT_TRUE(ran.err.contains(QString::fromLatin1(c.reason))) << ran.err.toStdString();
+    }
+    const VantiroRun sent = send({QStringLiteral("--to"), number(1), QStringLiteral("--to-file"), writeList("1\n"),
+                                  QStringLiteral("--text"), QStringLiteral("x")});
+    EXPECT_TRUE(sent.err.contains(QStringLiteral("not both"))) << sent.err.toStdString();
+}
