@@ -27,8 +27,9 @@ public:
     {
         Outbox outbox;
         QString error;
-        if (outbox.open(&error) && !outbox.entries({}, 1).isEmpty())
-            for (const OutboxEntry::Recipient &recipient : outbox.entries({}, 1).first().recipients)
+        const QList<OutboxEntry> newest = outbox.open(&error) ? outbox.entries({}, 1) : QList<OutboxEntry>();
+        for (const OutboxEntry &entry : newest)
+            for (const OutboxEntry::Recipient &recipient : entry.recipients)
                 for (const OutboxEntry::Part &part : recipient.parts)
                     m_seen.append(part.state);
         return RecordingResponder::respond(request, owner);
