@@ -128,7 +128,8 @@ TEST(OutboxTest, RecipientClaimTakesItsQueuedPartsOnlyOnce)
     ASSERT_EQ(first.size(), 3);
     EXPECT_EQ(first[0], entry.recipients[0].parts[0].id);
     EXPECT_TRUE(box.outbox.claimRecipient(entry.recipients[0].id).isEmpty());
-    for (const OutboxEntry::Part &part : box.outbox.entry(id)->recipients[0].parts)
+    const OutboxEntry claimed = box.outbox.entry(id).value();
+    for (const OutboxEntry::Part &part : claimed.recipients[0].parts)
         EXPECT_EQ(part.state, PartState::Submitting);
     EXPECT_EQ(box.part(id, 1, 0).state, PartState::Queued);
 }
