@@ -175,14 +175,14 @@ void takeGrid(const PixelGrid &read, ImageDocument &document)
 }
 
 QString takeLogoFile(const QString &input, const FormatResult &read, const ConversionRequest &request,
-                     ImageDocument &document, std::optional<NetworkCode> &network)
+                     ImageDocument &document)
 {
     if (request.kind && *request.kind != read.kind())
         return QStringLiteral("%1 holds %2, not %3").arg(input, kindName(read.kind()), kindName(*request.kind));
     if (request.needsPicture())
         return QStringLiteral("%1 is a logo file: --threshold, --clip and --stretch apply only to pictures").arg(input);
     takeGrid(read.grid, document);
-    network = read.network;
+    document.setNetwork(read.network);
     return QString();
 }
 
@@ -205,12 +205,11 @@ QString FileConversion::convert(const QString &input, const QString &output, con
         return QStringLiteral("%1: no such file").arg(input);
 
     ImageDocument document;
-    std::optional<NetworkCode> network;
     QString error;
     const std::optional<Format> format = LogoFileFormats::formatOf(input);
     if (!mayBePicture(format)) {
         const FormatResult read = LogoFileFormats::readFile(input);
-        error = read.ok() ? takeLogoFile(input, read, request, document, network)
+        error = read.ok() ? takeLogoFile(input, read, request, document)
                           : QStringLiteral("%1: %2").arg(input, read.error);
     } else if (const auto logo = format ? pictureFormatLogo(input, *format, request) : std::nullopt) {
         takeGrid(gridAs(logo->grid, request.kind.value_or(logo->kind())), document);
@@ -225,7 +224,7 @@ QString FileConversion::convert(const QString &input, const QString &output, con
     if (request.invert)
         document.invert();
     if (request.network)
-        network = request.network;
-    const QString written = LogoFileFormats::writeFile(output, document.currentGrid(), network, batch);
+        document.setNetwork(request.network);
+    const QString written = LogoFileFormats::writeFile(output, document.currentGrid(), document.network(), batch);
     return written.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(output, written);
 }

@@ -100,6 +100,7 @@ LogoFile::LoadResult ImageDocument::load(const QString &path)
     LogoFile::LoadResult result = LogoFile::load(path, current());
     if (result.loaded()) {
         m_saved = true;
+        m_network.reset();
         changed(current());
     }
     return result;
@@ -113,10 +114,11 @@ LogoFile::SaveResult ImageDocument::save(const QString &path)
     return result;
 }
 
-void ImageDocument::adopt(const PixelGrid &grid)
+void ImageDocument::adopt(const PixelGrid &grid, std::optional<NetworkCode> network)
 {
     current().copyFrom(grid);
     m_saved = true;
+    m_network = std::move(network);
     changed(current());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bitmap/ImageKind.h"
+#include "bitmap/NetworkCode.h"
 #include "bitmap/PixelGrid.h"
 #include "editor/model/CanvasStroke.h"
 #include "editor/model/GridCell.h"
@@ -16,8 +17,8 @@
 #include <vector>
 
 // The image being edited: the logo and the picture grid, which of them is current, the undo
-// history of the current grid, whether it was saved since its last edit, the logo's
-// keep-aside copy and the drawing tool. Every editing operation works on the current grid and
+// history of the current grid, whether it was saved since its last edit, the network the logo
+// is for, the logo's keep-aside copy and the drawing tool. Every editing operation works on the current grid and
 // tells the observers what changed through the signals below; nothing here knows a window.
 //
 // Every off cell holds OffColour after every operation, whatever colour a tool or the
@@ -38,6 +39,11 @@ public:
     bool isSaved() const { return m_saved; }
     DrawingTool tool() const { return m_tool; }
     PenColour penColour() const { return m_penColour; }
+    // The network the logo is for, as the file it was read from names it (an operator logo
+    // file); nothing when the grids came from anywhere else. Kinds switch without losing it.
+    const std::optional<NetworkCode> &network() const { return m_network; }
+    // Names the network the logo is for, or forgets it.
+    void setNetwork(std::optional<NetworkCode> network) { m_network = std::move(network); }
 
     // Makes the other grid current; its history starts empty. Switching to the current kind
     // changes nothing and returns false.
@@ -68,13 +74,13 @@ public:
     void clearHistory();
 
     // Loads the current grid from a logo or picture file; on success the grid counts as
-    // saved, on failure it is left as it was.
+    // saved and no network is named, on failure both are left as they were.
     LogoFile::LoadResult load(const QString &path);
     // Writes the current grid to exactly this path; on success the grid counts as saved.
     LogoFile::SaveResult save(const QString &path);
     // Takes a grid of the current kind, read from a file in another tool's format, as the
-    // current grid; like a load, it counts as saved.
-    void adopt(const PixelGrid &grid);
+    // current grid, with the network that file names (if any); like a load, it counts as saved.
+    void adopt(const PixelGrid &grid, std::optional<NetworkCode> network = std::nullopt);
     // The current grid was written to a file in another tool's format.
     void markSaved() { m_saved = true; }
 
@@ -122,6 +128,7 @@ private:
     ImageKind m_kind = ImageKind::Logo;
     UndoHistory m_history;
     bool m_saved = false;
+    std::optional<NetworkCode> m_network;
     LogoKeepAside m_keepAside;
     bool m_logoKeptAside = false;
     CanvasStroke m_stroke;

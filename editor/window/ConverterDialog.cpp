@@ -227,7 +227,7 @@ void ConverterDialog::bindCommands()
     m_commands.setHandler({MoveDown}, [this] { m_document.move(MoveDirection::Down); });
     m_commands.setHandler({Send}, [this] {
         m_send->sendImage(BitString::fromGrid(m_document.currentGrid()), m_document.kind(),
-                          m_document.kind() == ImageKind::Logo ? m_fileNetwork : std::nullopt);
+                          m_document.kind() == ImageKind::Logo ? m_document.network() : std::nullopt);
     });
     m_commands.setHandler({SendTextSms}, [this] { m_send->sendText(); });
     m_commands.setHandler({HelpContents}, [this] { showHelp(); });
@@ -285,9 +285,9 @@ bool ConverterDialog::isMenuCommandEnabled(int id) const
     case FileClose:
         return !imagePath().isEmpty();
     case EditUndo:
-        return m_bars->toolbarAction(DrawingUndo)->isEnabled();
+        return m_document.history().canUndo();
     case EditRedo:
-        return m_bars->toolbarAction(DrawingRedo)->isEnabled();
+        return m_document.history().canRedo();
     default:
         return true;
     }
@@ -524,7 +524,7 @@ void ConverterDialog::openLogoFile(const QString &path)
 
 bool ConverterDialog::savePeerFile(const QString &path)
 {
-    const QString error = LogoFileFormats::writeFile(path, m_document.currentGrid(), m_fileNetwork);
+    const QString error = LogoFileFormats::writeFile(path, m_document.currentGrid(), m_document.network());
     if (!error.isEmpty()) {
         showReport(FileReport::converter(QStringLiteral("Write Image Error"),
                                          QStringLiteral("The image file could not be written: %1 (%2)").arg(path, error)));
@@ -544,8 +544,7 @@ void ConverterDialog::loadPeerFile(const QString &path)
     }
     if (read.kind() != m_document.kind())
         switchFromMenu(read.kind());
-    m_document.adopt(read.grid);
-    m_fileNetwork = read.network;
+    m_document.adopt(read.grid, read.network);
     setStatus(read.kind() == ImageKind::Logo ? QStringLiteral("Logo Loaded from file")
                                              : QStringLiteral("Picture Loaded from file"));
     setCommandEnabled({ClearButton, DrawingClear, MainClear, Send}, true);
@@ -560,7 +559,6 @@ void ConverterDialog::loadFile(const QString &path)
         showReport(result.report);
         return;
     }
-    m_fileNetwork.reset();
     setStatus(result.statusText);
     setCommandEnabled({ClearButton, DrawingClear, MainClear, Send}, true);
 }
@@ -569,7 +567,7 @@ void ConverterDialog::openImage(const QString &path)
 {
     if (!m_conversion->openImage(path))
         return;
-    m_fileNetwork.reset();
+    m_document.setNetwork(std::nullopt);
     switchFromMenu(ImageKind::Logo);
     paintWindow();
 }

@@ -188,7 +188,6 @@ private:
     CMsgBoxDlg m_msgBox{this};
 
     ImageDocument m_document;
-    std::optional<NetworkCode> m_fileNetwork; // of the logo file last loaded, when it had one
     // False until the first paint has shown the current kind's texts and conversion.
     bool m_kindShown = false;
     int m_cursorId = 0;

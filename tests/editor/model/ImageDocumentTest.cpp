@@ -197,3 +197,22 @@ TEST_F(ImageDocumentTest, BlankingEmptiesBothGridsButKeepsTheHistory)
     EXPECT_TRUE(document.history().canUndo());
     EXPECT_EQ(heard.grid.count(), 1);
 }
+
+TEST_F(ImageDocumentTest, TheLogosNetworkComesWithItsFileAndGoesWithAnOwnFormatLoad)
+{
+    const NetworkCode network{QStringLiteral("234"), QStringLiteral("15")};
+    m_document.adopt(PixelGrid(ImageKind::Logo), network);
+    EXPECT_EQ(m_document.network(), network);
+    m_document.switchKind(ImageKind::Picture);
+    m_document.switchKind(ImageKind::Logo);
+    EXPECT_EQ(m_document.network(), network) << "a kind switch keeps it";
+
+    EXPECT_FALSE(m_document.load(m_dir.filePath(QStringLiteral("missing.vtl"))).loaded());
+    EXPECT_EQ(m_document.network(), network) << "a failed load keeps it";
+    ASSERT_TRUE(m_document.load(m_path).loaded());
+    EXPECT_FALSE(m_document.network()) << "the own formats name no network";
+
+    m_document.adopt(PixelGrid(ImageKind::Logo), network);
+    m_document.adopt(PixelGrid(ImageKind::Logo));
+    EXPECT_FALSE(m_document.network()) << "a file without one forgets it";
+}
