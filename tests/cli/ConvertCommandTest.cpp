@@ -8,8 +8,10 @@
 #include "tests/editor/import/PictureFixtures.h"
 #include "tests/support/FullDisk.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QImageWriter>
 #include <QFile>
 
 #include <functional>
@@ -277,16 +279,27 @@ TEST(ConvertCommandTest, SeveralInputsAreEachConvertedIntoTheFolder)
     for (int i = 0; i < 7; ++i)
         inputs << halfBlackPicture(folder, QStringLiteral("photo%1.jpg").arg(i), QSize(120 + 40 * i, 90 + 10 * i));
     inputs << patternFile(folder, ImageKind::Logo);
-    inputs << writeBytes(folder, QStringLiteral("broken.jpg"), QByteArray("\xff\xd8\xff garbage", 12));
+    const QString broken = writeBytes(folder, QStringLiteral("broken.jpg"), QByteArray("\xff\xd8\xff garbage", 12));
+    // Progressive files declaring 40000 x 40000: each alone would take gigabytes.
+    QByteArray progressive;
+    QBuffer buffer(&progressive);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(PictureFixtures::solid(QSize(16, 16), Qt::gray)));
+    QStringList bombs;
+    for (int i = 0; i < 4; ++i)
+        bombs << writeBytes(folder, QStringLiteral("bomb%1.jpg").arg(i), PictureFixtures::jpegDeclaring(progressive, 40000, 40000));
     const QString outDir = QDir(folder).filePath(QStringLiteral("logos")) + QLatin1Char('/');
 
-    const VantiroRun run = convert(QStringList(inputs) << QStringLiteral("-o") << outDir << QStringLiteral("--format")
-                                                       << QStringLiteral("otb"));
+    const VantiroRun run = convert(QStringList(inputs) << broken << bombs << QStringLiteral("-o") << outDir
+                                                       << QStringLiteral("--format") << QStringLiteral("otb"));
     EXPECT_EQ(run.exitCode, 1);
-    ASSERT_EQ(run.errLines().size(), 1) << run.err.toStdString();
+    ASSERT_EQ(run.errLines().size(), 5) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("broken.jpg"))) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(QStringLiteral("the picture is too large")), 4) << run.err.toStdString();
 
-    for (const QString &input : inputs.mid(0, inputs.size() - 1)) {
+    for (const QString &input : inputs) {
         const QString name = QFileInfo(input).completeBaseName();
         SCOPED_TRACE(name.toStdString());
         const QString single = QDir(folder).filePath(name + QStringLiteral(".otb"));
