@@ -82,11 +82,13 @@ QList<BulkSend::Failure> BulkSend::run(qint64 messageId)
         const PluginMessage message = OutboxMessage::messageTo(*entry, recipient->number);
         RecordedSend::Result result;
         for (int tries = 1, pauseMs = m_settings.throttlePauseMs;; ++tries, pauseMs *= 2) {
+            // Claimed only when its turn has come: a sender stopped while it waits leaves
+            // the recipient queued, not unknown.
+            pace.waitForTurn();
             const QList<qint64> parts = m_outbox.claimRecipient(recipient->id);
             if (parts.isEmpty())
                 break; // cancelled, or taken by another sender
             send.setRequeueThrottled(tries < m_settings.throttleTries);
-            pace.waitForTurn();
             result = send.run(message, parts, nullptr);
             if (result.taken || !result.throttled || tries >= m_settings.throttleTries) {
                 if (!result.taken)

@@ -38,7 +38,6 @@ protected:
              QStringLiteral("--api-id"), QString::fromLatin1(FakeGateway::kApiId)},
             QByteArray(FakeGateway::kPassword) + '\n');
         ASSERT_EQ(stored.exitCode, 0) << stored.err.toStdString();
-        m_gateway.addVoucher(QStringLiteral("more"), 10000);
     }
 
     static VantiroRun run(const QStringList &args) { return VantiroProgram::run(args); }

@@ -8,14 +8,31 @@ QStringList VantiroRun::errLines() const
     return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-VantiroRun VantiroProgram::run(const QStringList &arguments, const QByteArray &input,
-                               const std::function<void()> &inChild)
+namespace {
+
+QProcessEnvironment withoutDisplay()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+} // namespace
+
+std::unique_ptr<QProcess> VantiroProgram::start(const QStringList &arguments)
+{
+    auto program = std::make_unique<QProcess>();
+    program->setProcessEnvironment(withoutDisplay());
+    program->start(QStringLiteral(VANTIRO_PROGRAM), arguments);
+    return program;
+}
+
+VantiroRun VantiroProgram::run(const QStringList &arguments, const QByteArray &input,
+                               const std::function<void()> &inChild)
+{
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(withoutDisplay());
     if (inChild)
         program.setChildProcessModifier(inChild);
     program.start(QStringLiteral(VANTIRO_PROGRAM), arguments);

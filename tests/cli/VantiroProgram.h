@@ -5,6 +5,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class QProcess;
 
 // The staged program vantiro run as a whole process, without a display: DISPLAY,
 // WAYLAND_DISPLAY and QT_QPA_PLATFORM are removed from its environment.
@@ -23,5 +26,7 @@ namespace VantiroProgram {
 // inChild, when given, runs in the child between fork and exec (to set limits, say).
 VantiroRun run(const QStringList &arguments, const QByteArray &input = QByteArray(),
                const std::function<void()> &inChild = {});
+// The program started and left running, for a test that ends it itself.
+std::unique_ptr<QProcess> start(const QStringList &arguments);
 
 } // namespace VantiroProgram
