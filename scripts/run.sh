@@ -10,21 +10,30 @@
 # gateway on 127.0.0.1:$VANTIRO_SANDBOX_PORT (default 8480) that runs while the editor
 # does and prints every message it accepts as a handset would show it. It stops with an
 # error when that port is taken.
+#
+#   scripts/run.sh --sandbox kannel
+# does the same through a real Kannel instead (Debian's bearerbox and smsbox, which
+# scripts/deps.sh installs): kannel_sandbox runs them with sendsms on 127.0.0.1:$VANTIRO_SANDBOX_PORT
+# (default 13013) and an SMS centre of ours that prints what Kannel hands it, and the demo
+# account is stored as the Kannel account, which makes Kannel the gateway the editor sends
+# through.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sandbox=
-case "${1:-}" in
-  "") ;;
-  --sandbox) sandbox=1 ;;
-  *) echo "usage: $0 [--sandbox]" >&2; exit 2 ;;
+case "${1:-} ${2:-}" in
+  " ") ;;
+  "--sandbox ") sandbox=gateway ;;
+  "--sandbox kannel") sandbox=kannel ;;
+  *) echo "usage: $0 [--sandbox [kannel]]" >&2; exit 2 ;;
 esac
 
 scripts/deps.sh
 
 if [ -n "$sandbox" ]; then
   # Before the build: the sandbox gateway needs the port to itself.
-  port=${VANTIRO_SANDBOX_PORT:-8480}
+  if [ "$sandbox" = kannel ]; then default_port=13013; else default_port=8480; fi
+  port=${VANTIRO_SANDBOX_PORT:-$default_port}
   listening() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
   if listening; then
     echo "$0: port $port is already in use; stop what listens there or set VANTIRO_SANDBOX_PORT" >&2
@@ -52,6 +61,29 @@ if [ -z "$sandbox" ]; then
     *) echo "$0: $HOME/.local/bin is not on your PATH; add it to call vantiro by name" >&2 ;;
   esac
   exec "$prefix/bin/picorra"
+fi
+
+if [ "$sandbox" = kannel ]; then
+  password_file="$prefix/.sandbox-kannel-password"
+  # The file holds the demo password: only it is private.
+  (umask 077 && echo demo-password >"$password_file")
+  log="$prefix/.sandbox-kannel.log"
+  : >"$log"
+  "$prefix/bin/kannel_sandbox" --port "$port" --user demo --password-file "$password_file" > >(tee "$log") 2>&1 &
+  kannel=$!
+  trap 'kill $kannel 2>/dev/null || true' EXIT
+  # kannel_sandbox says where sendsms is once both boxes are ready.
+  until grep -q '^Kannel sendsms at' "$log"; do
+    if ! kill -0 "$kannel" 2>/dev/null; then
+      echo "$0: the Kannel sandbox could not start on port $port" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+  echo demo-password | "$prefix/bin/vantiro" account --gateway kannel --user demo \
+    --url "http://127.0.0.1:$port/cgi-bin/sendsms" --from Vantiro
+  "$prefix/bin/picorra"
+  exit 0
 fi
 
 setup="$prefix/.sandbox-setup.txt"
