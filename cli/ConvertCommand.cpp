@@ -16,12 +16,37 @@ namespace {
 const QString kDescription = QStringLiteral(
     "Converts pictures into logo or picture files with the editor's own conversion, and logo files from one\n"
     "format into another. Without options a picture becomes what Open Image gives: an operator logo at the\n"
-    "automatic threshold of the whole picture. The format of OUT follows its extension: .vtl .vtp .otb .nol\n"
-    ".ngg .nlm .bmp .wbmp .png. A .png or .bmp input is a logo file when it holds a 1-bit image that\n"
-    "fits and no option asks for a conversion; any other is converted as a picture. With several\n"
-    "inputs, OUT is a folder (ending in /) and the files are converted in parallel, each under its own\n"
-    "name with the extension of --format. OUT is replaced whole or not at all; a symbolic link, FIFO,\n"
-    "device or folder there is refused, and so is another user's file in a shared sticky folder such as /tmp.");
+    "automatic threshold of the whole picture. The format of OUT follows its extension (see Formats below).\n"
+    "A .png or .bmp input is a logo file when it holds a 1-bit image that fits and no option asks for a\n"
+    "conversion; any other is converted as a picture. With several inputs, OUT is a folder (ending in /)\n"
+    "and the files are converted in parallel, each under its own name with the extension of --format. OUT\n"
+    "is replaced whole or not at all; a symbolic link, FIFO, device or folder there is refused, and so is\n"
+    "another user's file in a shared sticky folder such as /tmp.");
+
+QString holdsText(LogoFileFormats::Holds holds)
+{
+    switch (holds) {
+    case LogoFileFormats::Holds::Logos:
+        return QStringLiteral("logos");
+    case LogoFileFormats::Holds::Pictures:
+        return QStringLiteral("pictures");
+    case LogoFileFormats::Holds::Both:
+        break;
+    }
+    return QStringLiteral("logos and pictures");
+}
+
+// The description followed by one line a logo file format: its extension, what it is and
+// the kinds it holds.
+QString description()
+{
+    QString text = kDescription + QStringLiteral("\n\nFormats:");
+    for (const LogoFileFormats::Entry &entry : LogoFileFormats::formats())
+        text += QStringLiteral("\n  %1  %2 (%3)")
+                    .arg(QString::fromLatin1(entry.extension).leftJustified(5),
+                         QString::fromLatin1(entry.description), holdsText(entry.holds));
+    return text;
+}
 
 // Reads "a,b,..." of exactly count integers, each at least minimum.
 std::optional<QList<int>> numbers(const QString &text, qsizetype count, int minimum)
@@ -156,7 +181,7 @@ QString folderOutputs(const QStringList &inputs, const QString &folder, const QS
 
 int ConvertCommand::run(const QStringList &arguments)
 {
-    CommandLine command(QStringLiteral("convert"), kDescription,
+    CommandLine command(QStringLiteral("convert"), description(),
                         QStringLiteral("PICTURE... -o OUT [options]"));
     const Options options;
     options.addTo(command.parser());

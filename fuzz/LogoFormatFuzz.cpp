@@ -18,13 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzSandbox::check(result.grid.width() == ImageKinds::kWidth &&
                            result.grid.height() == ImageKinds::height(result.kind()),
                        "a grid read does not have its kind's size");
-    QString error;
     const NetworkCode anyNetwork{QStringLiteral("001"), QStringLiteral("01")};
     const bool keepsNetwork = result.network && result.network->fitsLogo();
-    const std::optional<QByteArray> written =
-        LogoFileFormats::encode(format, result.grid, keepsNetwork ? *result.network : anyNetwork, &error);
-    FuzzSandbox::check(written.has_value(), "a grid read cannot be written");
-    const FormatResult again = LogoFileFormats::read(format, *written);
+    const Result<QByteArray> written =
+        LogoFileFormats::encode(format, result.grid, keepsNetwork ? *result.network : anyNetwork);
+    FuzzSandbox::check(written.ok(), "a grid read cannot be written");
+    const FormatResult again = LogoFileFormats::read(format, written.value());
     FuzzSandbox::check(again.ok() && again.grid == result.grid, "a grid written does not read back unchanged");
     FuzzSandbox::check(!keepsNetwork || again.network == result.network, "the network code does not read back");
     return 0;

@@ -17,23 +17,46 @@
 
 namespace {
 
-struct FormatName {
-    LogoFileFormats::Format format;
-    const char *extension;
-};
+using Format = LogoFileFormats::Format;
+using Holds = LogoFileFormats::Holds;
 
-constexpr FormatName kFormats[] = {
-    {LogoFileFormats::Format::Logo, ".vtl"},         {LogoFileFormats::Format::Picture, ".vtp"},
-    {LogoFileFormats::Format::OtaBitmap, ".otb"},    {LogoFileFormats::Format::OperatorLogo, ".nol"},
-    {LogoFileFormats::Format::GroupGraphic, ".ngg"}, {LogoFileFormats::Format::LogoManager, ".nlm"},
-    {LogoFileFormats::Format::Bmp, ".bmp"},          {LogoFileFormats::Format::Wbmp, ".wbmp"},
-    {LogoFileFormats::Format::Png, ".png"},
-};
-
-bool isOwn(LogoFileFormats::Format format)
+// A writer that needs no network.
+template <QByteArray (*write)(const PixelGrid &)>
+Result<QByteArray> plain(const PixelGrid &grid, const std::optional<NetworkCode> &)
 {
-    return format == LogoFileFormats::Format::Logo || format == LogoFileFormats::Format::Picture;
+    return Result<QByteArray>::success(write(grid));
 }
+
+Result<QByteArray> operatorLogo(const PixelGrid &grid, const std::optional<NetworkCode> &network)
+{
+    if (!network)
+        return Result<QByteArray>::failure(
+            QStringLiteral("an operator logo file needs a network code (an MCC of 3 digits and an MNC of 2)"));
+    if (!network->fitsLogo())
+        return Result<QByteArray>::failure(network->logoRefusal());
+    return Result<QByteArray>::success(OperatorLogoFormat::write(grid, *network));
+}
+
+FormatResult png(QByteArrayView bytes)
+{
+    return PngFormat::read(bytes);
+}
+
+constexpr LogoFileFormats::Entry kFormats[] = {
+    {Format::Logo, ".vtl", "Vantiro logo files", Holds::Logos, nullptr, nullptr},
+    {Format::Picture, ".vtp", "Vantiro picture files", Holds::Pictures, nullptr, nullptr},
+    {Format::OtaBitmap, ".otb", "Over-the-air bitmaps", Holds::Both, OtaBitmapFormat::read,
+     plain<OtaBitmapFormat::write>},
+    {Format::OperatorLogo, ".nol", "Operator logos", Holds::Logos, OperatorLogoFormat::read, operatorLogo},
+    {Format::GroupGraphic, ".ngg", "Group graphics", Holds::Both, GroupGraphicFormat::read,
+     plain<GroupGraphicFormat::write>},
+    {Format::LogoManager, ".nlm", "Logo manager files", Holds::Both, LogoManagerFormat::read,
+     plain<LogoManagerFormat::write>},
+    {Format::Bmp, ".bmp", "1-bit bitmaps", Holds::Both, MonochromeBmpFormat::read, plain<MonochromeBmpFormat::write>},
+    {Format::Wbmp, ".wbmp", "Wireless bitmaps", Holds::Both, WirelessBitmapFormat::read,
+     plain<WirelessBitmapFormat::write>},
+    {Format::Png, ".png", "PNG images", Holds::Both, png, plain<PngFormat::write>},
+};
 
 ImageKind kindOfOwn(LogoFileFormats::Format format)
 {
@@ -89,22 +112,43 @@ std::optional<QByteArray> readBytes(const QString &path, QString *error)
 
 } // namespace
 
+std::span<const LogoFileFormats::Entry> LogoFileFormats::formats()
+{
+    return kFormats;
+}
+
+const LogoFileFormats::Entry &LogoFileFormats::entry(Format format)
+{
+    for (const Entry &entry : kFormats) {
+        if (entry.format == format)
+            return entry;
+    }
+    Q_UNREACHABLE();
+}
+
+bool LogoFileFormats::holds(Format format, ImageKind kind)
+{
+    const Holds holds = entry(format).holds;
+    return holds == Holds::Both || (holds == Holds::Logos) == (kind == ImageKind::Logo);
+}
+
+bool LogoFileFormats::isOwn(Format format)
+{
+    return entry(format).read == nullptr;
+}
+
 std::optional<LogoFileFormats::Format> LogoFileFormats::formatOf(const QString &path)
 {
-    for (const FormatName &name : kFormats) {
-        if (path.endsWith(QLatin1StringView(name.extension), Qt::CaseInsensitive))
-            return name.format;
+    for (const Entry &entry : kFormats) {
+        if (path.endsWith(QLatin1StringView(entry.extension), Qt::CaseInsensitive))
+            return entry.format;
     }
     return std::nullopt;
 }
 
 QString LogoFileFormats::extension(Format format)
 {
-    for (const FormatName &name : kFormats) {
-        if (name.format == format)
-            return QString::fromLatin1(name.extension);
-    }
-    return {};
+    return QString::fromLatin1(entry(format).extension);
 }
 
 FormatResult LogoFileFormats::readFile(const QString &path)
@@ -124,86 +168,38 @@ FormatResult LogoFileFormats::readFile(const QString &path)
 QString LogoFileFormats::writeFile(const QString &path, const PixelGrid &grid, std::optional<NetworkCode> network,
                                    AtomicBatch *batch)
 {
-    QString error;
-    const std::optional<QByteArray> bytes = encodeFile(path, grid, network, &error);
+    const Result<QByteArray> bytes = encodeFile(path, grid, network);
     if (!bytes)
-        return error;
-    const QString failure = batch ? batch->add(path, *bytes) : AtomicFile::write(path, *bytes);
+        return bytes.message();
+    const QString failure = batch ? batch->add(path, bytes.value()) : AtomicFile::write(path, bytes.value());
     return failure.isEmpty() ? QString() : QStringLiteral("the file cannot be written: %1").arg(failure);
 }
 
-std::optional<QByteArray> LogoFileFormats::encodeFile(const QString &path, const PixelGrid &grid,
-                                                      std::optional<NetworkCode> network, QString *error)
+Result<QByteArray> LogoFileFormats::encodeFile(const QString &path, const PixelGrid &grid,
+                                               std::optional<NetworkCode> network)
 {
     const std::optional<Format> format = formatOf(path);
-    if (!format) {
-        *error = QStringLiteral("the file's extension names no logo file format");
-        return std::nullopt;
-    }
+    if (!format)
+        return Result<QByteArray>::failure(QStringLiteral("the file's extension names no logo file format"));
     if (!isOwn(*format))
-        return encode(*format, grid, network, error);
+        return encode(*format, grid, network);
     const ImageKind kind = kindOfOwn(*format);
-    if (grid.kind() != kind) {
-        *error = QStringLiteral("a %1 file holds a %1, not a %2").arg(kindName(kind), kindName(grid.kind()));
-        return std::nullopt;
-    }
-    return BitString::fromGrid(grid).toLatin1();
+    if (grid.kind() != kind)
+        return Result<QByteArray>::failure(
+            QStringLiteral("a %1 file holds a %1, not a %2").arg(kindName(kind), kindName(grid.kind())));
+    return Result<QByteArray>::success(BitString::fromGrid(grid).toLatin1());
 }
 
 FormatResult LogoFileFormats::read(Format format, QByteArrayView bytes)
 {
-    switch (format) {
-    case Format::OtaBitmap:
-        return OtaBitmapFormat::read(bytes);
-    case Format::OperatorLogo:
-        return OperatorLogoFormat::read(bytes);
-    case Format::GroupGraphic:
-        return GroupGraphicFormat::read(bytes);
-    case Format::LogoManager:
-        return LogoManagerFormat::read(bytes);
-    case Format::Bmp:
-        return MonochromeBmpFormat::read(bytes);
-    case Format::Wbmp:
-        return WirelessBitmapFormat::read(bytes);
-    case Format::Png:
-        return PngFormat::read(bytes);
-    case Format::Logo:
-    case Format::Picture:
-        break;
-    }
+    if (const Reader reader = entry(format).read)
+        return reader(bytes);
     return FormatResult::failure(QStringLiteral("our own logo and picture files are read from their path"));
 }
 
-std::optional<QByteArray> LogoFileFormats::encode(Format format, const PixelGrid &grid,
-                                                  std::optional<NetworkCode> network, QString *error)
+Result<QByteArray> LogoFileFormats::encode(Format format, const PixelGrid &grid, std::optional<NetworkCode> network)
 {
-    switch (format) {
-    case Format::OtaBitmap:
-        return OtaBitmapFormat::write(grid);
-    case Format::OperatorLogo:
-        if (!network) {
-            *error = QStringLiteral("an operator logo file needs a network code (an MCC of 3 digits and an MNC of 2)");
-            return std::nullopt;
-        }
-        if (!network->fitsLogo()) {
-            *error = network->logoRefusal();
-            return std::nullopt;
-        }
-        return OperatorLogoFormat::write(grid, *network);
-    case Format::GroupGraphic:
-        return GroupGraphicFormat::write(grid);
-    case Format::LogoManager:
-        return LogoManagerFormat::write(grid);
-    case Format::Bmp:
-        return MonochromeBmpFormat::write(grid);
-    case Format::Wbmp:
-        return WirelessBitmapFormat::write(grid);
-    case Format::Png:
-        return PngFormat::write(grid);
-    case Format::Logo:
-    case Format::Picture:
-        break;
-    }
-    *error = QStringLiteral("our own logo and picture files are written to their path");
-    return std::nullopt;
+    if (const Writer writer = entry(format).write)
+        return writer(grid, network);
+    return Result<QByteArray>::failure(QStringLiteral("our own logo and picture files are written to their path"));
 }

@@ -8,38 +8,17 @@ namespace {
 
 using Format = LogoFileFormats::Format;
 
-struct PeerFormat
-{
-    Format format;
-    const char *description;
-    bool logoOnly;
-};
-
-constexpr PeerFormat kPeerFormats[] = {
-    {Format::OtaBitmap, "Over-the-air bitmaps", false}, {Format::OperatorLogo, "Operator logos", true},
-    {Format::GroupGraphic, "Group graphics", false},     {Format::LogoManager, "Logo manager files", false},
-    {Format::Bmp, "1-bit bitmaps", false},               {Format::Wbmp, "Wireless bitmaps", false},
-    {Format::Png, "PNG images", false},
-};
-
+// The filters of the other tools' formats that hold the kind, in the order of the table.
 QString peerFilters(ImageKind kind)
 {
     QString filters;
-    for (const PeerFormat &peer : kPeerFormats) {
-        if (peer.logoOnly && kind != ImageKind::Logo)
+    for (const LogoFileFormats::Entry &entry : LogoFileFormats::formats()) {
+        if (LogoFileFormats::isOwn(entry.format) || !LogoFileFormats::holds(entry.format, kind))
             continue;
-        const QString pattern = QLatin1Char('*') + LogoFileFormats::extension(peer.format);
-        filters += QStringLiteral("%1 (%2)|%2|").arg(QString::fromLatin1(peer.description), pattern);
+        const QString pattern = QLatin1Char('*') + QLatin1StringView(entry.extension);
+        filters += QStringLiteral("%1 (%2)|%2|").arg(QString::fromLatin1(entry.description), pattern);
     }
     return filters;
-}
-
-bool holds(Format format, ImageKind kind)
-{
-    for (const PeerFormat &peer : kPeerFormats)
-        if (peer.format == format)
-            return !peer.logoOnly || kind == ImageKind::Logo;
-    return false;
 }
 
 } // namespace
@@ -69,7 +48,9 @@ QString LogoFileFilters::save(ImageKind kind)
 QString LogoFileFilters::savePath(const QString &chosen, ImageKind kind)
 {
     const std::optional<Format> format = LogoFileFormats::formatOf(chosen);
-    return format && holds(*format, kind) ? chosen : ownSavePath(chosen, kind);
+    return format && !LogoFileFormats::isOwn(*format) && LogoFileFormats::holds(*format, kind)
+               ? chosen
+               : ownSavePath(chosen, kind);
 }
 
 QString LogoFileFilters::ownSavePath(const QString &chosen, ImageKind kind)
@@ -81,5 +62,5 @@ QString LogoFileFilters::ownSavePath(const QString &chosen, ImageKind kind)
 bool LogoFileFilters::isPeerFormat(const QString &path)
 {
     const std::optional<Format> format = LogoFileFormats::formatOf(path);
-    return format && *format != Format::Logo && *format != Format::Picture;
+    return format && !LogoFileFormats::isOwn(*format);
 }

@@ -178,6 +178,34 @@ TEST(ConvertCommandTest, LogoFilesConvertBetweenFormats)
     EXPECT_TRUE(read.grid.isOn(0, 7));
 }
 
+// The help's list of formats is what convert writes: each listed extension takes the kinds
+// its line names.
+TEST(ConvertCommandTest, TheHelpListsTheFormatsWithTheKindsTheyTake)
+{
+    const VantiroRun help = convert({QStringLiteral("--help")});
+    ASSERT_EQ(help.exitCode, 0);
+    const QString formats = help.out.section(QStringLiteral("Formats:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    const QStringList lines = formats.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), qsizetype(LogoFileFormats::formats().size())) << help.out.toStdString();
+
+    const QString folder = TestEnvironment::makeTempDir();
+    for (const QString &line : lines) {
+        const QString extension = line.trimmed().section(QLatin1Char(' '), 0, 0);
+        ASSERT_TRUE(LogoFileFormats::formatOf(extension)) << line.toStdString();
+        for (ImageKind kind : {ImageKind::Logo, ImageKind::Picture}) {
+            const bool listed = line.endsWith(QStringLiteral("(logos and pictures)")) ||
+                                line.endsWith(kind == ImageKind::Logo ? QStringLiteral("(logos)") : QStringLiteral("(pictures)"));
+            if (!listed)
+                continue;
+            const QString out = QDir(folder).filePath(QStringLiteral("out") + extension);
+            const VantiroRun run = convert({patternFile(folder, kind), QStringLiteral("-o"), out, QStringLiteral("--country"),
+                                            QStringLiteral("410"), QStringLiteral("--network"), QStringLiteral("01")});
+            EXPECT_EQ(run.exitCode, 0) << line.toStdString() << ": " << run.err.toStdString();
+            QFile::remove(out);
+        }
+    }
+}
+
 TEST(ConvertCommandTest, RefusalsAreOneLineAndWriteNothing)
 {
     const QString folder = TestEnvironment::makeTempDir();

@@ -926,12 +926,11 @@ TEST(ConverterDialogTest, LogoFilesOfOtherToolsAreLoadedSavedAndSentWithTheirNet
     PixelGrid logo(ImageKind::Logo);
     logo.set(0, 0, PixelGrid::On);
     logo.set(13, 70, PixelGrid::On);
-    QString error;
-    const std::optional<QByteArray> nol
-        = LogoFileFormats::encode(LogoFileFormats::Format::OperatorLogo, logo, NetworkCode{QStringLiteral("234"), QStringLiteral("15")}, &error);
-    ASSERT_TRUE(nol) << error.toStdString();
+    const Result<QByteArray> nol = LogoFileFormats::encode(LogoFileFormats::Format::OperatorLogo, logo,
+                                                           NetworkCode{QStringLiteral("234"), QStringLiteral("15")});
+    ASSERT_TRUE(nol) << nol.message().toStdString();
     w.runCommand(ImagePicture);
-    h.files.queue(writeBytes(*nol, QStringLiteral("op.nol")));
+    h.files.queue(writeBytes(nol.value(), QStringLiteral("op.nol")));
     w.runCommand(LoadFile);
     const QString filter = h.files.calls().last().filter;
     EXPECT_TRUE(filter.startsWith(QStringLiteral("Vantiro Picture Message Files (*.vtp)|*.vtp|"))) << filter.toStdString();
