@@ -10,11 +10,14 @@
 #include "tests/plugin/PluginInstallation.h"
 #include "tests/support/gateway/FakeGateway.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <signal.h>
 
@@ -22,6 +25,7 @@ namespace {
 
 constexpr int kRecipients = 200;
 constexpr int kKillsPerRun = 10;
+constexpr int kGiveUpMs = 30000;
 const QString kUser = QStringLiteral("bulk");
 const QString kPassword = QStringLiteral("bulk-pw");
 const QString kApiId = QStringLiteral("2718281");
@@ -113,14 +117,37 @@ TEST_P(OutboxKillTest, KilledBulkSendNeverSendsTwiceNorLosesARecipient)
     bool stored = false;
     for (int kill = 0; kill < kKillsPerRun; ++kill) {
         // Moments from before the outbox is open to well into the sending, in another
-        // order for each run.
-        const int delayMs = 20 + ((kill * 7 + GetParam() * 3) % kKillsPerRun) * 25;
-        SCOPED_TRACE(delayMs);
+        // order for each run: after the gateway has seen some more messages, then either
+        // at once, while the gateway holds the last one and has not answered (the sender
+        // cannot know whether it went), or a few milliseconds later. Counted in messages
+        // rather than time, they hold on a slow machine too.
+        const int step = (kill * 7 + GetParam() * 3) % kKillsPerRun;
+        const qsizetype messages = m_gateway.requests(QStringLiteral("sendmsg")).size() + step * 3;
+        const bool whileHeld = step % 2 == 1;
+        const int delayMs = (kill * 3 + GetParam()) % 5 * 4;
+        SCOPED_TRACE(QStringLiteral("kill %1: after %2 messages, %3")
+                         .arg(kill)
+                         .arg(messages)
+                         .arg(whileHeld ? QStringLiteral("while the gateway holds it") : QStringLiteral("%1 ms later").arg(delayMs))
+                         .toStdString());
+        std::atomic<pid_t> pid{0};
+        std::atomic<qsizetype> seen{m_gateway.requests(QStringLiteral("sendmsg")).size()};
+        m_gateway.setRequestObserver([&](const GatewayRequest &request) {
+            if (request.command == QLatin1String("sendmsg") && ++seen == messages && whileHeld && pid != 0)
+                ::kill(pid, SIGKILL);
+        });
         const std::unique_ptr<QProcess> sender = VantiroProgram::start(stored ? resume : send);
         ASSERT_TRUE(sender->waitForStarted());
+        pid = pid_t(sender->processId());
+        ASSERT_GT(pid, 0);
+        QDeadlineTimer giveUp(kGiveUpMs);
+        while (seen < messages && sender->state() == QProcess::Running && !giveUp.hasExpired())
+            QThread::msleep(1);
         QThread::msleep(delayMs);
-        ::kill(pid_t(sender->processId()), SIGKILL);
+        if (sender->state() == QProcess::Running)
+            ::kill(pid, SIGKILL);
         sender->waitForFinished();
+        m_gateway.setRequestObserver({});
         checkAccounts(false);
         Outbox outbox;
         QString error;
