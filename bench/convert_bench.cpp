@@ -88,7 +88,7 @@ int measure(const QString &path)
         converter = std::make_unique<ImageConverter>(raster);
         QElapsedTimer timer;
         timer.start();
-        const LoadResult result = converter->openImage(path, logo);
+        const PictureLoadResult result = converter->openImage(path, logo);
         opens.push_back(timer.nsecsElapsed() / 1e6);
         if (!result.ok()) {
             std::fprintf(stderr, "cannot open %s\n", qPrintable(path));

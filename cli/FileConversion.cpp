@@ -59,16 +59,16 @@ QString kindName(ImageKind kind)
     return kind == ImageKind::Logo ? QStringLiteral("a logo") : QStringLiteral("a picture");
 }
 
-QString loadFailure(const QString &path, const LoadResult &result)
+QString loadFailure(const QString &path, const PictureLoadResult &result)
 {
     switch (result.status()) {
-    case LoadResult::Status::NotDecoded:
+    case PictureLoadResult::Status::NotDecoded:
         return QStringLiteral("%1: not a picture that can be read").arg(path);
-    case LoadResult::Status::LowOnResources:
+    case PictureLoadResult::Status::LowOnResources:
         return QStringLiteral("%1: the picture is too large: decoding it would take more than the %2 MiB allowed")
             .arg(path)
             .arg(PictureFile::DecodeLimitBytes >> 20);
-    case LoadResult::Status::CutShort:
+    case PictureLoadResult::Status::CutShort:
         return QStringLiteral("%1: the file ends before its picture does (--accept-truncated converts the part it holds)")
             .arg(path);
     default:
@@ -77,10 +77,10 @@ QString loadFailure(const QString &path, const LoadResult &result)
 }
 
 // Whether a load lets the conversion go on: a cut-short picture only when the request takes it.
-bool usable(const LoadResult &result, const ConversionRequest &request)
+bool usable(const PictureLoadResult &result, const ConversionRequest &request)
 {
-    return result.status() == LoadResult::Status::Loaded
-        || (result.status() == LoadResult::Status::CutShort && request.acceptCutShort);
+    return result.status() == PictureLoadResult::Status::Loaded
+        || (result.status() == PictureLoadResult::Status::CutShort && request.acceptCutShort);
 }
 
 // The editor's conversion of a picture, step by step as the window would call it.
@@ -95,7 +95,7 @@ public:
 
     QString open(const QString &path, const ConversionRequest &request)
     {
-        LoadResult result
+        PictureLoadResult result
             = m_document.rewrite(ImageKind::Logo, [&](PixelGrid &logo) { return m_converter.openImage(path, logo); });
         if (!usable(result, request))
             return loadFailure(path, result);
@@ -116,7 +116,7 @@ public:
     {
         for (const auto &[axis, value] : {std::pair{ImageConverter::Axis::Horizontal, size.width()},
                                           std::pair{ImageConverter::Axis::Vertical, size.height()}}) {
-            const LoadResult result = m_converter.stretchChanged(axis, value);
+            const PictureLoadResult result = m_converter.stretchChanged(axis, value);
             if (!result.ok())
                 return loadFailure(m_converter.imagePath(), result);
         }

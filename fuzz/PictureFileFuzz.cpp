@@ -28,7 +28,7 @@ bool onlyOnOrOff(const PixelGrid &grid)
 bool decodes(const QString &path)
 {
     PictureFile picture;
-    const LoadResult result = picture.load(path);
+    const PictureLoadResult result = picture.load(path);
     FuzzSandbox::check(result.ok() == picture.hasPicture(), "a load and the kept picture disagree");
     if (!result.ok())
         return false;

@@ -46,7 +46,7 @@ int &farEdge(EdgeRect &rect, Axis axis)
     return axis == Axis::Horizontal ? rect.right : rect.bottom;
 }
 
-LoadResult firstFailure(const LoadResult &first, const LoadResult &second)
+PictureLoadResult firstFailure(const PictureLoadResult &first, const PictureLoadResult &second)
 {
     return first.ok() ? second : first;
 }
@@ -78,7 +78,7 @@ void ImageConverter::drawFrame()
     m_raster.drawPolyline(framePoints(), kFrameColour, kFrameWidth);
 }
 
-LoadResult ImageConverter::drawSourceView()
+PictureLoadResult ImageConverter::drawSourceView()
 {
     return m_picture.renderFromFile(m_raster, m_view.toQRect(), m_path);
 }
@@ -95,7 +95,7 @@ void ImageConverter::layOutView(QSize natural)
         m_view.bottom = natural.height() + PictureOrigin.y();
 }
 
-LoadResult ImageConverter::openImage(const QString &path, PixelGrid &logo)
+PictureLoadResult ImageConverter::openImage(const QString &path, PixelGrid &logo)
 {
     Q_ASSERT(logo.kind() == ImageKind::Logo);
     const PictureFile::Displayed displayed = m_picture.naturalSize(m_raster, path);
@@ -139,22 +139,22 @@ void ImageConverter::sampleThumbnail(PixelGrid &grid) const
     }
 }
 
-LoadResult ImageConverter::convertComplete(PixelGrid &grid, int threshold)
+PictureLoadResult ImageConverter::convertComplete(PixelGrid &grid, int threshold)
 {
-    const LoadResult drawn = m_picture.renderFromFile(m_raster, thumbnailRect(grid.kind()), m_path);
+    const PictureLoadResult drawn = m_picture.renderFromFile(m_raster, thumbnailRect(grid.kind()), m_path);
     sampleThumbnail(grid);
     GreyThreshold::toGrey(grid);
     GreyThreshold::apply(grid, threshold);
     return drawn;
 }
 
-LoadResult ImageConverter::convertForKind(PixelGrid &grid)
+PictureLoadResult ImageConverter::convertForKind(PixelGrid &grid)
 {
     if (grid.kind() == ImageKind::Logo)
         m_raster.fill(thumbnailRect(ImageKind::Picture), ProgramColours::kBackground);
     if (!m_open) {
         grid.fill(PixelGrid::OffColour);
-        return LoadResult::Status::Loaded;
+        return PictureLoadResult::Status::Loaded;
     }
     return convertComplete(grid, m_fullPosition);
 }
@@ -174,12 +174,12 @@ void ImageConverter::setClippedPosition(int position)
     m_clippedPosition = std::clamp(position, 0, SliderMax);
 }
 
-LoadResult ImageConverter::toggleClipMode(PixelGrid &grid)
+PictureLoadResult ImageConverter::toggleClipMode(PixelGrid &grid)
 {
     m_clipMode = !m_clipMode;
     m_fullInUse = !m_clipMode;
     if (m_clipMode || !m_open)
-        return LoadResult::Status::Loaded;
+        return PictureLoadResult::Status::Loaded;
     return convertComplete(grid, m_fullPosition);
 }
 
@@ -227,7 +227,7 @@ bool ImageConverter::pointerMoved(QPoint point, const QImage &clipFrame)
     return over;
 }
 
-LoadResult ImageConverter::stretchChanged(Axis axis, int value)
+PictureLoadResult ImageConverter::stretchChanged(Axis axis, int value)
 {
     const int old = along(m_stretch, axis);
     const int now = std::clamp(value, StretchMin, limits(axis).stretchMax);
@@ -235,16 +235,16 @@ LoadResult ImageConverter::stretchChanged(Axis axis, int value)
     return m_proportional ? stretchTogether(axis, old, now) : stretchAlone(axis, old, now);
 }
 
-LoadResult ImageConverter::stretchAlone(Axis axis, int old, int now)
+PictureLoadResult ImageConverter::stretchAlone(Axis axis, int old, int now)
 {
     if (m_open && now > old)
         return grow(axis, now - old, now);
     if (now < old)
         return shrink(axis, old - now, now);
-    return LoadResult::Status::Loaded;
+    return PictureLoadResult::Status::Loaded;
 }
 
-LoadResult ImageConverter::stretchTogether(Axis axis, int old, int now)
+PictureLoadResult ImageConverter::stretchTogether(Axis axis, int old, int now)
 {
     const Axis follower = other(axis);
     const int followed = along(m_stretch, follower);
@@ -261,13 +261,13 @@ LoadResult ImageConverter::stretchTogether(Axis axis, int old, int now)
     }
     if (followed == StretchMin || followed == followerMax)
         along(m_stretch, axis) = old;
-    return LoadResult::Status::Loaded;
+    return PictureLoadResult::Status::Loaded;
 }
 
-LoadResult ImageConverter::grow(Axis axis, int difference, int value)
+PictureLoadResult ImageConverter::grow(Axis axis, int difference, int value)
 {
     if (m_path.isEmpty())
-        return LoadResult::Status::Loaded;
+        return PictureLoadResult::Status::Loaded;
     clearSourceArea();
     drawFrame();
     const AxisLimits limit = limits(axis);
@@ -281,10 +281,10 @@ LoadResult ImageConverter::grow(Axis axis, int difference, int value)
     return drawSourceView();
 }
 
-LoadResult ImageConverter::shrink(Axis axis, int difference, int value)
+PictureLoadResult ImageConverter::shrink(Axis axis, int difference, int value)
 {
     if (m_path.isEmpty())
-        return LoadResult::Status::Loaded;
+        return PictureLoadResult::Status::Loaded;
     clearSourceArea();
     drawFrame();
     if (along(m_display, axis) > 1) {
@@ -294,11 +294,11 @@ LoadResult ImageConverter::shrink(Axis axis, int difference, int value)
     return drawSourceView();
 }
 
-LoadResult ImageConverter::paint(ImageKind kind)
+PictureLoadResult ImageConverter::paint(ImageKind kind)
 {
     drawFrame();
     if (!m_open || m_path.isEmpty())
-        return LoadResult::Status::Loaded;
+        return PictureLoadResult::Status::Loaded;
     m_picture.render(m_raster, m_view.toQRect());
     return m_picture.renderFromFile(m_raster, thumbnailRect(kind), m_path);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/import/EdgeRect.h"
-#include "editor/import/LoadResult.h"
+#include "editor/import/PictureLoadResult.h"
 #include "editor/import/PictureFile.h"
 #include "bitmap/ImageKind.h"
 #include "resources/colours/ProgramColours.h"
@@ -23,7 +23,7 @@ class PixelGrid;
 // drawn pixels, so what the user sees is what is converted.
 //
 // The converter knows no controls: the window calls the operations below from its
-// handlers, shows the report of any failed LoadResult, and sets its sliders, value boxes,
+// handlers, shows the report of any failed PictureLoadResult, and sets its sliders, value boxes,
 // edits and buttons from the state getters afterwards.
 class ImageConverter
 {
@@ -57,18 +57,18 @@ public:
     // image is open, the "Full Image" slider in use, clip mode off and the stretch values
     // equal the display size. A picture that cannot be loaded changes nothing: the result
     // says why, and the image that was open stays open.
-    LoadResult openImage(const QString &path, PixelGrid &logo);
+    PictureLoadResult openImage(const QString &path, PixelGrid &logo);
     // Forgets the image: the source view and thumbnail areas show the background, clip mode
     // is off and neither slider is in use.
     void closeImage();
 
     // Draws the picture from its file into the thumbnail of the grid's kind, then sets every
     // cell from the drawn pixel, greyed and thresholded with threshold.
-    LoadResult convertComplete(PixelGrid &grid, int threshold);
+    PictureLoadResult convertComplete(PixelGrid &grid, int threshold);
     // Rebuilds the grid of a kind the window switches to: converted from the image at the
     // "Full Image" position while one is open, all OffColour otherwise. Switching to the logo
     // first clears the taller picture thumbnail.
-    LoadResult convertForKind(PixelGrid &grid);
+    PictureLoadResult convertForKind(PixelGrid &grid);
     // A "Full Image" slider step: stores the position (clamped to 0..255) and, while an
     // image is open, thresholds the grid again from the thumbnail as drawn, without touching
     // the file.
@@ -78,7 +78,7 @@ public:
 
     // Switches clip mode. Turning it off puts the "Full Image" slider back in use and, while
     // an image is open, converts the grid afresh at that slider's position.
-    LoadResult toggleClipMode(PixelGrid &grid);
+    PictureLoadResult toggleClipMode(PixelGrid &grid);
     // The area of the source view where a click clips.
     EdgeRect clipArea() const;
     // A click at point in clip mode with an image open: when it lies in clipArea(), the grid
@@ -95,12 +95,12 @@ public:
     // other axis follow by the same amount within its limits, or refuses the change when
     // the other axis already sits at a limit. The picture is drawn again from its file when
     // the view changed; the result is that drawing's (a success when nothing was drawn).
-    LoadResult stretchChanged(Axis axis, int value);
+    PictureLoadResult stretchChanged(Axis axis, int value);
     void setProportional(bool on) { m_proportional = on; }
 
     // The window's repaint: the frame, and while an image is open the picture in the source
     // view (without the file) and from its file in the thumbnail of kind.
-    LoadResult paint(ImageKind kind);
+    PictureLoadResult paint(ImageKind kind);
 
     bool imageOpen() const { return m_open; }
     const QString &imagePath() const { return m_path; }
@@ -118,13 +118,13 @@ private:
     void drawFrame();
     void sampleThumbnail(PixelGrid &grid) const;
     void layOutView(QSize natural);
-    LoadResult drawSourceView();
+    PictureLoadResult drawSourceView();
     // The stretch value of axis went from old to now, with the other axis left alone or
     // following by the same amount.
-    LoadResult stretchAlone(Axis axis, int old, int now);
-    LoadResult stretchTogether(Axis axis, int old, int now);
-    LoadResult grow(Axis axis, int difference, int value);
-    LoadResult shrink(Axis axis, int difference, int value);
+    PictureLoadResult stretchAlone(Axis axis, int old, int now);
+    PictureLoadResult stretchTogether(Axis axis, int old, int now);
+    PictureLoadResult grow(Axis axis, int difference, int value);
+    PictureLoadResult shrink(Axis axis, int difference, int value);
 
     DrawingRaster &m_raster;
     PictureFile m_picture;

@@ -43,17 +43,17 @@ qint64 decodeBytes(QSize declared)
 
 } // namespace
 
-LoadResult PictureFile::load(const QString &path)
+PictureLoadResult PictureFile::load(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        return LoadResult::Status::Unreadable;
+        return PictureLoadResult::Status::Unreadable;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return LoadResult::cannotOpen(file.errorString());
+        return PictureLoadResult::cannotOpen(file.errorString());
     const Stamp stamp{info.absoluteFilePath(), file.size(), info.lastModified()};
     if (hasPicture() && stamp == m_stamp)
-        return LoadResult::Status::Loaded;
+        return PictureLoadResult::Status::Loaded;
     return decode(file, stamp);
 }
 
@@ -62,13 +62,13 @@ void PictureFile::setDecodeThreads(int threads)
     s_decodeThreads = std::max(1, threads);
 }
 
-LoadResult PictureFile::decode(QFile &file, const Stamp &stamp)
+PictureLoadResult PictureFile::decode(QFile &file, const Stamp &stamp)
 {
     const QByteArray head = file.peek(kMagicBytes);
     if (JpegDecoder::isJpeg(head))
         return decodeJpeg(file, stamp);
     if (WebpDecoder::isWebp(head)) {
-        if (const std::optional<LoadResult> result = decodeWebp(file, stamp))
+        if (const std::optional<PictureLoadResult> result = decodeWebp(file, stamp))
             return *result;
         file.seek(0);
     }
@@ -78,47 +78,47 @@ LoadResult PictureFile::decode(QFile &file, const Stamp &stamp)
     if (declared.isValid()) {
         reservation = DecodeBudget::shared().reserve(decodeBytes(declared));
         if (!reservation.granted())
-            return LoadResult::Status::LowOnResources;
+            return PictureLoadResult::Status::LowOnResources;
         if (reader.supportsOption(QImageIOHandler::ScaledSize) && reducedSize(declared) != declared)
             reader.setScaledSize(reducedSize(declared));
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        return reader.error() == QImageReader::DeviceError ? LoadResult::Status::Unreadable
-                                                           : LoadResult::Status::NotDecoded;
+        return reader.error() == QImageReader::DeviceError ? PictureLoadResult::Status::Unreadable
+                                                           : PictureLoadResult::Status::NotDecoded;
     }
     // A header may declare an empty size (a GIF screen of no height) and still hold a frame
     // that decodes; the picture's own size is then the one decoded.
     const QSize full = declared.isEmpty() ? image.size() : declared;
     keep(std::move(image), full, stamp);
-    return LoadResult::Status::Loaded;
+    return PictureLoadResult::Status::Loaded;
 }
 
-LoadResult PictureFile::decodeJpeg(QFile &file, const Stamp &stamp)
+PictureLoadResult PictureFile::decodeJpeg(QFile &file, const Stamp &stamp)
 {
     PageBuffer bytes;
     if (!bytes.open(file))
-        return LoadResult::Status::LowOnResources;
+        return PictureLoadResult::Status::LowOnResources;
     JpegDecoder decoder(bytes);
     if (!decoder.readHeader())
-        return LoadResult::Status::NotDecoded;
+        return PictureLoadResult::Status::NotDecoded;
     const QSize declared = decoder.size();
     decoder.setTarget(reducedSize(declared) != declared ? reducedSize(declared) : QSize());
     const DecodeBudget::Reservation reservation = DecodeBudget::shared().reserve(decoder.decodeBytes());
     if (!reservation.granted())
-        return LoadResult::Status::LowOnResources;
+        return PictureLoadResult::Status::LowOnResources;
     QImage image = decoder.decode(s_decodeThreads);
     if (image.isNull())
-        return LoadResult::Status::NotDecoded;
+        return PictureLoadResult::Status::NotDecoded;
     keep(std::move(image), declared, stamp);
-    return decoder.cutShort() ? LoadResult::Status::CutShort : LoadResult::Status::Loaded;
+    return decoder.cutShort() ? PictureLoadResult::Status::CutShort : PictureLoadResult::Status::Loaded;
 }
 
-std::optional<LoadResult> PictureFile::decodeWebp(QFile &file, const Stamp &stamp)
+std::optional<PictureLoadResult> PictureFile::decodeWebp(QFile &file, const Stamp &stamp)
 {
     PageBuffer bytes;
     if (!bytes.open(file))
-        return LoadResult::Status::LowOnResources;
+        return PictureLoadResult::Status::LowOnResources;
     WebpDecoder decoder(bytes);
     if (!decoder.readHeader())
         return std::nullopt;
@@ -126,12 +126,12 @@ std::optional<LoadResult> PictureFile::decodeWebp(QFile &file, const Stamp &stam
     const QSize target = reducedSize(declared) != declared ? reducedSize(declared) : QSize();
     const DecodeBudget::Reservation reservation = DecodeBudget::shared().reserve(decoder.decodeBytes(target));
     if (!reservation.granted())
-        return LoadResult::Status::LowOnResources;
+        return PictureLoadResult::Status::LowOnResources;
     QImage image = decoder.decode(target);
     if (image.isNull())
-        return LoadResult::Status::NotDecoded;
+        return PictureLoadResult::Status::NotDecoded;
     keep(std::move(image), declared, stamp);
-    return LoadResult::Status::Loaded;
+    return PictureLoadResult::Status::Loaded;
 }
 
 void PictureFile::keep(QImage image, QSize full, const Stamp &stamp)
@@ -155,7 +155,7 @@ QSize PictureFile::himetricSize() const
 
 PictureFile::Displayed PictureFile::naturalSize(const DrawingRaster &surface, const QString &path)
 {
-    const LoadResult result = load(path);
+    const PictureLoadResult result = load(path);
     if (!result.ok())
         return {result, QSize()};
     const QSize himetric = himetricSize();
@@ -163,11 +163,11 @@ PictureFile::Displayed PictureFile::naturalSize(const DrawingRaster &surface, co
                           mulDiv(himetric.height(), surface.logicalDpiY(), kHeightDivisor))};
 }
 
-LoadResult PictureFile::renderFromFile(DrawingRaster &surface, const QRect &target, const QString &path)
+PictureLoadResult PictureFile::renderFromFile(DrawingRaster &surface, const QRect &target, const QString &path)
 {
     if (path.isEmpty())
-        return LoadResult::Status::NotDecoded;
-    const LoadResult result = load(path);
+        return PictureLoadResult::Status::NotDecoded;
+    const PictureLoadResult result = load(path);
     if (result.ok())
         render(surface, target);
     return result;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/import/LoadResult.h"
+#include "editor/import/PictureLoadResult.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -36,7 +36,7 @@ public:
     // Display size of the last loaded picture, with the load that produced it.
     struct Displayed
     {
-        LoadResult result;
+        PictureLoadResult result;
         QSize pixels; // empty unless result is a success
     };
 
@@ -47,7 +47,7 @@ public:
     // gives the silent NotDecoded; a picture too big to decode within DecodeLimitBytes gives
     // LowOnResources; a JPEG whose data ends before its last rows is kept as far as it
     // decodes and gives CutShort.
-    LoadResult load(const QString &path);
+    PictureLoadResult load(const QString &path);
 
     bool hasPicture() const { return !m_picture.isNull(); }
     // The picture's own size in pixels, and in HIMETRIC units (0.01 mm at 96 pixels per
@@ -66,7 +66,7 @@ public:
     // Loads path and draws the whole picture stretched to cover target exactly; the result
     // is a success only when the picture was drawn. An empty path draws nothing and fails
     // silently.
-    LoadResult renderFromFile(DrawingRaster &surface, const QRect &target, const QString &path);
+    PictureLoadResult renderFromFile(DrawingRaster &surface, const QRect &target, const QString &path);
     // Draws the kept picture stretched into target without looking at the file; nothing
     // when there is no picture.
     void render(DrawingRaster &surface, const QRect &target) const;
@@ -80,11 +80,11 @@ private:
         bool operator==(const Stamp &other) const = default;
     };
 
-    LoadResult decode(QFile &file, const Stamp &stamp);
-    LoadResult decodeJpeg(QFile &file, const Stamp &stamp);
+    PictureLoadResult decode(QFile &file, const Stamp &stamp);
+    PictureLoadResult decodeJpeg(QFile &file, const Stamp &stamp);
     // A still WebP picture decoded straight to its kept size; nothing for one the platform's
     // reader is left to decode (an animation).
-    std::optional<LoadResult> decodeWebp(QFile &file, const Stamp &stamp);
+    std::optional<PictureLoadResult> decodeWebp(QFile &file, const Stamp &stamp);
     // Keeps image, reduced to the kept size, as the picture of stamp's file of size full.
     void keep(QImage image, QSize full, const Stamp &stamp);
 

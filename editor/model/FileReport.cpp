@@ -1,13 +1,8 @@
 #include "editor/model/FileReport.h"
 
-FileReport FileReport::converter(const QString &heading, const QString &message, int picture)
+FileReport FileReport::readError(const QString &message, Tone tone)
 {
-    return FileReport{QStringLiteral("Vantiro Logo Converter"), heading, message, kButtonsOk, picture};
-}
-
-FileReport FileReport::readError(const QString &message, int picture)
-{
-    return converter(QStringLiteral("Read Image Error"), message, picture);
+    return FileReport{QStringLiteral("Read Image Error"), message, tone};
 }
 
 FileReport FileReport::notAnImageFile()

@@ -19,9 +19,9 @@ LogoFile::SaveResult LogoFile::save(const QString &path, const PixelGrid &grid)
     result.error = AtomicFile::write(path, BitString::fromGrid(grid).toLatin1());
     result.written = result.error.isEmpty();
     if (!result.written) {
-        result.report = FileReport::converter(QStringLiteral("Write Image Error"),
+        result.report = FileReport{QStringLiteral("Write Image Error"),
                                               QStringLiteral("The image file could not be written: %1 (%2)")
-                                                  .arg(result.path, result.error));
+                                                  .arg(result.path, result.error)};
     }
     return result;
 }

@@ -105,7 +105,7 @@ void ConversionPanel::connectStretch()
 
 bool ConversionPanel::openImage(const QString &path)
 {
-    const LoadResult result
+    const PictureLoadResult result
         = m_document.rewrite(ImageKind::Logo, [&](PixelGrid &logo) { return m_converter.openImage(path, logo); });
     if (result.hasReport())
         report(result);
@@ -283,12 +283,12 @@ void ConversionPanel::syncLink()
     m_controls.widget(LinkOn)->setVisible(proportional);
 }
 
-void ConversionPanel::report(const LoadResult &result)
+void ConversionPanel::report(const PictureLoadResult &result)
 {
     m_host.showReport(result.report());
 }
 
-void ConversionPanel::reportOnce(const LoadResult &result)
+void ConversionPanel::reportOnce(const PictureLoadResult &result)
 {
     if (!result.hasReport() || m_failureShown)
         return;

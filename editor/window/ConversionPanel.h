@@ -65,8 +65,8 @@ private:
     void syncSlider(int sliderId, int labelId, int valueId, int offId, int onId, bool inUse, int position);
     void syncStretch();
     void syncLink();
-    void report(const LoadResult &result);
-    void reportOnce(const LoadResult &result);
+    void report(const PictureLoadResult &result);
+    void reportOnce(const PictureLoadResult &result);
     template <class T>
     T *control(int id) const;
 

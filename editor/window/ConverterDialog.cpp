@@ -441,7 +441,8 @@ int ConverterDialog::showMessage(const QString &heading, const QString &text, in
 void ConverterDialog::showReport(const FileReport &report)
 {
     if (!report.isEmpty())
-        m_msgBox.Show(report.title, report.heading, report.message, report.buttons, report.picture);
+        m_msgBox.Show(kTitle, report.heading, report.message, MsgBoxButtons::Ok,
+                      report.tone == FileReport::Tone::Warning ? MsgBoxPicture::Warning : MsgBoxPicture::Error);
 }
 
 bool ConverterDialog::promptSaveChanges()
@@ -526,8 +527,8 @@ bool ConverterDialog::savePeerFile(const QString &path)
 {
     const QString error = LogoFileFormats::writeFile(path, m_document.currentGrid(), m_document.network());
     if (!error.isEmpty()) {
-        showReport(FileReport::converter(QStringLiteral("Write Image Error"),
-                                         QStringLiteral("The image file could not be written: %1 (%2)").arg(path, error)));
+        showReport(FileReport{QStringLiteral("Write Image Error"),
+                              QStringLiteral("The image file could not be written: %1 (%2)").arg(path, error)});
         return false;
     }
     m_document.markSaved();

@@ -12,7 +12,7 @@
 
 using namespace PictureFixtures;
 using Axis = ImageConverter::Axis;
-using Status = LoadResult::Status;
+using Status = PictureLoadResult::Status;
 
 namespace {
 
@@ -24,7 +24,7 @@ struct Window
     PixelGrid logo{ImageKind::Logo};
     PixelGrid picture{ImageKind::Picture};
 
-    LoadResult open(const QString &path) { return converter.openImage(path, logo); }
+    PictureLoadResult open(const QString &path) { return converter.openImage(path, logo); }
 };
 
 // A plain picture shown at the given display size.

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 using namespace PictureFixtures;
-using Status = LoadResult::Status;
+using Status = PictureLoadResult::Status;
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST(PictureFileTest, TruncatedJpegDecodesWhatItHasAndSaysSo)
     const QByteArray jpeg = jpegBytes(QSize(64, 64));
     ASSERT_GT(jpeg.size(), 2000);
     PictureFile picture;
-    const LoadResult result = picture.load(writeBytes(jpeg.left(jpeg.size() / 2), QStringLiteral("half.jpg")));
+    const PictureLoadResult result = picture.load(writeBytes(jpeg.left(jpeg.size() / 2), QStringLiteral("half.jpg")));
     EXPECT_EQ(result.status(), Status::CutShort);
     EXPECT_TRUE(result.ok());
     EXPECT_TRUE(picture.hasPicture());
@@ -163,7 +163,7 @@ TEST(PictureFileTest, AnUnreadableFileIsReportedAsUnreadable)
     const QString path = save(solid(QSize(4, 4), Qt::red), QStringLiteral("locked.bmp"));
     ASSERT_EQ(chmod(path.toLocal8Bit().constData(), 0), 0);
     PictureFile picture;
-    const LoadResult result = picture.load(path);
+    const PictureLoadResult result = picture.load(path);
     EXPECT_EQ(result.status(), Status::CannotOpen);
     EXPECT_EQ(result.report().message, QStringLiteral("The image file specified cannot be opened: Permission denied"));
 }
@@ -180,7 +180,7 @@ TEST(PictureFileTest, AFileThatCannotBeOpenedSaysWhy)
     none.rlim_cur = 0; // no further descriptor can be opened
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
     PictureFile picture;
-    const LoadResult result = picture.load(path);
+    const PictureLoadResult result = picture.load(path);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
     EXPECT_EQ(result.status(), Status::CannotOpen);
     EXPECT_EQ(result.report().heading, QStringLiteral("Read Image Error"));
@@ -193,30 +193,29 @@ TEST(PictureFileTest, ReportsCarryTheSystemsTexts)
     const QString config = QStringLiteral(
         "Vantiro has detected some user configuration error. Please contact your vendor for "
         "further support Error #(%1 : User Configuration Error)");
-    const struct { Status status; const char *heading; QString text; int picture; } cases[] = {
+    using Tone = FileReport::Tone;
+    const struct { Status status; const char *heading; QString text; Tone tone; } cases[] = {
         {Status::Unreadable, "Read Image Error",
-         QStringLiteral("The image file specified is not a valid windows image file"), 101},
+         QStringLiteral("The image file specified is not a valid windows image file"), Tone::Error},
         {Status::LowOnResources, "Read Image Error",
          QStringLiteral("Vantiro has detected that your system is low on resources, please quit "
-                        "some programs and try again later"), 104},
+                        "some programs and try again later"), Tone::Warning},
         {Status::CutShort, "Read Image Error",
          QStringLiteral("The image file specified ends before its picture does; only the part that could be "
-                        "read is shown"), 104},
-        {Status::StreamFailed, "Vantiro Configuration Error", config.arg(QStringLiteral("LPF@OP1")), 101},
-        {Status::NoStream, "Vantiro Configuration Error", config.arg(QStringLiteral("LPF@OP2")), 101},
+                        "read is shown"), Tone::Warning},
+        {Status::StreamFailed, "Vantiro Configuration Error", config.arg(QStringLiteral("LPF@OP1")), Tone::Error},
+        {Status::NoStream, "Vantiro Configuration Error", config.arg(QStringLiteral("LPF@OP2")), Tone::Error},
     };
     for (const auto &c : cases) {
-        const LoadResult result(c.status);
+        const PictureLoadResult result(c.status);
         ASSERT_TRUE(result.hasReport());
         const FileReport report = result.report();
-        EXPECT_EQ(report.title, QStringLiteral("Vantiro Logo Converter"));
         EXPECT_EQ(report.heading, QLatin1String(c.heading));
         EXPECT_EQ(report.message, c.text);
-        EXPECT_EQ(report.buttons, 150);
-        EXPECT_EQ(report.picture, c.picture);
+        EXPECT_EQ(report.tone, c.tone);
     }
-    EXPECT_FALSE(LoadResult(Status::NotDecoded).hasReport());
-    EXPECT_FALSE(LoadResult(Status::Loaded).hasReport());
+    EXPECT_FALSE(PictureLoadResult(Status::NotDecoded).hasReport());
+    EXPECT_FALSE(PictureLoadResult(Status::Loaded).hasReport());
 }
 
 TEST(PictureFileTest, LaterLoadReplacesThePictureAndAFailedOneKeepsIt)

@@ -122,10 +122,8 @@ TEST(LogoFileTest, BadFilesLeaveTheGridAsItWas)
         const LogoFile::LoadResult result = LogoFile::load(path, grid);
         EXPECT_EQ(result.status, c.status) << c.name;
         EXPECT_EQ(grid, pattern(ImageKind::Logo)) << c.name;
-        EXPECT_EQ(result.report.title, QStringLiteral("Vantiro Logo Converter")) << c.name;
         EXPECT_EQ(result.report.heading, QStringLiteral("Read Image Error")) << c.name;
-        EXPECT_EQ(result.report.buttons, 150);
-        EXPECT_EQ(result.report.picture, 101);
+        EXPECT_EQ(result.report.tone, FileReport::Tone::Error) << c.name;
         if (c.status == LogoFile::LoadStatus::WrongLength)
             EXPECT_EQ(result.report.message, kInvalidLength) << c.name;
         else
@@ -183,7 +181,8 @@ TEST(LogoFileTest, AFailedSaveIsReportedAndKeepsWhatWasThere)
         const LogoFile::SaveResult result = LogoFile::save(chosen, PixelGrid(ImageKind::Logo));
         EXPECT_FALSE(result.written) << chosen.toStdString();
         EXPECT_FALSE(result.error.isEmpty()) << chosen.toStdString();
-        EXPECT_EQ(result.report.title, QStringLiteral("Vantiro Logo Converter"));
+        EXPECT_EQ(result.report.heading, QStringLiteral("Write Image Error"));
+        EXPECT_EQ(result.report.tone, FileReport::Tone::Error);
         EXPECT_FALSE(result.report.message.isEmpty());
     }
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/taken.vtl")).isDir());

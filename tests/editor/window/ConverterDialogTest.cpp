@@ -179,8 +179,10 @@ TEST(ConverterDialogTest, PicturesTooLargeOrCutShortAreReported)
         h.openThroughDialog(c.path);
         ASSERT_EQ(h.responder.calls().size(), 1) << c.what;
         const MsgBoxRequest report = h.responder.calls().first().request;
+        EXPECT_EQ(report.title, QStringLiteral("Vantiro Logo Converter")) << c.what;
         EXPECT_EQ(report.heading, QStringLiteral("Read Image Error")) << c.what;
         EXPECT_EQ(report.message, c.message) << c.what;
+        EXPECT_EQ(report.buttons, MsgBoxButtons::Ok) << c.what;
         EXPECT_EQ(report.picture, 104) << c.what;
         EXPECT_EQ(w.isMenuCommandEnabled(FileClose), c.opens) << c.what;
     }
@@ -443,6 +445,7 @@ TEST(ConverterDialogTest, SaveRefusesALinkOrAFifoAndLeavesWhatIsThere)
         w.runCommand(SaveFile);
         ASSERT_FALSE(h.responder.calls().isEmpty());
         const MsgBoxRequest report = h.responder.calls().last().request;
+        EXPECT_EQ(report.title, QStringLiteral("Vantiro Logo Converter"));
         EXPECT_EQ(report.heading, QStringLiteral("Write Image Error"));
         EXPECT_TRUE(report.message.contains(QLatin1StringView(c.reason))) << report.message.toStdString();
         EXPECT_FALSE(w.isSaved());
@@ -468,6 +471,8 @@ TEST(ConverterDialogTest, LoadingAFileOfTheWrongLengthReportsItAndKeepsTheGrid)
     EXPECT_EQ(report.title, QStringLiteral("Vantiro Logo Converter"));
     EXPECT_EQ(report.heading, QStringLiteral("Read Image Error"));
     EXPECT_EQ(report.message, QStringLiteral("The image file specified is not a valid windows image file"));
+    EXPECT_EQ(report.buttons, MsgBoxButtons::Ok);
+    EXPECT_EQ(report.picture, MsgBoxPicture::Error);
     EXPECT_EQ(WindowHarness::countOn(w.grid(ImageKind::Logo)), 1);
     EXPECT_FALSE(w.isSaved());
 }

@@ -1,31 +1,30 @@
-#include "editor/import/LoadResult.h"
+#include "editor/import/PictureLoadResult.h"
 
 namespace {
 
 FileReport configurationError(const char *code)
 {
-    return FileReport::converter(
-        QStringLiteral("Vantiro Configuration Error"),
-        QStringLiteral("Vantiro has detected some user configuration error. Please contact your vendor for "
-                       "further support Error #(%1 : User Configuration Error)")
-            .arg(QLatin1String(code)));
+    return FileReport{QStringLiteral("Vantiro Configuration Error"),
+                      QStringLiteral("Vantiro has detected some user configuration error. Please contact your vendor "
+                                     "for further support Error #(%1 : User Configuration Error)")
+                          .arg(QLatin1String(code))};
 }
 
 } // namespace
 
-LoadResult LoadResult::cannotOpen(const QString &reason)
+PictureLoadResult PictureLoadResult::cannotOpen(const QString &reason)
 {
-    LoadResult result(Status::CannotOpen);
+    PictureLoadResult result(Status::CannotOpen);
     result.m_reason = reason;
     return result;
 }
 
-bool LoadResult::hasReport() const
+bool PictureLoadResult::hasReport() const
 {
     return m_status != Status::Loaded && m_status != Status::NotDecoded;
 }
 
-FileReport LoadResult::report() const
+FileReport PictureLoadResult::report() const
 {
     switch (m_status) {
     case Status::Unreadable:
@@ -35,11 +34,11 @@ FileReport LoadResult::report() const
     case Status::LowOnResources:
         return FileReport::readError(QStringLiteral("Vantiro has detected that your system is low on resources, "
                                                     "please quit some programs and try again later"),
-                                     FileReport::kPictureWarning);
+                                     FileReport::Tone::Warning);
     case Status::CutShort:
         return FileReport::readError(QStringLiteral("The image file specified ends before its picture does; "
                                                     "only the part that could be read is shown"),
-                                     FileReport::kPictureWarning);
+                                     FileReport::Tone::Warning);
     case Status::StreamFailed:
         return configurationError("LPF@OP1");
     case Status::NoStream:

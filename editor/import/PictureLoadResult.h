@@ -4,7 +4,7 @@
 
 // The outcome of reading a picture file. Most failures come with a report for the window to
 // show in its message box; a file the decoder does not accept fails silently.
-class LoadResult
+class PictureLoadResult
 {
 public:
     enum class Status {
@@ -18,12 +18,12 @@ public:
         NoStream,       // setting up the decoder's input gave nothing: configuration error LPF@OP2
     };
 
-    LoadResult(Status status = Status::Loaded)
+    PictureLoadResult(Status status = Status::Loaded)
         : m_status(status)
     {
     }
     // A file the system would not open, with the system's reason ("Permission denied").
-    static LoadResult cannotOpen(const QString &reason);
+    static PictureLoadResult cannotOpen(const QString &reason);
 
     Status status() const { return m_status; }
     // True when there is a picture, a cut-short one included.
@@ -33,7 +33,7 @@ public:
     // The report of a failure; an empty report for success and silent failures.
     FileReport report() const;
 
-    bool operator==(const LoadResult &other) const = default;
+    bool operator==(const PictureLoadResult &other) const = default;
 
 private:
     Status m_status;
