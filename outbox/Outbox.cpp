@@ -254,23 +254,34 @@ int Outbox::markInterrupted()
 
 int Outbox::resend(qint64 messageId)
 {
-    return moveMessage(messageId, {PartState::Unknown, PartState::Failed}, PartState::Queued);
+    return moveParts(messageId, false, {PartState::Unknown, PartState::Failed}, PartState::Queued);
 }
 
 int Outbox::cancel(qint64 messageId)
 {
-    return moveMessage(messageId, {PartState::Queued}, PartState::Cancelled);
+    return moveParts(messageId, false, {PartState::Queued}, PartState::Cancelled);
 }
 
-int Outbox::moveMessage(qint64 messageId, const QList<PartState> &from, PartState to)
+int Outbox::resendRecipient(qint64 recipientId)
+{
+    return moveParts(recipientId, true, {PartState::Unknown, PartState::Failed}, PartState::Queued);
+}
+
+int Outbox::cancelRecipient(qint64 recipientId)
+{
+    return moveParts(recipientId, true, {PartState::Queued}, PartState::Cancelled);
+}
+
+int Outbox::moveParts(qint64 id, bool recipient, const QList<PartState> &from, PartState to)
 {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("UPDATE part SET state = ?, updated = ?, error = '' WHERE state IN (%1)"
-                                 " AND recipient_id IN (SELECT id FROM recipient WHERE message_id = ?)")
-                      .arg(placeholders(from)));
+    const QString which = recipient ? QStringLiteral("recipient_id = ?")
+                                    : QStringLiteral("recipient_id IN (SELECT id FROM recipient WHERE message_id = ?)");
+    query.prepare(QStringLiteral("UPDATE part SET state = ?, updated = ?, error = '' WHERE state IN (%1) AND %2")
+                      .arg(placeholders(from), which));
     query.addBindValue(PartStates::name(to));
     query.addBindValue(now());
-    query.addBindValue(messageId);
+    query.addBindValue(id);
     return query.exec() ? query.numRowsAffected() : 0;
 }
 

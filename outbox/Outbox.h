@@ -59,6 +59,9 @@ public:
     int resend(qint64 messageId);
     // Queued parts of a message become cancelled; the number cancelled.
     int cancel(qint64 messageId);
+    // The same for the parts to one recipient of a message only.
+    int resendRecipient(qint64 recipientId);
+    int cancelRecipient(qint64 recipientId);
 
     std::optional<OutboxEntry> entry(qint64 messageId);
     // Messages newest first; with a state, only those with a part in it.
@@ -75,9 +78,9 @@ public:
 private:
     bool move(qint64 partId, const QList<PartState> &from, PartState to, const QString &gatewayId,
               const QString &reason, bool claiming);
-    // Every part of the message in one of `from` goes to `to` (its error cleared); the
-    // number moved.
-    int moveMessage(qint64 messageId, const QList<PartState> &from, PartState to);
+    // Every part of the message (or of the recipient, when `recipient`) in one of `from` goes
+    // to `to` (its error cleared); the number moved.
+    int moveParts(qint64 id, bool recipient, const QList<PartState> &from, PartState to);
     bool exec(const QString &statement);
     void readRecipients(OutboxEntry &entry);
 

@@ -198,6 +198,32 @@ TEST(OutboxTest, CancelTakesOnlyQueuedPartsAndScheduledMessagesWaitForTheirTime)
     EXPECT_EQ(box.part(now, 1).state, PartState::Cancelled);
 }
 
+TEST(OutboxTest, ResendAndCancelOfOneRecipientLeaveTheOthersAlone)
+{
+    OpenOutbox box;
+    QString error;
+    const qint64 id = box.outbox.add(logoTo({QStringLiteral("447700900001"), QStringLiteral("447700900002"),
+                                             QStringLiteral("447700900003")}),
+                                     2, &error)
+                          .value();
+    const OutboxEntry entry = box.outbox.entry(id).value();
+    for (int recipient : {0, 1})
+        for (const OutboxEntry::Part &part : entry.recipients[recipient].parts) {
+            ASSERT_TRUE(box.outbox.claim(part.id));
+            ASSERT_TRUE(box.outbox.refused(part.id, QStringLiteral("ERR: 114")));
+        }
+
+    EXPECT_EQ(box.outbox.resendRecipient(entry.recipients[0].id), 2);
+    EXPECT_EQ(box.part(id, 0, 1).state, PartState::Queued);
+    EXPECT_EQ(box.part(id, 0, 1).error, QString());
+    EXPECT_EQ(box.part(id, 1, 1).state, PartState::Failed);
+    // A failed recipient has nothing queued to cancel; the queued one has.
+    EXPECT_EQ(box.outbox.cancelRecipient(entry.recipients[1].id), 0);
+    EXPECT_EQ(box.outbox.cancelRecipient(entry.recipients[2].id), 2);
+    EXPECT_EQ(box.part(id, 0, 0).state, PartState::Queued);
+    EXPECT_EQ(box.part(id, 2, 0).state, PartState::Cancelled);
+}
+
 TEST(OutboxTest, RecipientStateRollsUpFromItsParts)
 {
     using S = PartState;
