@@ -66,6 +66,7 @@ constexpr int EditSelectAll = 32798;
 constexpr int ToolsBinaryString = 32799;
 constexpr int ToolsHexString = 32800;
 constexpr int ToolsInvert = 32808;
+constexpr int ToolsOutbox = 32850;
 constexpr int ImageLogo = 32801;
 constexpr int ImagePicture = 32802;
 constexpr int ImageStartupLogo = 32803;

@@ -19,6 +19,8 @@
 #include "widgets/ModalDialogRunner.h"
 #include "editor/window/QtFileDialogs.h"
 #include "messaging/dialogs/SendDialogs.h"
+#include "outbox/Outbox.h"
+#include "outbox/window/OutboxWindow.h"
 #include "widgets/HoverReset.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TabButton.h"
@@ -216,6 +218,7 @@ void ConverterDialog::bindCommands()
     m_commands.setHandler({ToolsInvert, DrawingInvert}, [this] { m_document.invert(); });
     m_commands.setHandler({ToolsBinaryString}, [this] { showBitString(); });
     m_commands.setHandler({ToolsHexString}, [this] { showHexString(); });
+    m_commands.setHandler({ToolsOutbox}, [this] { showOutbox(); });
     m_commands.setHandler({DrawPen, DrawingPen}, [this] { selectTool(DrawingTool::Pen, "Line Selected"); });
     m_commands.setHandler({DrawEraser, DrawingEraser}, [this] { selectTool(DrawingTool::Eraser, "Rubber Selected"); });
     m_commands.setHandler({DrawLine}, [] {});
@@ -632,6 +635,17 @@ void ConverterDialog::showAbout()
 {
     CAboutDlg dialog(this);
     m_seams.dialogRunner->run(dialog);
+}
+
+// The window is made, and the outbox opened, only when first asked for: start-up reads no
+// database.
+void ConverterDialog::showOutbox()
+{
+    if (!m_outbox)
+        m_outbox = std::make_unique<OutboxWindow>(Outbox::defaultPath(), this);
+    m_outbox->show();
+    m_outbox->raise();
+    m_outbox->activateWindow();
 }
 
 void ConverterDialog::showHelp()

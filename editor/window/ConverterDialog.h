@@ -23,6 +23,7 @@ class CanvasDisplay;
 class ConversionPanel;
 class DialogRunner;
 class FileDialogs;
+class OutboxWindow;
 struct FileReport;
 class QAction;
 class QLabel;
@@ -97,6 +98,8 @@ public:
 
     // The send dialogs and the send jobs they started.
     SendDialogs &sendDialogs() const { return *m_send; }
+    // The Outbox window, once the Tools menu has shown it; null before.
+    OutboxWindow *outboxWindow() const { return m_outbox.get(); }
 
 public slots:
     void reject() override;
@@ -157,6 +160,7 @@ private:
     void showHexString();
     void showHelp();
     void showAbout();
+    void showOutbox();
     void setStatus(const QString &text);
     int showMessage(const QString &heading, const QString &text, int buttons, int picture);
     void showReport(const FileReport &report) override;
@@ -195,4 +199,5 @@ private:
 
     std::unique_ptr<ConversionPanel> m_conversion;
     std::unique_ptr<SendDialogs> m_send;
+    std::unique_ptr<OutboxWindow> m_outbox;
 };

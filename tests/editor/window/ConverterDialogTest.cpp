@@ -8,6 +8,8 @@
 #include "messaging/dialogs/SendDialogs.h"
 #include "messaging/dialogs/SendImageDlg.h"
 #include "messaging/dialogs/SendTextDlg.h"
+#include "outbox/Outbox.h"
+#include "outbox/window/OutboxWindow.h"
 #include "widgets/TabButton.h"
 #include "platform/registry/RegistryKey.h"
 #include "tests/editor/import/PictureFixtures.h"
@@ -119,7 +121,7 @@ TEST(ConverterDialogTest, MenuUpdateRuleDisablesItemsWithoutHandlersAndFollowsSt
         {ImageLogo, true},        {ImagePicture, true},     {ImageStartupLogo, false}, {DrawEraser, true},
         {DrawPen, true},          {DrawLine, true},         {DrawRectSolid, false},   {DrawRectHollow, false},
         {DrawEllipseSolid, false}, {DrawEllipseHollow, false}, {DrawBucketFill, false}, {HelpContents, true},
-        {HelpAbout, true},
+        {HelpAbout, true},        {ToolsOutbox, true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(w.isMenuCommandEnabled(c.id), c.enabled) << c.id;
@@ -1089,4 +1091,25 @@ TEST(ConverterDialogTest, OpenImageOffersEveryPictureTheReaderDecodesInAnyCase)
         return shown == pictures;
     };
     EXPECT_TRUE(QTest::qWaitFor(listed)) << shown.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(ConverterDialogTest, ToolsOutboxShowsTheOutboxWindowAndOnlyThenOpensTheOutbox)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    EXPECT_EQ(w.outboxWindow(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(Outbox::defaultPath())) << "the window's start reads no outbox";
+
+    w.menuAction(ToolsOutbox)->trigger();
+    OutboxWindow *outbox = w.outboxWindow();
+    ASSERT_NE(outbox, nullptr);
+    EXPECT_TRUE(outbox->isVisible());
+    EXPECT_TRUE(outbox->isOpen()) << outbox->statusText().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Outbox::defaultPath()));
+
+    // Closed and asked for again, it is the same window.
+    outbox->close();
+    w.runCommand(ToolsOutbox);
+    EXPECT_EQ(w.outboxWindow(), outbox);
+    EXPECT_TRUE(outbox->isVisible());
 }
