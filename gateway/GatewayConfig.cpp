@@ -40,6 +40,33 @@ QDomElement pluginList(XmlConfigParser &parser)
     return parser.FindNamed(ConfigNames::kPluginList, root.childNodes()) ? parser.currentElement() : QDomElement();
 }
 
+// The gateway the loaded document names; see readGateway.
+Result<QString> configuredGateway(XmlConfigParser &parser, const QString &path)
+{
+    const QString code = pluginList(parser).attribute(ConfigNames::kGatewayAttribute);
+    if (code.isEmpty())
+        return Result<QString>::success(ConfigNames::kPluginCode);
+    if (!GatewayKind::byCode(code))
+        return Result<QString>::failure(QStringLiteral("%1 names the gateway \"%2\", which is not one of %3")
+                                            .arg(QDir::toNativeSeparators(path),
+                                                 ControlCharacters::escaped(code), GatewayKind::options()));
+    return Result<QString>::success(code);
+}
+
+// True when the plug-in code's account holds what it needs to send: for Kannel a user and
+// a password (its address and sender have defaults), for Clickatell every value.
+bool accountComplete(XmlConfigParser &parser, const QString &code)
+{
+    if (code != ConfigNames::kKannelCode)
+        return parser.IsPluginConfigured(code);
+    XmlConfigParser::TagList values;
+    parser.GetTagChildren(code, values);
+    KannelSettings settings = KannelSettings::fromValues(values);
+    const bool complete = settings.complete();
+    settings.wipePassword();
+    return complete;
+}
+
 // The plug-in list's entry for code, appended under the gateway's name when missing.
 void listPlugin(QDomElement list, const GatewayKind &kind)
 {
@@ -118,14 +145,7 @@ Result<QString> GatewayConfig::readGateway() const
     XmlConfigParser parser(XmlConfigParser::Variant::Plugin);
     parser.Init();
     parser.Load(m_path);
-    const QString code = pluginList(parser).attribute(ConfigNames::kGatewayAttribute);
-    if (code.isEmpty())
-        return Result<QString>::success(ConfigNames::kPluginCode);
-    if (!GatewayKind::byCode(code))
-        return Result<QString>::failure(QStringLiteral("%1 names the gateway \"%2\", which is not one of %3")
-                                            .arg(QDir::toNativeSeparators(m_path), ControlCharacters::escaped(code),
-                                                 GatewayKind::options()));
-    return Result<QString>::success(code);
+    return configuredGateway(parser, m_path);
 }
 
 Result<KannelSettings> GatewayConfig::readKannel() const
@@ -212,7 +232,7 @@ Result<void> GatewayConfig::storeProxy(const QString &type, const ProxySettings 
     return Result<void>::success();
 }
 
-SendConfig GatewayConfig::readSendSettings(const QString &code) const
+SendConfig GatewayConfig::readSendSettings() const
 {
     XmlConfigParser parser(XmlConfigParser::Variant::Plugin);
     parser.Init();
@@ -221,8 +241,9 @@ SendConfig GatewayConfig::readSendSettings(const QString &code) const
     if (parser.isUnreadable())
         settings.problem = parser.errorString();
     settings.sender = parser.GetUserEntry();
+    const Result<QString> code = configuredGateway(parser, m_path);
     QString caption;
-    if (parser.IsPluginConfigured(code) && parser.GetAccountCaption(code, caption))
+    if (code && accountComplete(parser, code.value()) && parser.GetAccountCaption(code.value(), caption))
         settings.accountCaption = caption;
     return settings;
 }

@@ -31,8 +31,10 @@ public:
     // and cannot be used.
     Result<GatewayAccountData> readAccount(const QString &code) const;
 
-    // The sender and the account caption of the plug-in code for a sending dialog.
-    SendConfig readSendSettings(const QString &code) const;
+    // The sender and the account caption of the configured gateway (see readGateway) for a
+    // sending dialog; no caption while that gateway's account is incomplete or the file
+    // names an unknown gateway.
+    SendConfig readSendSettings() const;
 
     // Changes the stored sender's name where the document has a user element with a name
     // attribute (nothing is created); the document is written back in any case, as the

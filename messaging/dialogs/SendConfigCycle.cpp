@@ -4,8 +4,6 @@
 #include "shared/ConfigNames.h"
 #include "shared/InstallPath.h"
 
-using ConfigNames::kPluginCode;
-
 const QString SendConfigCycle::kConfigurePrompt = QStringLiteral("<---- Configure SMS Carrier Now");
 
 QString SendConfigCycle::configPath()
@@ -19,7 +17,7 @@ SendSettings SendConfigCycle::read(const QString &path)
     SendSettings settings;
     if (path.isEmpty())
         return settings;
-    const SendConfig read = GatewayConfig(path).readSendSettings(kPluginCode);
+    const SendConfig read = GatewayConfig(path).readSendSettings();
     settings.outcome = SendSettings::Outcome::Loaded;
     settings.unreadable = !read.problem.isEmpty();
     settings.error = read.problem;

@@ -20,7 +20,7 @@ struct SendSettings
 };
 
 // The sending dialogs' use of Config.xml through the gateway part's typed cycles: reading
-// the sender and the gateway account of plug-in "CKL", and storing the sender's name.
+// the sender and the account of the configured gateway, and storing the sender's name.
 // Widget-free.
 class SendConfigCycle
 {

@@ -38,7 +38,7 @@ TEST(GatewayConfigTest, ReadsNeverWriteAndSayWhatTheyFound)
         EXPECT_EQ(proxy.state, c.state);
         EXPECT_TRUE(proxy.problem.contains(QString::fromLatin1(c.problem))) << proxy.problem.toStdString();
         config.readAccount(ConfigNames::kPluginCode);
-        config.readSendSettings(ConfigNames::kPluginCode);
+        config.readSendSettings();
         EXPECT_EQ(QFile::exists(path), !c.bytes.isEmpty());
         EXPECT_EQ(ConfigFile::bytes(path), c.bytes);
     }

@@ -417,3 +417,24 @@ TEST(SendImageDlgTest, WithoutThePreviewControlTheDialogStillSends)
 
     EXPECT_EQ(harness.jobs.jobs().size(), 1);
 }
+
+// The carrier box shows the account of the gateway Config.xml names: Kannel's needs only a
+// user and a password (its sender may stay empty).
+TEST(SendImageDlgTest, TheCarrierIsTheAccountOfTheConfiguredGateway)
+{
+    const struct {
+        const char *fixture;
+        const char *carrier;
+    } cases[] = {
+        {"configured.xml", "abc @ Clickatell"},
+        {"kannel.xml", "kim @ Kannel"},
+        {"kannel_incomplete.xml", "<---- Configure SMS Carrier Now"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        SendDialogHarness harness(QString::fromLatin1(c.fixture));
+        Opened opened(harness);
+        EXPECT_EQ(boxText(opened.dialog, Id::CarrierEdit), QString::fromLatin1(c.carrier));
+        EXPECT_EQ(opened.dialog.isCarrierConfigured(), QByteArray(c.carrier).contains('@'));
+    }
+}
