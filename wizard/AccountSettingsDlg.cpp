@@ -12,11 +12,12 @@
 #include "widgets/ModalDialogRunner.h"
 #include "wizard/AboutPluginDlg.h"
 #include "wizard/CreditsPage.h"
+#include "wizard/GatewaySwitch.h"
+#include "wizard/WaitCursor.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -29,17 +30,6 @@ const QString kConnectFailure =
 const QString kProxyFailure = QStringLiteral(
     "Please check your Internet (proxy) settings. The following error occured while retrieving your SMS balance: ");
 const QString kVoucherFailureHeading = QStringLiteral("Clickatell Voucher Validation Failure");
-
-// The wait cursor while the gateway is asked (when there is a window system).
-void showWaitCursor(bool busy)
-{
-    if (!qGuiApp)
-        return;
-    if (busy)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    else
-        QGuiApplication::restoreOverrideCursor();
-}
 
 DialogLayout accountLayout()
 {
@@ -62,6 +52,7 @@ DialogLayout accountLayout()
                      15},
         ControlEntry{Dlg::kUnloadId, ControlKind::PictureButton, QStringLiteral("&Unload"), 10, 84, 70, 15},
         ControlEntry{Dlg::kProxyId, ControlKind::PictureButton, QStringLiteral("&Proxy Settings"), 83, 84, 70, 15},
+        ControlEntry{Dlg::kKannelId, ControlKind::PictureButton, QStringLiteral("Use &Kannel..."), 156, 84, 70, 15},
         ControlEntry{Dlg::kOkId, ControlKind::PictureButton, QStringLiteral("OK"), 46, 106, 70, 15, DefaultButton},
         ControlEntry{Dlg::kCancelId, ControlKind::PictureButton, QStringLiteral("Cancel"), 120, 106, 70, 15},
         ControlEntry{-1, ControlKind::StaticText, QStringLiteral("Press un load to un-configure Clickatell Settings"),
@@ -107,7 +98,7 @@ CAccountSettingsDlg::CAccountSettingsDlg(const Seams &seams, QWidget *parent)
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_aboutAction, &QAction::triggered, this, &CAccountSettingsDlg::onAbout);
 
-    ButtonSkin::apply(m_template, {kBalanceId, kVoucherId, kCreditsId, kUnloadId, kProxyId, kOkId, kCancelId});
+    ButtonSkin::apply(m_template, {kBalanceId, kVoucherId, kCreditsId, kUnloadId, kProxyId, kKannelId, kOkId, kCancelId});
     const auto onClick = [this](int id, void (CAccountSettingsDlg::*handler)()) {
         connect(m_template.control<QAbstractButton>(id), &QAbstractButton::clicked, this, handler);
     };
@@ -118,6 +109,7 @@ CAccountSettingsDlg::CAccountSettingsDlg(const Seams &seams, QWidget *parent)
     onClick(kVoucherId, &CAccountSettingsDlg::onSpendVoucher);
     onClick(kCreditsId, &CAccountSettingsDlg::onMoreCredits);
     onClick(kProxyId, &CAccountSettingsDlg::onProxySettings);
+    onClick(kKannelId, &CAccountSettingsDlg::onKannel);
 }
 
 CAccountSettingsDlg::~CAccountSettingsDlg() = default;
@@ -196,11 +188,19 @@ bool CAccountSettingsDlg::SaveAccount()
     return stored.ok();
 }
 
+// Makes Clickatell the gateway messages go through.
+bool CAccountSettingsDlg::chooseClickatell()
+{
+    const Result<void> stored = GatewayConfig(m_configPath).storeGateway(kPluginCode);
+    m_storeError = stored.message();
+    return stored.ok();
+}
+
 void CAccountSettingsDlg::onOk()
 {
     if (!fieldsComplete())
         return;
-    if (!SaveAccount()) {
+    if (!SaveAccount() || !chooseClickatell()) {
         reportNotStored();
         return;
     }
@@ -248,6 +248,11 @@ void CAccountSettingsDlg::onProxySettings()
     m_seams.dialogRunner->run(m_proxyDlg);
 }
 
+void CAccountSettingsDlg::onKannel()
+{
+    done(GatewaySwitch::kOtherGateway);
+}
+
 void CAccountSettingsDlg::onAbout()
 {
     CAboutPluginDlg about(this);
@@ -260,7 +265,7 @@ bool CAccountSettingsDlg::CheckAccount(const QString &failureHeading, const QStr
                                        const QString &successMessage)
 {
     CGatewayAccess gateway([this](const QString &reason) { showPlainNotice(reason); }, CGatewayAccess::Caller::Wizard,
-                           showWaitCursor);
+                           WaitCursor::show);
     const CGatewayAccess::Check outcome = gateway.check({m_user, m_password, m_apiId});
     switch (outcome.stage) {
     case CGatewayAccess::Check::Stage::NotConnected:
@@ -288,7 +293,7 @@ bool CAccountSettingsDlg::CheckAccount(const QString &failureHeading, const QStr
 bool CAccountSettingsDlg::RedeemVoucher(const QString &token)
 {
     CGatewayAccess gateway([this](const QString &reason) { showPlainNotice(reason); }, CGatewayAccess::Caller::Wizard,
-                           showWaitCursor);
+                           WaitCursor::show);
     if (!gateway.Connect()) {
         report(kVoucherFailureHeading, kConnectFailure, MsgBoxPicture::Error);
         return false;

@@ -15,13 +15,15 @@ class DialogRunner;
 class QAction;
 class UrlOpener;
 
-// Dialog 102, "Clickatell Gateway Plugin": the wizard's one window. It shows the Clickatell
-// account stored in Config.xml (user name, password, API ID; 25 characters each), stores
-// it on OK and offers to check it against the gateway, asks for the balance, redeems
-// vouchers, opens the page for buying credits, edits the proxy settings and removes the
-// account again (Unload). Every question and report goes through the wizard's message box;
-// every gateway failure leaves the dialog open with the fields as typed. When a store
-// fails, the user is told so and the dialog stays open.
+// Dialog 102, "Clickatell Gateway Plugin": the wizard's window for the Clickatell gateway.
+// It shows the Clickatell account stored in Config.xml (user name, password, API ID; 25
+// characters each), stores it on OK (making Clickatell the gateway messages go through)
+// and offers to check it against the gateway, asks for the balance, redeems vouchers,
+// opens the page for buying credits, edits the proxy settings and removes the account
+// again (Unload). "Use Kannel..." ends the dialog with GatewaySwitch::kOtherGateway,
+// storing nothing. Every question and report goes through the wizard's message box; every
+// gateway failure leaves the dialog open with the fields as typed. When a store fails,
+// the user is told so and the dialog stays open.
 class CAccountSettingsDlg : public QDialog, public VoucherRedeemer
 {
     Q_OBJECT
@@ -33,6 +35,7 @@ public:
     static constexpr int kBalanceId = 1004;
     static constexpr int kVoucherId = 1005;
     static constexpr int kProxyId = 1006;
+    static constexpr int kKannelId = 1007;
     static constexpr int kCreditsId = 3;
     static constexpr int kOkId = 1;
     static constexpr int kCancelId = 2;
@@ -78,6 +81,8 @@ private:
     void onSpendVoucher();
     void onMoreCredits();
     void onProxySettings();
+    void onKannel();
+    bool chooseClickatell();
     void onAbout();
     bool CheckAccount(const QString &failureHeading, const QString &successHeading, const QString &successMessage);
     void showPlainNotice(const QString &reason);

@@ -1,8 +1,10 @@
 #pragma once
 
 // The wizard's application object. It keeps no state of its own: start-up sets the
-// program-wide dialog colours, runs the account dialog modally and ends when that dialog
-// closes, by whatever button, or when the desktop asks the program to end.
+// program-wide dialog colours and runs the settings dialog of the gateway Config.xml names
+// (the Clickatell account dialog, or the Kannel dialog) modally; a dialog that hands over
+// to the other gateway opens that one's. It ends when a dialog closes otherwise, by
+// whatever button, or when the desktop asks the program to end.
 class CRelvaneApp
 {
 public:
@@ -10,6 +12,6 @@ public:
     // application object; initInstance does it before the dialog is built.
     static void prepare();
 
-    // Runs the account dialog until it closes. The program's exit code: always 0.
+    // Runs the settings dialogs until one closes. The program's exit code: always 0.
     int initInstance();
 };

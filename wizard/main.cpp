@@ -1,5 +1,5 @@
-// Relvane, the gateway configuration wizard: stores and checks the Clickatell account and
-// the proxy settings in Config.xml.
+// Relvane, the gateway configuration wizard: stores and checks the Clickatell or Kannel
+// account, the gateway messages go through and the proxy settings in Config.xml.
 
 #include "wizard/RelvaneApp.h"
 
