@@ -2,6 +2,7 @@
 
 #include "outbox/Outbox.h"
 #include "resources/ButtonSkin.h"
+#include "shared/msgbox/MsgBoxCodes.h"
 #include "widgets/DialogUnits.h"
 #include "widgets/PictureButton.h"
 
@@ -172,8 +173,25 @@ void OutboxWindow::updateButtons()
 
 void OutboxWindow::resendSelected()
 {
+    // An unknown message may have reached the handset already: sending it again is the
+    // user's call, made with that in front of them.
+    const OutboxTableModel::Row *row = selectedRow();
+    if (row && row->state == PartState::Unknown && !confirmResendUnknown(row->recipient)) {
+        setStatus(QStringLiteral("%1 not resent.").arg(row->recipient));
+        return;
+    }
     moveSelected(&OutboxTableModel::canResend, &Outbox::resendRecipient, QStringLiteral("%1 queued again."),
                  QStringLiteral("%1 has nothing to resend any more."));
+}
+
+bool OutboxWindow::confirmResendUnknown(const QString &recipient)
+{
+    return m_msgBox.Show(QStringLiteral("Vantiro Outbox"), QStringLiteral("Resend a Message of Unknown State"),
+                         QStringLiteral("The sender stopped while the gateway had the message to %1, so it may "
+                                        "have been sent already. Check before resending. Send it again?")
+                             .arg(recipient),
+                         MsgBoxButtons::YesNo, MsgBoxPicture::Warning)
+           == MsgBoxAnswer::First;
 }
 
 void OutboxWindow::cancelSelected()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outbox/window/OutboxTableModel.h"
+#include "shared/msgbox/MsgBoxDlg.h"
 #include "widgets/DialogTemplate.h"
 
 #include <QDialog>
@@ -14,7 +15,7 @@ class QTableView;
 
 // The editor's Outbox window: every message and recipient the outbox holds, with its state,
 // the time of its last change and the reason of a failure; a filter by state; Resend for a
-// failed or unknown row and Cancel Send for a queued one. The database is opened when the
+// failed or unknown row (for an unknown one after a warning) and Cancel Send for a queued one. The database is opened when the
 // window is first shown, and read again every few seconds while it is shown and after each
 // action, so that sends made by other processes appear. Closing only hides the window.
 class OutboxWindow : public QDialog
@@ -46,7 +47,8 @@ public:
     // Shows only rows in this rolled-up state, or all.
     void setFilter(std::optional<PartState> state);
     void selectRow(int row);
-    // Sends the selected failed or unknown recipient again / cancels the selected queued one.
+    // Sends the selected failed or unknown recipient again (an unknown one only once the user
+    // has said yes to the warning) / cancels the selected queued one.
     void resendSelected();
     void cancelSelected();
 
@@ -64,6 +66,7 @@ private:
     void moveSelected(bool (*allowed)(PartState), int (Outbox::*move)(qint64), const QString &moved,
                       const QString &unchanged);
     void setStatus(const QString &text);
+    bool confirmResendUnknown(const QString &recipient);
 
     QString m_path;
     CDialogTemplate m_template;
@@ -71,4 +74,5 @@ private:
     QTableView *m_table = nullptr;
     QTimer m_timer;
     std::unique_ptr<Outbox> m_outbox;
+    CMsgBoxDlg m_msgBox{this};
 };

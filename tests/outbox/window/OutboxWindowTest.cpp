@@ -4,6 +4,8 @@
 #include "outbox/Outbox.h"
 #include "outbox/window/OutboxWindow.h"
 #include "tests/outbox/window/SampleOutbox.h"
+#include "shared/msgbox/MsgBoxCodes.h"
+#include "tests/support/RecordingResponder.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QComboBox>
@@ -112,6 +114,7 @@ TEST(OutboxWindowTest, ResendAndCancelAreOfferedOnlyForTheirStates)
 
 TEST(OutboxWindowTest, ResendAndCancelChangeOnlyTheSelectedRecipientInTheFile)
 {
+    RecordingResponder responder;
     SampleOutbox sample;
     OutboxWindow window(sample.path);
     window.show();
@@ -125,9 +128,15 @@ TEST(OutboxWindowTest, ResendAndCancelChangeOnlyTheSelectedRecipientInTheFile)
     EXPECT_EQ(cell(window, 1, OutboxTableModel::StateColumn), QStringLiteral("queued"));
     EXPECT_TRUE(button(window, OutboxWindow::kCancelId)->isEnabled()) << "the row stays selected";
 
-    window.selectRow(2); // unknown
+    // An unknown one goes again only after a yes to the warning.
+    window.selectRow(2);
+    responder.setAnswers({MsgBoxAnswer::Second, MsgBoxAnswer::First});
+    button(window, OutboxWindow::kResendId)->click();
+    EXPECT_EQ(sample.partState(2, 1), PartState::Unknown);
     button(window, OutboxWindow::kResendId)->click();
     EXPECT_EQ(sample.partState(2, 1), PartState::Queued);
+    ASSERT_EQ(responder.calls().size(), 2) << "the failed one was resent without a question";
+    EXPECT_TRUE(responder.calls().first().request.message.contains(QStringLiteral("Check before resending")));
 
     window.selectRow(3); // queued
     button(window, OutboxWindow::kCancelId)->click();
