@@ -12,7 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
+
+namespace {
+
+constexpr int kKeptFreeBytes = 256 << 20;
+constexpr int kHeapGrowthBytes = 16 << 20;
+
+} // namespace
 
 bool BatchConversion::run(const QStringList &inputs, const QStringList &outputs, const ConversionRequest &request)
 {
@@ -37,6 +45,11 @@ bool BatchConversion::run(const QStringList &inputs, const QStringList &outputs,
             }
         }
     };
+    // Memory a worker frees stays for its next file: giving it back and taking it again
+    // changes the process's memory map, which stalls the page faults of every other worker.
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+    mallopt(M_TOP_PAD, kHeapGrowthBytes);
+    mallopt(M_MMAP_THRESHOLD, kHeapGrowthBytes);
     const int cores = std::max(1, QThread::idealThreadCount());
     const qsizetype threads = std::min<qsizetype>(cores, total);
     // The cores no other file keeps busy go to decoding each picture in strips.

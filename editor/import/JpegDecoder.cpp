@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -258,10 +259,14 @@ struct JpegDecoder::Session
 
     QSize outputSize() const { return QSize(int(info.output_width), int(info.output_height)); }
 
-    // Bytes consumed so far, as an offset into data.
-    qsizetype consumed(const QByteArray &data) const
+    // Bytes consumed so far, as an offset into data; nothing when the decoder reads no longer
+    // from data (the data ran out in the header).
+    std::optional<qsizetype> consumed(const QByteArray &data) const
     {
-        return qsizetype(source.next_input_byte - bytesOf(data));
+        const JOCTET *at = source.next_input_byte;
+        if (source.ranOut || at < bytesOf(data) || at > bytesOf(data) + data.size())
+            return std::nullopt;
+        return qsizetype(at - bytesOf(data));
     }
 
     // Reads on from spans once the bytes at hand are used up.
@@ -488,7 +493,10 @@ QImage JpegDecoder::decodeInStrips(int threads)
 // each block: the one-pixel inverse DCT of an eighth reads nothing else.
 void JpegDecoder::readOnlyWhatIsNeeded()
 {
-    const qsizetype resume = m_header->consumed(m_data);
+    const std::optional<qsizetype> consumed = m_header->consumed(m_data);
+    if (!consumed)
+        return;
+    const qsizetype resume = *consumed;
     std::vector<Span> rest;
     appendPieces(rest, bytesOf(m_data) + resume, size_t(m_data.size() - resume));
     const std::vector<Span> spans

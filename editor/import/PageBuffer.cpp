@@ -4,12 +4,18 @@
 
 #include <algorithm>
 
+#include <cstdlib>
 #include <cstring>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
+
+// Below this a file stays on the heap and nothing is given back: mapping and unmapping pages
+// takes the process's memory map lock for writing, which stalls the page faults of every
+// other thread, and converting many small files at once would wait on it.
+constexpr qsizetype kOwnPagesFrom = qsizetype(8) << 20;
 
 quintptr pageSize()
 {
@@ -21,13 +27,20 @@ quintptr pageSize()
 
 PageBuffer::~PageBuffer()
 {
-    if (m_pages)
+    if (m_pages && m_ownPages)
         munmap(m_pages, size_t(m_capacity));
+    else
+        std::free(m_pages);
 }
 
 bool PageBuffer::allocate(qsizetype size)
 {
     m_capacity = std::max<qsizetype>(size, 1);
+    m_ownPages = m_capacity >= kOwnPagesFrom;
+    if (!m_ownPages) {
+        m_pages = static_cast<uchar *>(std::malloc(size_t(m_capacity)));
+        return m_pages != nullptr;
+    }
     void *pages = mmap(nullptr, size_t(m_capacity), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     m_pages = pages == MAP_FAILED ? nullptr : static_cast<uchar *>(pages);
     return m_pages != nullptr;
@@ -66,6 +79,8 @@ bool PageBuffer::copy(const QByteArray &bytes, PageBuffer &into)
 
 void PageBuffer::release(const void *begin, qsizetype size) const
 {
+    if (!m_ownPages)
+        return;
     const quintptr mask = ~(pageSize() - 1);
     const quintptr low = std::max(quintptr(begin), quintptr(m_pages));
     const quintptr high = std::min(quintptr(begin) + quintptr(size), quintptr(m_pages) + quintptr(m_capacity));

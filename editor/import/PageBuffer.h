@@ -5,9 +5,10 @@
 
 class QIODevice;
 
-// The bytes of a file in memory pages of their own, read from the file only as far as they
-// are asked for and given back to the system piece by piece once used, so that a large file
-// does not stay in memory beside what is decoded from it. A piece given back reads as zeros.
+// The bytes of a file, read from the file only as far as they are asked for; a large file's
+// lie in memory pages of their own, given back to the system piece by piece once used, so
+// that it does not stay in memory beside what is decoded from it. A piece given back reads as
+// zeros.
 class PageBuffer
 {
 public:
@@ -36,6 +37,7 @@ private:
 
     uchar *m_pages = nullptr;
     qsizetype m_capacity = 0;
+    bool m_ownPages = false; // pages of its own, which can be given back; else heap memory
     QByteArray m_bytes;
     QIODevice *m_device = nullptr;
     mutable qsizetype m_filled = 0;
