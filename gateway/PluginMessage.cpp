@@ -68,15 +68,15 @@ PluginMessage PluginMessage::fromRecord(const CSendMsgData &record)
     message.networkCode = QStringLiteral("");
     message.pictureText = QStringLiteral("");
     switch (record.kind) {
-    case 1:
+    case CSendMsgData::Kind::OperatorLogo:
         message.msgType = kLogo;
         networkCodes(record.countryCode, record.networkCode, &message.countryCode, &message.networkCode);
         break;
-    case 2:
+    case CSendMsgData::Kind::PictureMessage:
         message.msgType = kPicture;
         message.pictureText = presentText(record.pictureText);
         break;
-    default:
+    case CSendMsgData::Kind::TextSms:
         message.msgType = kText;
         break;
     }

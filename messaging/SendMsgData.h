@@ -7,11 +7,14 @@
 // its own copy. Fields a kind does not use are not read.
 struct CSendMsgData
 {
-    QString sender;      // the sender's name or number
-    qint32 kind = 0;     // 1 operator logo, 2 picture message, 3 text SMS
-    QString recipients;  // international numbers, digits only, separated by commas
-    QString payload;     // the bit string (kinds 1 and 2) or the message text (kind 3)
-    QString pictureText; // kind 2 only: at most 120 characters
-    QString countryCode; // kind 1 only: the country's code in gsm.xml
-    QString networkCode; // kind 1 only: the operator's code in gsm.xml
+    // What the message is, with the numbers the send job has always been handed.
+    enum class Kind : qint32 { OperatorLogo = 1, PictureMessage = 2, TextSms = 3 };
+
+    QString sender;             // the sender's name or number
+    Kind kind = Kind::TextSms;
+    QString recipients;         // international numbers, digits only, separated by commas
+    QString payload;            // the bit string (logo and picture) or the message text (text SMS)
+    QString pictureText;        // picture message only: at most 120 characters
+    QString countryCode;        // operator logo only: the country's code in gsm.xml
+    QString networkCode;        // operator logo only: the operator's code in gsm.xml
 };

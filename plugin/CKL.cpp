@@ -21,10 +21,11 @@ const QString kPasswordUnreadable =
 constexpr qint32 kGatewayText = 0;
 constexpr qint32 kGatewayLogo = 3;
 constexpr qint32 kGatewayPicture = 5;
-constexpr qint32 kGatewayType6 = 6;
+constexpr qint32 kGatewayFlashText = 6; // shown at once, not stored
 constexpr qint32 kPictureOption = 2;
 
-const QString kType6Line = QStringLiteral("D-MsgType was set as ");
+// The log line of a flash text and a flash picture, as the plug-in has always written it.
+const QString kFlashTextLine = QStringLiteral("D-MsgType was set as ");
 
 bool beginsWith(const QString &result, const char *prefix)
 {
@@ -234,13 +235,13 @@ CCKL::MessageDataResult CCKL::prepareMessage(qint16 msgType, const QString &bits
         setGatewayType(kGatewayText, QStringLiteral("CKL:GPD-MsgType was set as "));
         return bits;
     case FlashText:
-        setGatewayType(kGatewayType6, kType6Line);
+        setGatewayType(kGatewayFlashText, kFlashTextLine);
         return bits;
     case OperatorLogo:
     case OperatorLogoMain:
         return prepareLogo(bits, country, network);
     case FlashPicture:
-        setGatewayType(kGatewayType6, kType6Line);
+        setGatewayType(kGatewayFlashText, kFlashTextLine);
         return preparePicture(bits, pictureText);
     case PictureMessage:
     case PictureMessageMain:

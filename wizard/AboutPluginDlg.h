@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-// Dialog 100, the wizard's About box: the wizard's icon, its name and version, the
+// The wizard's About box: the wizard's icon, its name and version, the
 // trademark line and OK.
 class CAboutPluginDlg : public QDialog
 {

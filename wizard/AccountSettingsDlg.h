@@ -15,9 +15,9 @@ class DialogRunner;
 class QAction;
 class UrlOpener;
 
-// Dialog 102, "Clickatell Gateway Plugin": the wizard's window for the Clickatell gateway.
-// It shows the Clickatell account stored in Config.xml (user name, password, API ID; 25
-// characters each), stores it on OK (making Clickatell the gateway messages go through)
+// The account settings window ("Clickatell Gateway Plugin"): the wizard's window for the
+// Clickatell gateway. It shows the Clickatell account stored in Config.xml (user name,
+// password, API ID; 25 characters each), stores it on OK (making Clickatell the gateway messages go through)
 // and offers to check it against the gateway, asks for the balance, redeems vouchers,
 // opens the page for buying credits, edits the proxy settings and removes the account
 // again (Unload). "Use Kannel..." ends the dialog with GatewaySwitch::kOtherGateway,

@@ -8,7 +8,7 @@
 
 class QCheckBox;
 
-// Dialog 129: how the gateway is reached — no proxy, the user's own proxy, or the
+// The proxy settings dialog: how the gateway is reached — no proxy, the user's own proxy, or the
 // system's proxy setting — stored in the proxy section of Config.xml.
 //
 // The choice is (proxyOn, sub-choice custom or system): the no-proxy box switches a proxy

@@ -9,7 +9,7 @@
 class QLineEdit;
 class VoucherRedeemer;
 
-// Dialog 132, "Clickatell Gateway Plugin": the voucher token typed in four digit boxes.
+// The voucher dialog ("Clickatell Gateway Plugin"): the voucher token typed in four digit boxes.
 // A box that reaches 4 characters passes the focus on; Submit joins the four parts with
 // hyphens and hands the token to the redeemer, closing only when it was redeemed. The
 // parts stay as typed when the dialog is opened again.

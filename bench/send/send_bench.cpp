@@ -72,7 +72,7 @@ int main(int argc, char **argv)
     const int jobs = args.size() == 3 ? args.at(2).toInt() : 100;
 
     CSendMsgData record;
-    record.kind = 3;
+    record.kind = CSendMsgData::Kind::TextSms;
     record.sender = QStringLiteral("Vantiro");
     record.recipients = QStringLiteral("447700900001");
     record.payload = QStringLiteral("Hello");

@@ -4,8 +4,8 @@
 
 #include <QDialog>
 
-// Dialog 178 ("Binary Bit String of Logo/Picture ") or 179 ("Hexadecimal Code Of the
-// Logo/Picture"): shows one string in a multi-line edit the user may select and copy from.
+// The bit string dialog ("Binary Bit String of Logo/Picture ") or the hexadecimal code
+// dialog ("Hexadecimal Code Of the Logo/Picture"): shows one string in a multi-line edit the user may select and copy from.
 // Changes made there are discarded; "OK" and "Cancel" both just close the dialog.
 class CCodeStringDlg : public QDialog
 {

@@ -4,7 +4,7 @@
 // A control's id is also the id of the command it posts, so one table names both.
 namespace CommandId {
 
-// Dialog 102: push buttons
+// Main window: push buttons
 constexpr int OpenImage = 1026;
 constexpr int LoadFile = 1036;
 constexpr int SaveFile = 1013;
@@ -19,14 +19,14 @@ constexpr int MoveRight = 1089;
 constexpr int MoveUp = 1091;
 constexpr int MoveDown = 1092;
 
-// Dialog 102: kind switches and status
+// Main window: kind switches and status
 constexpr int TabLogo = 1034;
 constexpr int TabPicture = 1037;
 constexpr int TabControl = 1022;
 constexpr int StatusText = 1016;
 constexpr int HiddenFrame = 1025;
 
-// Dialog 102: threshold sliders, their labels, value boxes and indicators
+// Main window: darkness sliders, their labels, value boxes and indicators
 constexpr int FullSlider = 1032;
 constexpr int ClipSlider = 1033;
 constexpr int FullLabel = 1030;
@@ -38,7 +38,7 @@ constexpr int ClipIndicatorOff = 1052;
 constexpr int FullIndicatorOn = 1054;
 constexpr int ClipIndicatorOn = 1056;
 
-// Dialog 102: stretch controls
+// Main window: stretch controls
 constexpr int StretchWidth = 1064;
 constexpr int StretchWidthSpin = 1065;
 constexpr int StretchHeight = 1066;
@@ -49,11 +49,11 @@ constexpr int LinkOff = 1071;
 constexpr int LinkOn = 1072;
 constexpr int LinkToggle = 1073;
 
-// Dialog 102: pen colour
+// Main window: pen colour
 constexpr int PenWhite = 1044;
 constexpr int PenBlack = 1043;
 
-// Menu 148
+// The main window's menu
 constexpr int FileOpen = 57601;
 constexpr int FileClose = 57602;
 constexpr int FileSave = 57603;

@@ -26,7 +26,8 @@ public:
 
     ImageConverter &converter() { return m_converter; }
     const ImageConverter &converter() const { return m_converter; }
-    // Slider 1032 or 1033; nullptr for any other id.
+    // The darkness slider of the full picture (FullSlider) or of the clipped part
+    // (ClipSlider); nullptr for any other id.
     QWidget *slider(int id) const;
 
     // Opens a picture file and makes the logo follow it; failures are reported and return

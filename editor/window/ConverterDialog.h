@@ -33,7 +33,7 @@ class SendDialogs;
 class SendJobStarter;
 class UrlOpener;
 
-// Dialog 102, "Vantiro Logo Converter": the editor's main window. It builds the controls,
+// "Vantiro Logo Converter", the editor's main window. It builds the controls,
 // routes every button, menu item, toolbar button and accelerator through one command table
 // to the image document or the conversion panel, and draws the document into one raster of
 // the 680 x 570 client area whenever the document says it changed. Escape and Enter never
@@ -83,7 +83,7 @@ public:
     QMenuBar *menuBar() const;
     QAction *toolbarAction(int id) const;
     QAction *menuAction(int id) const;
-    // The control of dialog 102 with this id (the two sliders included).
+    // The main window's control with this id (the two darkness sliders included).
     QWidget *control(int id) const;
     // The bitmap a cursor kind shows over the client area: 0 for the arrow, else 134, 143 or 164.
     int cursorId() const { return m_cursorId; }

@@ -4,12 +4,13 @@
 
 #include <QRect>
 
-// Dialog 102, the main window: its controls in dialog units, in focus order. The two
+// The main window's controls in dialog units, in focus order. The two
 // darkness sliders are not in the table; the window places its own sliders at
 // sliderRect(id).
 const DialogLayout &converterLayout();
 
-// Client rectangle (pixels) of slider 1032 or 1033.
+// Client rectangle (pixels) of a darkness slider: the full picture's (FullSlider) or the
+// clipped part's (ClipSlider).
 QRect sliderRect(int id);
 
 // Client size of the main window, pixels.

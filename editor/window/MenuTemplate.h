@@ -18,7 +18,7 @@ struct MenuItemEntry
     bool isSeparator() const { return id == 0 && children.empty(); }
 };
 
-// Menu 148 of the main window: the top-level popups in order, with the texts, command ids
+// The main window's menu: the top-level popups in order, with the texts, command ids
 // and pictures of every item. Accelerator texts after a tab are shown, not bound; the
 // accelerator table binds them.
 const std::vector<MenuItemEntry> &mainMenuTemplate();

@@ -11,7 +11,7 @@
 
 class QComboBox;
 
-// Template 111, "Specify Recipient Information - Vantiro": asks, before an operator logo is
+// "Specify Recipient Information - Vantiro", the recipient information dialog: asks, before an operator logo is
 // sent, for the country and the mobile operator of its recipients. The choices come from
 // the installation's gsm.xml, read when the dialog opens; each list shows its entries in
 // alphabetical order and opens with its first entry chosen.

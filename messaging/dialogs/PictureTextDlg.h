@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QString>
 
-// Dialog 222, "Enter Picture Message Text": the text that travels with a picture message,
+// "Enter Picture Message Text", the picture message text dialog: the text that travels with a picture message,
 // at most 120 characters, with a running count. Made afresh for every picture message, so
 // it always starts with the default text. OK takes the text (possibly empty); Cancel ends
 // with Rejected. Enter acts on the focused control only: in the text box it does nothing.

@@ -63,7 +63,7 @@ void CSendImageDlg::prepareOpening()
     m_preview.setProperty(QStringLiteral("ImageStr"), m_image);
 }
 
-// Creates the preview control in the place of control 1080 unless it exists already.
+// Creates the preview control in the place of the template's Preview frame unless it exists already.
 void CSendImageDlg::createPreview()
 {
     if (!m_preview.isNull())
@@ -99,6 +99,6 @@ bool CSendImageDlg::completeRecord()
     }
     }
     record.payload = m_image;
-    record.kind = static_cast<qint32>(m_kind);
+    record.kind = m_kind == ImageKind::Logo ? CSendMsgData::Kind::OperatorLogo : CSendMsgData::Kind::PictureMessage;
     return true;
 }

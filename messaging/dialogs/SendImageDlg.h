@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// Dialog 212: sends the logo or picture being edited. The main window sets the image and
+// The send image dialog: sends the logo or picture being edited. The main window sets the image and
 // its kind before every opening; the dialog shows it in the preview control (created by
 // class id through the object services; without it the dialog works all the same), titled
 // by kind. Send asks the recipient dialog for an operator logo's country and operator

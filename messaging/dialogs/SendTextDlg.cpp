@@ -72,6 +72,6 @@ bool CSendTextDlg::completeRecord()
 {
     CSendMsgData &record = mutableRecord();
     record.payload = m_message;
-    record.kind = kTextKind;
+    record.kind = CSendMsgData::Kind::TextSms;
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "messaging/dialogs/SendMsgDlgBase.h"
 
-// Dialog 232, "Send Text SMS...": writes and sends a plain text SMS of at most 160
+// "Send Text SMS...", the text message dialog: writes and sends a plain text SMS of at most 160
 // characters (a line break counts as two) with a running count. Every change of the
 // message takes in all the boxes, so the message and the recipients typed so far come back
 // at the next opening, after Cancel too; the sender is read from Config.xml again. The
@@ -17,8 +17,6 @@ public:
     };
 
     static constexpr int kMaxLength = 160;
-    // The record's kind for a text SMS.
-    static constexpr qint32 kTextKind = 3;
 
     explicit CSendTextDlg(const Seams &seams, QWidget *parent = nullptr);
 

@@ -9,7 +9,7 @@
 class CPictureButton;
 class QTextEdit;
 
-// The message box's window (template 226): the face picture with the figure of the picture
+// The message box's window: the face picture with the figure of the picture
 // code, the bold heading on the teal strip, the white message on the dark panel pushed down
 // by blank padding when it is short, and one or two picture buttons by the buttons code.
 // The dialog's result is 1 for the first button and 2 for the second, for Esc and for

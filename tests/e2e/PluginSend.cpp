@@ -9,7 +9,7 @@
 PluginSend::Outcome PluginSend::text(const QString &recipient, const QString &text)
 {
     CSendMsgData record;
-    record.kind = 3;
+    record.kind = CSendMsgData::Kind::TextSms;
     record.sender = QStringLiteral("Vantiro");
     record.recipients = recipient;
     record.payload = text;

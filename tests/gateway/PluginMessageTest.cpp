@@ -6,7 +6,7 @@
 
 namespace {
 
-CSendMsgData record(qint32 kind, const QString &recipients)
+CSendMsgData record(CSendMsgData::Kind kind, const QString &recipients)
 {
     CSendMsgData data;
     data.kind = kind;
@@ -38,7 +38,7 @@ TEST(PluginMessageTest, RecipientsAreCleanedAndTheirCommasCounted)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.given);
-        const PluginMessage message = PluginMessage::fromRecord(record(3, QString::fromLatin1(c.given)));
+        const PluginMessage message = PluginMessage::fromRecord(record(CSendMsgData::Kind::TextSms, QString::fromLatin1(c.given)));
         EXPECT_EQ(message.recipients, QString::fromLatin1(c.sent));
         EXPECT_FALSE(message.recipients.isNull());
         EXPECT_EQ(message.totalRecips, c.total);
@@ -47,14 +47,14 @@ TEST(PluginMessageTest, RecipientsAreCleanedAndTheirCommasCounted)
 
 TEST(PluginMessageTest, EachKindGetsItsMessageTypeAndOnlyItsOwnFields)
 {
-    CSendMsgData logo = record(1, QStringLiteral("447700900001"));
+    CSendMsgData logo = record(CSendMsgData::Kind::OperatorLogo, QStringLiteral("447700900001"));
     logo.countryCode = QStringLiteral("GB");
     logo.networkCode = QStringLiteral("234 15");
     logo.pictureText = QStringLiteral("not sent");
-    CSendMsgData picture = record(2, QStringLiteral("447700900001"));
+    CSendMsgData picture = record(CSendMsgData::Kind::PictureMessage, QStringLiteral("447700900001"));
     picture.pictureText = QStringLiteral("See you");
     picture.networkCode = QStringLiteral("234 15");
-    CSendMsgData text = record(3, QStringLiteral("447700900001"));
+    CSendMsgData text = record(CSendMsgData::Kind::TextSms, QStringLiteral("447700900001"));
     text.pictureText = QStringLiteral("not sent");
     text.countryCode = QStringLiteral("Pakistan");
     text.networkCode = QStringLiteral("U-Fone");
@@ -87,7 +87,7 @@ TEST(PluginMessageTest, EachKindGetsItsMessageTypeAndOnlyItsOwnFields)
 
 TEST(PluginMessageTest, SenderAndPayloadLoseOnlyTheirGivenEnds)
 {
-    CSendMsgData data = record(3, QStringLiteral("447700900001"));
+    CSendMsgData data = record(CSendMsgData::Kind::TextSms, QStringLiteral("447700900001"));
     data.sender = QStringLiteral("  Vantiro Shop \n\n");
     data.payload = QStringLiteral(" Hi there \n\n");
     const PluginMessage message = PluginMessage::fromRecord(data);
@@ -142,7 +142,7 @@ TEST(PluginMessageTest, OperatorLogoCodesComeFromMccMncOrTheKnownNames)
 // timeDelay as a 32-bit one; each crosses with that width.
 TEST(PluginMessageTest, ArgumentsCrossWithTheMembersIntegerWidths)
 {
-    PluginMessage message = PluginMessage::fromRecord(record(3, QStringLiteral("447700900001,447700900002")));
+    PluginMessage message = PluginMessage::fromRecord(record(CSendMsgData::Kind::TextSms, QStringLiteral("447700900001,447700900002")));
     const QVariantList args = message.arguments();
     ASSERT_EQ(args.size(), 12);
     for (int at : {1, 3, 4, 7})

@@ -96,7 +96,7 @@ TEST(SendImageDlgTest, LogoSendTakesTheCodesOfTheChosenCountryAndOperator)
     EXPECT_EQ(harness.dialogs.titles(), QList<QString>{QStringLiteral("Specify Recipient Information - Vantiro")});
     ASSERT_EQ(harness.jobs.jobs().size(), 1);
     const CSendMsgData &data = harness.jobs.jobs().first().data;
-    EXPECT_EQ(data.kind, 1);
+    EXPECT_EQ(data.kind, CSendMsgData::Kind::OperatorLogo);
     EXPECT_EQ(data.countryCode, QStringLiteral("GB"));
     EXPECT_EQ(data.networkCode, QStringLiteral("234 15"));
     EXPECT_EQ(data.payload, image(ImageKind::Logo));
@@ -156,7 +156,7 @@ TEST(SendImageDlgTest, PictureSendAsksForTheTextAndStartsOneJob)
     const CSendMsgData &data = harness.jobs.jobs().first().data;
     EXPECT_EQ(data.recipients, QStringLiteral("447700900001,447700900002"));
     EXPECT_EQ(data.sender, QStringLiteral("Bob"));
-    EXPECT_EQ(data.kind, 2);
+    EXPECT_EQ(data.kind, CSendMsgData::Kind::PictureMessage);
     EXPECT_EQ(data.payload, image(ImageKind::Picture));
     EXPECT_EQ(data.pictureText, QStringLiteral("Hi there"));
     EXPECT_EQ(harness.jobs.jobs().first().box, &opened.dialog.messageBox());

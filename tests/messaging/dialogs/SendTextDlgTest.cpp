@@ -53,7 +53,7 @@ TEST(SendTextDlgTest, SendStartsATextJobWithTheMessage)
 
     ASSERT_EQ(harness.jobs.jobs().size(), 1);
     const CSendMsgData &data = harness.jobs.jobs().first().data;
-    EXPECT_EQ(data.kind, 3);
+    EXPECT_EQ(data.kind, CSendMsgData::Kind::TextSms);
     EXPECT_EQ(data.payload, QStringLiteral("See you at six"));
     EXPECT_EQ(data.recipients, QStringLiteral("447700900001,447700900002"));
     EXPECT_EQ(data.sender, QStringLiteral("Alice"));

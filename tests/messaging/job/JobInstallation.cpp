@@ -65,7 +65,7 @@ CSendMsgData logo(const QString &country, const QString &network)
 {
     CSendMsgData data;
     data.sender = QStringLiteral("Vantiro");
-    data.kind = 1;
+    data.kind = CSendMsgData::Kind::OperatorLogo;
     data.recipients = kRecipient;
     data.payload = bitString(ImageKind::Logo);
     data.countryCode = country;
@@ -77,7 +77,7 @@ CSendMsgData picture(const QString &text)
 {
     CSendMsgData data;
     data.sender = QStringLiteral("Vantiro");
-    data.kind = 2;
+    data.kind = CSendMsgData::Kind::PictureMessage;
     data.recipients = kRecipient;
     data.payload = bitString(ImageKind::Picture);
     data.pictureText = text;
@@ -88,7 +88,7 @@ CSendMsgData text(const QString &text)
 {
     CSendMsgData data;
     data.sender = QStringLiteral("Vantiro");
-    data.kind = 3;
+    data.kind = CSendMsgData::Kind::TextSms;
     data.recipients = kRecipient;
     data.payload = text;
     return data;
