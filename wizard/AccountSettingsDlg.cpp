@@ -12,6 +12,7 @@
 #include "widgets/ModalDialogRunner.h"
 #include "wizard/AboutPluginDlg.h"
 #include "wizard/CreditsPage.h"
+#include "wizard/WizardKeptTexts.h"
 #include "wizard/GatewaySwitch.h"
 #include "wizard/WaitCursor.h"
 
@@ -25,10 +26,8 @@ namespace {
 
 const QString kTitle = QStringLiteral("Clickatell Configuration Wizard");
 using ConfigNames::kPluginCode;
-const QString kConnectFailure =
-    QStringLiteral("An error occured while connecting to Clickatell, please contact your vendor for further support");
-const QString kProxyFailure = QStringLiteral(
-    "Please check your Internet (proxy) settings. The following error occured while retrieving your SMS balance: ");
+using WizardKeptTexts::kConnectFailure;
+using WizardKeptTexts::kProxyFailure;
 const QString kVoucherFailureHeading = QStringLiteral("Clickatell Voucher Validation Failure");
 
 DialogLayout accountLayout()
@@ -211,8 +210,7 @@ void CAccountSettingsDlg::onOk()
     }
     if (CheckAccount(QStringLiteral("Clickatell User Settings Failure"),
                      QStringLiteral("Clickatell User Settings Confirmed"),
-                     QStringLiteral("You have successfull configured your Clickatell account, and You have %1 "
-                                    "Credits left")))
+                     WizardKeptTexts::kAccountConfirmed))
         accept();
 }
 
@@ -278,9 +276,7 @@ bool CAccountSettingsDlg::CheckAccount(const QString &failureHeading, const QStr
     case CGatewayAccess::Check::Stage::Unreachable:
     case CGatewayAccess::Check::Stage::NoBalance:
         report(failureHeading,
-               QStringLiteral("Please check your Login information. The following error occured while retrieving "
-                              "your SMS balance: ") +
-                   gateway.GetErrorText(),
+               WizardKeptTexts::kLoginFailure + gateway.GetErrorText(),
                MsgBoxPicture::Error);
         return false;
     case CGatewayAccess::Check::Stage::Checked:
@@ -304,9 +300,7 @@ bool CAccountSettingsDlg::RedeemVoucher(const QString &token)
     }
     if (!gateway.PayVoucher(token, m_user, m_password, m_apiId)) {
         report(kVoucherFailureHeading,
-               QStringLiteral("Please check your Clickatell Voucher Information. The following error occured while "
-                              "connceting to Clickatell: ") +
-                   gateway.GetErrorText(),
+               WizardKeptTexts::kVoucherFailure + gateway.GetErrorText(),
                MsgBoxPicture::Error);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "messaging/dialogs/EnterKeyRule.h"
 #include "messaging/RecipientCheck.h"
 #include "messaging/dialogs/SendConfigCycle.h"
+#include "messaging/dialogs/SendDialogKeptTexts.h"
 #include "platform/process/ProcessLauncher.h"
 #include "shared/InstallPath.h"
 #include "shared/msgbox/MsgBoxCodes.h"
@@ -139,9 +140,6 @@ bool CSendMsgDlgBase::checkRecipients()
     if (valid)
         return true;
     m_msgBox.Show(kFailureTitle, QStringLiteral("Invalid Recipients Specified"),
-                  QStringLiteral("One or more recipients specified are invalid. Please write mobile numbers only "
-                                 "in the International Number Fromat, where multiple mobile numbers should be "
-                                 "seperated by a comma"),
-                  MsgBoxButtons::Ok, MsgBoxPicture::Error);
+                  SendDialogKeptTexts::kInvalidRecipients, MsgBoxButtons::Ok, MsgBoxPicture::Error);
     return false;
 }
