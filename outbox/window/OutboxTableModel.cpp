@@ -81,7 +81,9 @@ OutboxTableModel::Row OutboxTableModel::rowFor(const OutboxEntry &entry, const O
     row.recipient = recipient.name.isEmpty() ? recipient.number
                                              : QStringLiteral("%1 (%2)").arg(recipient.name, recipient.number);
     row.state = Outbox::rollUp(recipient.parts);
+    row.scheduled = entry.scheduled;
     for (const OutboxEntry::Part &part : recipient.parts) {
+        row.parts.append(part.state);
         if (!row.time.isValid() || part.updated > row.time)
             row.time = part.updated;
         if (row.error.isEmpty())
@@ -112,6 +114,28 @@ QString OutboxTableModel::describe(const OutboxEntry &entry)
         break;
     }
     return QStringLiteral("#%1 %2").arg(entry.id).arg(text);
+}
+
+// A queued message that waits for its time shows that time; any other its last change.
+QString OutboxTableModel::timeText(const Row &row)
+{
+    const auto shown = [](const QDateTime &time) {
+        return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    };
+    if (row.state == PartState::Queued && row.scheduled.isValid())
+        return QStringLiteral("at ") + shown(row.scheduled);
+    return row.time.isValid() ? shown(row.time) : QString();
+}
+
+// Where each part stands, for a message of several parts.
+QString OutboxTableModel::partsText(const Row &row)
+{
+    if (row.parts.size() < 2)
+        return stateText(row.state);
+    QStringList lines;
+    for (int seq = 0; seq < row.parts.size(); ++seq)
+        lines.append(QStringLiteral("part %1 of %2: %3").arg(seq + 1).arg(row.parts.size()).arg(stateText(row.parts[seq])));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString OutboxTableModel::stateText(PartState state)
@@ -158,9 +182,9 @@ QVariant OutboxTableModel::data(const QModelIndex &index, int role) const
     case RecipientColumn:
         return row.recipient;
     case StateColumn:
-        return stateText(row.state);
+        return role == Qt::ToolTipRole ? partsText(row) : stateText(row.state);
     case TimeColumn:
-        return row.time.isValid() ? row.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
+        return timeText(row);
     case ErrorColumn:
         return row.error;
     default:

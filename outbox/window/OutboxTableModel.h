@@ -27,7 +27,9 @@ public:
         QString recipient; // the number, with the name when there is one
         PartState state = PartState::Queued;
         QDateTime time;    // the latest change of any of the recipient's parts
+        QDateTime scheduled; // when the message is to go, if it waits for a time
         QString error;     // the first reason a part gives
+        QList<PartState> parts;
 
         bool operator==(const Row &) const = default;
     };
@@ -60,6 +62,8 @@ private:
     void rebuild();
     static Row rowFor(const OutboxEntry &entry, const OutboxEntry::Recipient &recipient);
     static QString describe(const OutboxEntry &entry);
+    static QString timeText(const Row &row);
+    static QString partsText(const Row &row);
 
     QList<OutboxEntry> m_entries;
     std::optional<PartState> m_filter;

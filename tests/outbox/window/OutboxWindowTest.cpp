@@ -60,6 +60,33 @@ TEST(OutboxWindowTest, ShowsOneRowPerRecipientWithItsRolledUpState)
         EXPECT_EQ(cell(window, row, OutboxTableModel::ErrorColumn), expected[row].error);
         EXPECT_FALSE(cell(window, row, OutboxTableModel::TimeColumn).isEmpty());
     }
+    // Each part's own state is at hand over the rolled-up one.
+    EXPECT_EQ(window.model().index(2, OutboxTableModel::StateColumn).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("part 1 of 2: accepted\npart 2 of 2: unknown \u2014 check before resending"));
+}
+
+TEST(OutboxWindowTest, AQueuedMessageThatWaitsShowsItsTime)
+{
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/outbox.sqlite");
+    const QDateTime at = QDateTime::currentDateTimeUtc().addDays(1);
+    {
+        Outbox outbox(path);
+        QString error;
+        ASSERT_TRUE(outbox.open(&error)) << error.toStdString();
+        OutboxEntry message;
+        message.kind = 3;
+        message.payload = QStringLiteral("See you at the station at nine, the platform by the clock");
+        message.scheduled = at;
+        message.recipients.append({0, QStringLiteral("447700900001"), QString(), {}});
+        ASSERT_TRUE(outbox.add(message, 1, &error)) << error.toStdString();
+    }
+    OutboxWindow window(path);
+    window.show();
+    ASSERT_EQ(window.model().rowCount(), 1);
+    EXPECT_EQ(cell(window, 0, OutboxTableModel::MessageColumn),
+              QStringLiteral("#1 Text: See you at the station at nine,\u2026"));
+    EXPECT_EQ(cell(window, 0, OutboxTableModel::TimeColumn),
+              QStringLiteral("at ") + at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
 TEST(OutboxWindowTest, FilterShowsOnlyRowsWhoseRolledUpStateMatches)
