@@ -16,6 +16,9 @@
 #   recipient   the recipient dialog with the full operator list against a one-country file
 #   send        100 `vantiro send` processes to the sandbox gateway against 100 curl processes
 #               posting the same message (and the send jobs in one process, for reference)
+#   outbox      1000 sends kept in the outbox against the same sends without it; a bulk send
+#               to BULK_RECIPIENTS (default 10000) numbers unlimited and at 50 a second (about
+#               3.5 minutes), its measured rate and its resident memory over the run
 #   start-up    process start to first frame under Xvfb against a minimal Qt Widgets program
 #   command     bench/vantiro_convert.sh on the same photo: `vantiro convert` as a whole
 #               process against the peers, and converting 100 photos in one run
@@ -30,6 +33,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 stage=$build/stage
 peer_runs=${PEER_RUNS:-9}
 magick_runs=${MAGICK_RUNS:-3}
+bulk_recipients=${BULK_RECIPIENTS:-10000}
 
 scratch=$(mktemp -d)
 export XDG_RUNTIME_DIR=$scratch/run
@@ -298,6 +302,30 @@ else
     curl_ms=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.2f", ns / 1e6 }')
     row "100 curl processes posting the same message" "$curl_ms" ms
     verdict "vantiro send / curl, whole processes" "$(ratio "$sends_ms" "$curl_ms")" "<=" 1.3
+
+    echo
+    echo "outbox (in process, to the same sandbox gateway)"
+    outbox_bench=$build/bench/outbox/outbox_bench
+    if [ ! -x "$outbox_bench" ]; then
+        skip "outbox" "not built: $outbox_bench"
+    else
+        export XDG_DATA_HOME=$scratch/data
+        figures=$("$outbox_bench" overhead "$install_dir" 1000)
+        row "1000 sends without the outbox" "$(figure plain_ms "$figures")" ms
+        row "1000 sends kept in the outbox" "$(figure outbox_ms "$figures")" ms
+        verdict "kept / not kept" "$(figure overhead "$figures")" "<=" 1.10
+        # The paced run of BULK_RECIPIENTS at 50 a second takes BULK_RECIPIENTS / 50 seconds.
+        for rate in 0 50; do
+            figures=$("$outbox_bench" bulk "$install_dir" "$bulk_recipients" "$rate")
+            label="$bulk_recipients recipients, rate $([ "$rate" = 0 ] && echo unlimited || echo "$rate/s")"
+            row "$label" "$(figure rate "$figures")" "a second"
+            row "  resident memory at 10 %, 50 %, 100 %" \
+                "$(figure rss_10_kb "$figures") $(figure rss_50_kb "$figures") $(figure rss_100_kb "$figures")" kB
+            verdict "  memory at 100 % / at 10 %" "$(ratio "$(figure rss_100_kb "$figures")" "$(figure rss_10_kb "$figures")")" "<=" 1.05
+            [ "$rate" = 0 ] || verdict "  measured / set rate" "$(ratio "$(figure rate "$figures")" "$rate")" ">=" 0.95
+            [ "$rate" = 0 ] || verdict "  set / measured rate" "$(ratio "$rate" "$(figure rate "$figures")")" ">=" 0.95
+        done
+    fi
     kill "$gateway_pid" 2>/dev/null || true
     wait "$gateway_pid" 2>/dev/null || true
     gateway_pid=

@@ -62,6 +62,7 @@ Outbox::Outbox(QString path)
 
 Outbox::~Outbox()
 {
+    m_prepared.clear();
     if (QSqlDatabase::contains(m_connection)) {
         QSqlDatabase::database(m_connection, false).close();
         QSqlDatabase::removeDatabase(m_connection);
@@ -113,56 +114,72 @@ bool Outbox::exec(const QString &statement)
     return query.exec(statement);
 }
 
-std::optional<qint64> Outbox::add(const OutboxEntry &message, int parts, QString *error)
+QSqlQuery &Outbox::prepared(const QString &statement)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    std::unique_ptr<QSqlQuery> &query = m_prepared[statement];
+    if (!query) {
+        query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
+        query->prepare(statement);
+    }
+    return *query;
+}
+
+std::optional<qint64> Outbox::add(const OutboxEntry &message, int parts, QString *error, QList<qint64> *claimed)
+{
     const auto fail = [&](const QSqlQuery &query) -> std::optional<qint64> {
         *error = QStringLiteral("The outbox could not take the message: %1").arg(query.lastError().text());
         exec(QStringLiteral("ROLLBACK"));
+        if (claimed)
+            claimed->clear();
         return std::nullopt;
     };
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return fail(query);
-    query.prepare(QStringLiteral("INSERT INTO message (kind, payload, picture_text, network, sender, created, gateway, scheduled)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    query.addBindValue(message.kind);
-    query.addBindValue(text(message.payload));
-    query.addBindValue(text(message.pictureText));
-    query.addBindValue(text(message.network));
-    query.addBindValue(text(message.sender));
-    query.addBindValue(now());
-    query.addBindValue(text(message.gateway));
-    query.addBindValue(stamp(message.scheduled));
-    if (!query.exec())
-        return fail(query);
-    const qint64 messageId = query.lastInsertId().toLongLong();
+    QSqlQuery &begin = prepared(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!begin.exec())
+        return fail(begin);
+    const QString time = now();
+    QSqlQuery &insertMessage = prepared(
+        QStringLiteral("INSERT INTO message (kind, payload, picture_text, network, sender, created, gateway, scheduled)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QVariantList values = {message.kind,        text(message.payload), text(message.pictureText),
+                                 text(message.network), text(message.sender), time,
+                                 text(message.gateway), stamp(message.scheduled)};
+    for (int i = 0; i < values.size(); ++i)
+        insertMessage.bindValue(i, values[i]);
+    if (!insertMessage.exec())
+        return fail(insertMessage);
+    const qint64 messageId = insertMessage.lastInsertId().toLongLong();
+    QSqlQuery &insertRecipient = prepared(QStringLiteral("INSERT INTO recipient (message_id, number, name) VALUES (?, ?, ?)"));
+    QSqlQuery &insertPart = prepared(QStringLiteral("INSERT INTO part (recipient_id, seq, state, updated, owner, attempts)"
+                                                    " VALUES (?, ?, ?, ?, ?, ?)"));
     for (const OutboxEntry::Recipient &recipient : message.recipients) {
-        query.prepare(QStringLiteral("INSERT INTO recipient (message_id, number, name) VALUES (?, ?, ?)"));
-        query.addBindValue(messageId);
-        query.addBindValue(text(recipient.number));
-        query.addBindValue(text(recipient.name));
-        if (!query.exec())
-            return fail(query);
-        const qint64 recipientId = query.lastInsertId().toLongLong();
+        insertRecipient.bindValue(0, messageId);
+        insertRecipient.bindValue(1, text(recipient.number));
+        insertRecipient.bindValue(2, text(recipient.name));
+        if (!insertRecipient.exec())
+            return fail(insertRecipient);
+        const qint64 recipientId = insertRecipient.lastInsertId().toLongLong();
         for (int seq = 1; seq <= parts; ++seq) {
-            query.prepare(QStringLiteral("INSERT INTO part (recipient_id, seq, state, updated) VALUES (?, ?, 'queued', ?)"));
-            query.addBindValue(recipientId);
-            query.addBindValue(seq);
-            query.addBindValue(now());
-            if (!query.exec())
-                return fail(query);
+            insertPart.bindValue(0, recipientId);
+            insertPart.bindValue(1, seq);
+            insertPart.bindValue(2, PartStates::name(claimed ? PartState::Submitting : PartState::Queued));
+            insertPart.bindValue(3, time);
+            insertPart.bindValue(4, claimed ? m_sender : QStringLiteral(""));
+            insertPart.bindValue(5, claimed ? 1 : 0);
+            if (!insertPart.exec())
+                return fail(insertPart);
+            if (claimed)
+                claimed->append(insertPart.lastInsertId().toLongLong());
         }
     }
-    if (!query.exec(QStringLiteral("COMMIT")))
-        return fail(query);
+    QSqlQuery &commit = prepared(QStringLiteral("COMMIT"));
+    if (!commit.exec())
+        return fail(commit);
     return messageId;
 }
 
 bool Outbox::move(qint64 partId, const QList<PartState> &from, PartState to, const QString &gatewayId,
                   const QString &reason, bool claiming)
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
     QString statement = QStringLiteral("UPDATE part SET state = ?, updated = ?");
     if (claiming)
         statement += QStringLiteral(", owner = ?, attempts = attempts + 1");
@@ -171,16 +188,17 @@ bool Outbox::move(qint64 partId, const QList<PartState> &from, PartState to, con
     if (!reason.isNull())
         statement += QStringLiteral(", error = ?");
     statement += QStringLiteral(" WHERE id = ? AND state IN (%1)").arg(placeholders(from));
-    query.prepare(statement);
-    query.addBindValue(PartStates::name(to));
-    query.addBindValue(now());
+    QSqlQuery &query = prepared(statement);
+    QVariantList values = {PartStates::name(to), now()};
     if (claiming)
-        query.addBindValue(m_sender);
+        values.append(m_sender);
     if (!gatewayId.isNull())
-        query.addBindValue(gatewayId);
+        values.append(gatewayId);
     if (!reason.isNull())
-        query.addBindValue(reason);
-    query.addBindValue(partId);
+        values.append(reason);
+    values.append(partId);
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
     return query.exec() && query.numRowsAffected() == 1;
 }
 

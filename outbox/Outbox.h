@@ -7,7 +7,11 @@
 #include <QList>
 #include <QString>
 
+#include <map>
+#include <memory>
 #include <optional>
+
+class QSqlQuery;
 
 // The outbox: every message kept in an SQLite database until each of its parts has reached
 // a final state. Each state change is one transaction, and a part is marked submitting in a
@@ -34,8 +38,9 @@ public:
     QString path() const { return m_path; }
 
     // Adds a message with `parts` parts for each recipient, all queued; its id, or nothing
-    // with the reason in `error`.
-    std::optional<qint64> add(const OutboxEntry &message, int parts, QString *error);
+    // with the reason in `error`. With `claimed`, for a sender about to send it, the parts
+    // are claimed by this process in the same transaction instead, and their ids go there.
+    std::optional<qint64> add(const OutboxEntry &message, int parts, QString *error, QList<qint64> *claimed = nullptr);
 
     // queued → submitting, owned by this process. False when the part is no longer queued
     // (another sender took it, or it was cancelled).
@@ -82,9 +87,12 @@ private:
     // to `to` (its error cleared); the number moved.
     int moveParts(qint64 id, bool recipient, const QList<PartState> &from, PartState to);
     bool exec(const QString &statement);
+    // The statement prepared once for this connection and kept for its next use.
+    QSqlQuery &prepared(const QString &statement);
     void readRecipients(OutboxEntry &entry);
 
     QString m_path;
     QString m_connection;
     QString m_sender;
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
 };

@@ -21,13 +21,7 @@ std::optional<qint64> RecordedSend::keep(const PluginMessage &message, const QSt
     if (!m_outbox)
         return std::nullopt;
     const OutboxEntry entry = OutboxMessage::entryOf(message, OutboxMessage::numbersOf(message), pluginCode);
-    const std::optional<qint64> id = m_outbox->add(entry, std::max(1, MessageCost::of(message).parts), error);
-    if (!id)
-        return std::nullopt;
-    if (const std::optional<OutboxEntry> stored = m_outbox->entry(*id))
-        for (const OutboxEntry::Recipient &recipient : stored->recipients)
-            *parts += m_outbox->claimRecipient(recipient.id);
-    return id;
+    return m_outbox->add(entry, std::max(1, MessageCost::of(message).parts), error, parts);
 }
 
 RecordedSend::Result RecordedSend::run(const PluginMessage &message, const QList<qint64> &parts,

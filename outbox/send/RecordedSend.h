@@ -31,8 +31,8 @@ public:
     void setRequeueThrottled(bool requeue) { m_requeueThrottled = requeue; }
 
     // Adds the message to the outbox for all its recipients, each with the parts the
-    // message takes, and claims them all for one call; the message's id and the parts, or
-    // nothing with the reason in `error`.
+    // message takes, claimed for one call in the same transaction; the message's id and the
+    // parts, or nothing with the reason in `error`.
     std::optional<qint64> keep(const PluginMessage &message, const QString &pluginCode, QList<qint64> *parts,
                                QString *error) const;
 
