@@ -34,6 +34,7 @@ struct Span
     const JOCTET *bytes;
     size_t size;
     bool release = false; // the file's own pages, given back once read
+    bool reread = false;  // given back after the scan layout was read: read again from the file
 };
 
 struct ErrorManager : jpeg_error_mgr
@@ -50,6 +51,12 @@ struct SpanSource : jpeg_source_mgr
     bool ranOut = false;
     const PageBuffer *file = nullptr;
 };
+
+// Makes span's bytes ready to be read.
+bool load(const PageBuffer &file, const Span &span)
+{
+    return span.reread ? file.reread(span.bytes, qsizetype(span.size)) : file.fill(span.bytes + span.size);
+}
 
 // Appends the size bytes from bytes as pieces the decode gives back as it goes.
 void appendPieces(std::vector<Span> &spans, const JOCTET *bytes, size_t size)
@@ -77,7 +84,7 @@ boolean fillInput(j_decompress_ptr info)
     auto *source = static_cast<SpanSource *>(info->src);
     if (source->next > 0 && source->spans[source->next - 1].release)
         source->file->release(source->spans[source->next - 1].bytes, qsizetype(source->spans[source->next - 1].size));
-    if (source->next < source->spans.size() && source->file->fill(source->spans[source->next].bytes + source->spans[source->next].size)) {
+    if (source->next < source->spans.size() && load(*source->file, source->spans[source->next])) {
         const Span span = source->spans[source->next++];
         source->next_input_byte = span.bytes;
         source->bytes_in_buffer = span.size;
@@ -138,15 +145,15 @@ qint64 roundUp(qint64 value, qint64 multiple)
 std::vector<Span> neededScans(const jpeg_decompress_struct &info, const PageBuffer &file, qsizetype resume)
 {
     const QByteArray &data = file.bytes();
-    if (!file.fill())
-        return {};
     QList<int> dcOnly;
     for (int c = 0; c < info.num_components; ++c) {
         if (info.comp_info[c].DCT_scaled_size == 1)
             dcOnly.append(info.comp_info[c].component_id);
     }
+    if (dcOnly.isEmpty() || !file.fill())
+        return {};
     const JpegLayout layout(data);
-    if (dcOnly.isEmpty() || !layout.complete() || layout.scans().first().dataBegin != resume)
+    if (!layout.complete() || layout.scans().first().dataBegin != resume)
         return {};
     const auto needed = [&](const JpegLayout::Scan &scan) {
         return scan.spectralStart == 0
@@ -158,10 +165,14 @@ std::vector<Span> neededScans(const jpeg_decompress_struct &info, const PageBuff
         if (needed(scan))
             continue;
         appendPieces(spans, bytesOf(data) + from, size_t(scan.begin - from));
-        file.release(data.constData() + scan.begin, scan.end - scan.begin);
         from = scan.end;
     }
     appendPieces(spans, bytesOf(data) + from, size_t(data.size() - from));
+    // Nothing of the file stays in memory beside the coefficients: each piece is read again
+    // when the decoder reaches it.
+    file.release(data.constData(), data.size());
+    for (Span &span : spans)
+        span.reread = true;
     return spans;
 }
 

@@ -12,11 +12,6 @@
 
 namespace {
 
-// Below this a file stays on the heap and nothing is given back: mapping and unmapping pages
-// takes the process's memory map lock for writing, which stalls the page faults of every
-// other thread, and converting many small files at once would wait on it.
-constexpr qsizetype kOwnPagesFrom = qsizetype(8) << 20;
-
 quintptr pageSize()
 {
     static const quintptr size = quintptr(sysconf(_SC_PAGESIZE));
@@ -36,7 +31,10 @@ PageBuffer::~PageBuffer()
 bool PageBuffer::allocate(qsizetype size)
 {
     m_capacity = std::max<qsizetype>(size, 1);
-    m_ownPages = m_capacity >= kOwnPagesFrom;
+    // A smaller file stays on the heap and nothing is given back: mapping and unmapping pages
+    // takes the process's memory map lock for writing, which stalls the page faults of every
+    // other thread, and converting many small files at once would wait on it.
+    m_ownPages = m_capacity >= m_ownPagesFrom;
     if (!m_ownPages) {
         m_pages = static_cast<uchar *>(std::malloc(size_t(m_capacity)));
         return m_pages != nullptr;
@@ -67,13 +65,20 @@ bool PageBuffer::fill(const void *end) const
     return true;
 }
 
-bool PageBuffer::copy(const QByteArray &bytes, PageBuffer &into)
+bool PageBuffer::reread(const void *begin, qsizetype size) const
 {
-    if (!into.allocate(bytes.size()))
+    if (!m_ownPages || !m_device)
+        return fill(static_cast<const uchar *>(begin) + size);
+    const qsizetype from = qsizetype(static_cast<const uchar *>(begin) - m_pages);
+    if (!m_device->seek(from))
         return false;
-    std::memcpy(into.m_pages, bytes.constData(), size_t(bytes.size()));
-    into.m_filled = bytes.size();
-    into.m_bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(into.m_pages), bytes.size());
+    for (qsizetype done = 0; done < size;) {
+        const qint64 got = m_device->read(reinterpret_cast<char *>(m_pages) + from + done, size - done);
+        if (got <= 0)
+            return got == 0;
+        done += qsizetype(got);
+    }
+    m_filled = std::max(m_filled, from + size);
     return true;
 }
 

@@ -12,7 +12,12 @@ class QIODevice;
 class PageBuffer
 {
 public:
-    PageBuffer() = default;
+    // Files from ownPagesFrom bytes on get pages of their own.
+    static constexpr qsizetype DefaultOwnPagesFrom = qsizetype(2) << 20;
+    explicit PageBuffer(qsizetype ownPagesFrom = DefaultOwnPagesFrom)
+        : m_ownPagesFrom(ownPagesFrom)
+    {
+    }
     ~PageBuffer();
     PageBuffer(const PageBuffer &) = delete;
     PageBuffer &operator=(const PageBuffer &) = delete;
@@ -20,8 +25,6 @@ public:
     // Takes device, which stays open while the buffer is used, as the bytes of its size;
     // false when the memory cannot be had.
     bool open(QIODevice &device);
-    // A copy of bytes.
-    static bool copy(const QByteArray &bytes, PageBuffer &into);
 
     // The bytes, without a copy: valid while the buffer lives; only those up to what fill()
     // was asked for have been read.
@@ -29,12 +32,16 @@ public:
     // Reads the file up to end, a place in bytes() (or its end when null); false when the
     // file cannot be read. Not for several threads at once.
     bool fill(const void *end = nullptr) const;
+    // Reads size bytes from begin, a place in bytes(), from the file again, as after they were
+    // given back; false when the file cannot be read. Not for several threads at once.
+    bool reread(const void *begin, qsizetype size) const;
     // Gives back the pages that lie wholly inside size bytes from begin.
     void release(const void *begin, qsizetype size) const;
 
 private:
     bool allocate(qsizetype size);
 
+    const qsizetype m_ownPagesFrom;
     uchar *m_pages = nullptr;
     qsizetype m_capacity = 0;
     bool m_ownPages = false; // pages of its own, which can be given back; else heap memory

@@ -25,11 +25,25 @@ QImage readerPicture(const QByteArray &jpeg, QSize target)
     return reader.read().convertToFormat(QImage::Format_RGB32);
 }
 
+// The decoder over jpeg in pages of their own, given back and read again as in a large file.
+struct Decoding
+{
+    explicit Decoding(const QByteArray &jpeg)
+    {
+        device.setData(jpeg);
+        EXPECT_TRUE(device.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.open(device));
+    }
+
+    QBuffer device;
+    PageBuffer file{0};
+    JpegDecoder decoder{file};
+};
+
 QImage decoded(const QByteArray &jpeg, QSize target, int threads)
 {
-    PageBuffer file;
-    EXPECT_TRUE(PageBuffer::copy(jpeg, file));
-    JpegDecoder decoder(file);
+    Decoding decoding(jpeg);
+    JpegDecoder &decoder = decoding.decoder;
     EXPECT_TRUE(decoder.readHeader());
     decoder.setTarget(target);
     QImage image = decoder.decode(threads);
@@ -83,9 +97,8 @@ TEST(JpegDecoderTest, ACutShortFileDecodesWhatItHasAndSaysSo)
         const QByteArray jpeg = encode(picture, {.progressive = progressive, .restartRows = progressive ? 0 : 1});
         const QByteArray half = jpeg.left(jpeg.size() / 2);
         for (const int threads : {1, 4}) {
-            PageBuffer file;
-            ASSERT_TRUE(PageBuffer::copy(half, file));
-            JpegDecoder decoder(file);
+            Decoding decoding(half);
+            JpegDecoder &decoder = decoding.decoder;
             ASSERT_TRUE(decoder.readHeader()) << progressive;
             decoder.setTarget(QSize(231, 181));
             EXPECT_FALSE(decoder.decode(threads).isNull()) << progressive;
@@ -98,9 +111,9 @@ TEST(JpegDecoderTest, TheEstimateCountsTheWholeImageBufferOfMultiScanFiles)
 {
     const QImage picture = noisyPicture(QSize(1600, 1200));
     const auto bytes = [&](const Layout &layout) {
-        PageBuffer file;
-        EXPECT_TRUE(PageBuffer::copy(encode(picture, layout), file));
-        JpegDecoder decoder(file);
+        const QByteArray jpeg = encode(picture, layout);
+        Decoding decoding(jpeg);
+        JpegDecoder &decoder = decoding.decoder;
         EXPECT_TRUE(decoder.readHeader());
         decoder.setTarget(QSize(231, 173));
         return decoder.decodeBytes();
