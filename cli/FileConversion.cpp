@@ -38,7 +38,7 @@ std::optional<FormatResult> pictureFormatLogo(const QString &input, Format forma
         return std::nullopt;
     const FormatResult read = LogoFileFormats::readFile(input);
     // A grid read as a picture holds more rows than a logo has.
-    const bool fits = request.kind != ImageKind::Logo || read.kind() == ImageKind::Logo;
+    const bool fits = request.kind != ImageKind::Logo || read.value().kind() == ImageKind::Logo;
     if (!read.ok() || !fits || !holdsOneBit(input, format))
         return std::nullopt;
     return read;
@@ -177,12 +177,12 @@ void takeGrid(const PixelGrid &read, ImageDocument &document)
 QString takeLogoFile(const QString &input, const FormatResult &read, const ConversionRequest &request,
                      ImageDocument &document)
 {
-    if (request.kind && *request.kind != read.kind())
-        return QStringLiteral("%1 holds %2, not %3").arg(input, kindName(read.kind()), kindName(*request.kind));
+    if (request.kind && *request.kind != read.value().kind())
+        return QStringLiteral("%1 holds %2, not %3").arg(input, kindName(read.value().kind()), kindName(*request.kind));
     if (request.needsPicture())
         return QStringLiteral("%1 is a logo file: --threshold, --clip and --stretch apply only to pictures").arg(input);
-    takeGrid(read.grid, document);
-    document.setNetwork(read.network);
+    takeGrid(read.value().grid, document);
+    document.setNetwork(read.value().network);
     return QString();
 }
 
@@ -210,9 +210,9 @@ QString FileConversion::convert(const QString &input, const QString &output, con
     if (!mayBePicture(format)) {
         const FormatResult read = LogoFileFormats::readFile(input);
         error = read.ok() ? takeLogoFile(input, read, request, document)
-                          : QStringLiteral("%1: %2").arg(input, read.error);
+                          : QStringLiteral("%1: %2").arg(input, read.message());
     } else if (const auto logo = format ? pictureFormatLogo(input, *format, request) : std::nullopt) {
-        takeGrid(gridAs(logo->grid, request.kind.value_or(logo->kind())), document);
+        takeGrid(gridAs(logo->value().grid, request.kind.value_or(logo->value().kind())), document);
     } else {
         error = convertPicture(input, request, document);
     }

@@ -69,12 +69,13 @@ QString SendOptions::readImage(const QCommandLineParser &parser, PluginMessage &
     const FormatResult read = LogoFileFormats::readFile(path);
     messages.stop();
     if (!read.ok())
-        return messages.appendedTo(QStringLiteral("%1: %2").arg(path, read.error));
+        return messages.appendedTo(QStringLiteral("%1: %2").arg(path, read.message()));
+    const LogoRead &file = read.value();
     const ImageKind kind = logo ? ImageKind::Logo : ImageKind::Picture;
-    if (read.kind() != kind)
+    if (file.kind() != kind)
         return QStringLiteral("%1 holds %2").arg(path, kind == ImageKind::Logo ? QStringLiteral("a picture, not a logo")
                                                                              : QStringLiteral("a logo, not a picture"));
-    message.data = BitString::fromGrid(read.grid);
+    message.data = BitString::fromGrid(file.grid);
     message.msgType = logo ? PluginMessage::kLogo : PluginMessage::kPicture;
     if (!logo) {
         message.pictureText = parser.value(m_text);
@@ -83,12 +84,12 @@ QString SendOptions::readImage(const QCommandLineParser &parser, PluginMessage &
     std::optional<NetworkCode> network;
     if (const QString error = m_network.read(parser, network); !error.isEmpty())
         return error;
-    if (!network && read.network) {
-        if (read.network->isUnset())
+    if (!network && file.network) {
+        if (file.network->isUnset())
             return QStringLiteral("%1 holds no network (000 00): say which network the logo is for with --country MCC "
                                   "--network MNC")
                 .arg(path);
-        network = read.network;
+        network = file.network;
     }
     // Without a code the values stay absent, so that the plug-in names what is missing.
     if (network) {

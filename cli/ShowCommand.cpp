@@ -31,15 +31,16 @@ int ShowCommand::run(const QStringList &arguments)
     const FormatResult read = LogoFileFormats::readFile(files.first());
     messages.stop();
     if (!read.ok())
-        return CommandLine::fail(messages.appendedTo(QStringLiteral("%1: %2").arg(files.first(), read.error)));
-    CommandLine::say(kindLine(read.grid));
-    if (read.network)
+        return CommandLine::fail(messages.appendedTo(QStringLiteral("%1: %2").arg(files.first(), read.message())));
+    const LogoRead &logo = read.value();
+    CommandLine::say(kindLine(logo.grid));
+    if (logo.network)
         CommandLine::say(QStringLiteral("Network code: MCC %1, MNC %2")
-                             .arg(read.network->mcc, read.network->mnc));
-    for (int row = 0; row < read.grid.height(); ++row) {
-        QString line(read.grid.width(), QLatin1Char('.'));
-        for (int col = 0; col < read.grid.width(); ++col)
-            if (read.grid.isOn(row, col))
+                             .arg(logo.network->mcc, logo.network->mnc));
+    for (int row = 0; row < logo.grid.height(); ++row) {
+        QString line(logo.grid.width(), QLatin1Char('.'));
+        for (int col = 0; col < logo.grid.width(); ++col)
+            if (logo.grid.isOn(row, col))
                 line[col] = QLatin1Char('#');
         CommandLine::say(line);
     }

@@ -15,16 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const FormatResult result = LogoFileFormats::read(format, bytes);
     if (!result.ok())
         return 0;
-    FuzzSandbox::check(result.grid.width() == ImageKinds::kWidth &&
-                           result.grid.height() == ImageKinds::height(result.kind()),
+    FuzzSandbox::check(result.value().grid.width() == ImageKinds::kWidth &&
+                           result.value().grid.height() == ImageKinds::height(result.value().kind()),
                        "a grid read does not have its kind's size");
     const NetworkCode anyNetwork{QStringLiteral("001"), QStringLiteral("01")};
-    const bool keepsNetwork = result.network && result.network->fitsLogo();
+    const bool keepsNetwork = result.value().network && result.value().network->fitsLogo();
     const Result<QByteArray> written =
-        LogoFileFormats::encode(format, result.grid, keepsNetwork ? *result.network : anyNetwork);
+        LogoFileFormats::encode(format, result.value().grid, keepsNetwork ? *result.value().network : anyNetwork);
     FuzzSandbox::check(written.ok(), "a grid read cannot be written");
     const FormatResult again = LogoFileFormats::read(format, written.value());
-    FuzzSandbox::check(again.ok() && again.grid == result.grid, "a grid written does not read back unchanged");
-    FuzzSandbox::check(!keepsNetwork || again.network == result.network, "the network code does not read back");
+    FuzzSandbox::check(again.ok() && again.value().grid == result.value().grid, "a grid written does not read back unchanged");
+    FuzzSandbox::check(!keepsNetwork || (again.ok() && again.value().network == result.value().network),
+                       "the network code does not read back");
     return 0;
 }

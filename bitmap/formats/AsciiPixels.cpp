@@ -18,7 +18,7 @@ FormatResult AsciiPixels::read(QByteArrayView pixels, int width, int height)
             grid.set(row, col, pixel == '1' ? PixelGrid::On : PixelGrid::OffColour);
         }
     }
-    return FormatResult::read(grid);
+    return FormatResult::success({grid, std::nullopt});
 }
 
 QByteArray AsciiPixels::write(const PixelGrid &grid)

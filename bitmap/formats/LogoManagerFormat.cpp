@@ -59,7 +59,7 @@ FormatResult LogoManagerFormat::read(QByteArrayView bytes)
         return FormatResult::failure(error);
     PixelGrid grid(kind);
     PackedBits::unpack(bytes.sliced(kHeaderLength), layout, grid);
-    return FormatResult::read(grid);
+    return FormatResult::success({grid, std::nullopt});
 }
 
 QByteArray LogoManagerFormat::write(const PixelGrid &grid)

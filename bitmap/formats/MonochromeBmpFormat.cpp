@@ -126,7 +126,7 @@ FormatResult MonochromeBmpFormat::read(QByteArrayView bytes)
         for (int col = 0; col < layout.width; ++col)
             grid.set(row, col, dark[grid.isOn(row, col) ? 1 : 0] ? PixelGrid::On : PixelGrid::OffColour);
     }
-    return FormatResult::read(grid);
+    return FormatResult::success({grid, std::nullopt});
 }
 
 QByteArray MonochromeBmpFormat::write(const PixelGrid &grid)

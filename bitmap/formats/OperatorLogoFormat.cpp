@@ -27,7 +27,7 @@ FormatResult OperatorLogoFormat::read(QByteArrayView bytes)
     reader.readBytes(reader.remaining(), pixels);
     FormatResult result = AsciiPixels::read(pixels, width, height);
     if (result.ok())
-        result.network = network;
+        result.value().network = network;
     return result;
 }
 

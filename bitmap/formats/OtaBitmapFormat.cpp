@@ -32,7 +32,7 @@ FormatResult OtaBitmapFormat::read(QByteArrayView bytes)
     reader.readBytes(expected, data);
     PixelGrid grid(ImageFit::kindFor(height));
     PackedBits::unpack(data, layout, grid);
-    return FormatResult::read(grid);
+    return FormatResult::success({grid, std::nullopt});
 }
 
 QByteArray OtaBitmapFormat::write(const PixelGrid &grid)

@@ -40,7 +40,7 @@ FormatResult WirelessBitmapFormat::read(QByteArrayView bytes)
         return FormatResult::failure(error);
     PixelGrid grid(ImageFit::kindFor(int(height)));
     PackedBits::unpack(bytes.sliced(reader.position()), layout, grid);
-    return FormatResult::read(grid);
+    return FormatResult::success({grid, std::nullopt});
 }
 
 QByteArray WirelessBitmapFormat::write(const PixelGrid &grid)

@@ -79,7 +79,7 @@ FormatResult readOwn(const QString &path, ImageKind kind)
                                          .arg(loaded.error));
     if (!loaded.loaded())
         return FormatResult::failure(QStringLiteral("the file cannot be read: %1").arg(loaded.error));
-    return FormatResult::read(grid);
+    return FormatResult::success({grid, std::nullopt});
 }
 
 

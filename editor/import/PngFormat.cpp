@@ -53,7 +53,7 @@ FormatResult PngFormat::read(QByteArrayView bytes, int threshold)
     GreyThreshold::toGrey(grid);
     GreyThreshold::apply(grid, threshold);
     grid.normalise();
-    return FormatResult::read(grid);
+    return FormatResult::success({grid, std::nullopt});
 }
 
 QByteArray PngFormat::write(const PixelGrid &grid)

@@ -543,13 +543,14 @@ void ConverterDialog::loadPeerFile(const QString &path)
 {
     const FormatResult read = LogoFileFormats::readFile(path);
     if (!read.ok()) {
-        showReport(FileReport::readError(read.error));
+        showReport(FileReport::readError(read.message()));
         return;
     }
-    if (read.kind() != m_document.kind())
-        switchFromMenu(read.kind());
-    m_document.adopt(read.grid, read.network);
-    setStatus(read.kind() == ImageKind::Logo ? QStringLiteral("Logo Loaded from file")
+    const LogoRead &file = read.value();
+    if (file.kind() != m_document.kind())
+        switchFromMenu(file.kind());
+    m_document.adopt(file.grid, file.network);
+    setStatus(file.kind() == ImageKind::Logo ? QStringLiteral("Logo Loaded from file")
                                              : QStringLiteral("Picture Loaded from file"));
     setCommandEnabled({ClearButton, DrawingClear, MainClear, Send}, true);
 }

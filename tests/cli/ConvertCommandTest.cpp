@@ -30,8 +30,8 @@ using namespace CliFixtures;
 PixelGrid readGrid(const QString &path)
 {
     const FormatResult read = LogoFileFormats::readFile(path);
-    EXPECT_TRUE(read.ok()) << path.toStdString() << ": " << read.error.toStdString();
-    return read.grid;
+    EXPECT_TRUE(read.ok()) << path.toStdString() << ": " << read.message().toStdString();
+    return read.ok() ? read.value().grid : PixelGrid();
 }
 
 VantiroRun convert(const QStringList &arguments)
@@ -172,10 +172,10 @@ TEST(ConvertCommandTest, LogoFilesConvertBetweenFormats)
     const QString copy = QDir(folder).filePath(QStringLiteral("moved.nol"));
     ASSERT_EQ(convert({nol, QStringLiteral("-o"), copy, QStringLiteral("--move"), QStringLiteral("left")}).exitCode, 0);
     const FormatResult read = LogoFileFormats::readFile(copy);
-    ASSERT_TRUE(read.ok()) << read.error.toStdString();
-    EXPECT_EQ(read.network, (NetworkCode{QStringLiteral("410"), QStringLiteral("01")}));
-    EXPECT_FALSE(read.grid.isOn(0, 8));
-    EXPECT_TRUE(read.grid.isOn(0, 7));
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    EXPECT_EQ(read.value().network, (NetworkCode{QStringLiteral("410"), QStringLiteral("01")}));
+    EXPECT_FALSE(read.value().grid.isOn(0, 8));
+    EXPECT_TRUE(read.value().grid.isOn(0, 7));
 }
 
 // The help's list of formats is what convert writes: each listed extension takes the kinds

@@ -44,7 +44,7 @@ QString writeOperatorLogo(NetworkCode network)
 {
     const FormatResult logo = LogoFileFormats::readFile(writeImage(ImageKind::Logo));
     const QString path = TestEnvironment::makeTempDir(QStringLiteral("images")) + QStringLiteral("/op.nol");
-    EXPECT_EQ(LogoFileFormats::writeFile(path, logo.grid, network), QString());
+    EXPECT_EQ(LogoFileFormats::writeFile(path, logo.value().grid, network), QString());
     return path;
 }
 

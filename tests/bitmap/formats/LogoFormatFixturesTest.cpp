@@ -126,10 +126,10 @@ TEST(LogoFormatFixturesTest, PublishedLayoutsReadAsTheirImages)
     for (const Readable &test : cases) {
         SCOPED_TRACE(test.name);
         const FormatResult result = test.read(test.file);
-        ASSERT_TRUE(result.ok()) << result.error.toStdString();
-        EXPECT_EQ(result.kind(), test.kind);
-        EXPECT_EQ(result.grid, gridOf(test.kind, test.rows));
-        EXPECT_EQ(result.network, test.network);
+        ASSERT_TRUE(result.ok()) << result.message().toStdString();
+        EXPECT_EQ(result.value().kind(), test.kind);
+        EXPECT_EQ(result.value().grid, gridOf(test.kind, test.rows));
+        EXPECT_EQ(result.value().network, test.network);
     }
 }
 
@@ -208,7 +208,7 @@ TEST(LogoFormatFixturesTest, BrokenLengthsAndFieldsAreRefusedWithTheReason)
         SCOPED_TRACE(test.name);
         const FormatResult result = test.read(test.file);
         ASSERT_FALSE(result.ok());
-        EXPECT_TRUE(result.error.contains(QLatin1StringView(test.reason))) << result.error.toStdString();
+        EXPECT_TRUE(result.message().contains(QLatin1StringView(test.reason))) << result.message().toStdString();
     }
 }
 
@@ -246,7 +246,7 @@ TEST(LogoFormatFixturesTest, BmpPaletteColoursAreDarkBelowASumOf384)
         // The colour at index 0, under the cells of kSmallRows; white at index 1.
         const QByteArray palette = bytes({c.blue, c.green, c.red, c.reserved, 0xFF, 0xFF, 0xFF, 0});
         const FormatResult result = MonochromeBmpFormat::read(smallBmp(false, palette, 0x60, 0x90));
-        ASSERT_TRUE(result.ok()) << result.error.toStdString();
-        EXPECT_EQ(result.grid, c.dark ? gridOf(ImageKind::Logo, kSmallRows) : PixelGrid(ImageKind::Logo));
+        ASSERT_TRUE(result.ok()) << result.message().toStdString();
+        EXPECT_EQ(result.value().grid, c.dark ? gridOf(ImageKind::Logo, kSmallRows) : PixelGrid(ImageKind::Logo));
     }
 }

@@ -58,11 +58,11 @@ TEST(LogoFileFormatsTest, EveryFormatAndKindRoundTripsUnchanged)
             const QString path = pathFor(QStringLiteral("image") + extension);
             ASSERT_EQ(LogoFileFormats::writeFile(path, grid, network), QString());
             const FormatResult read = LogoFileFormats::readFile(path);
-            ASSERT_TRUE(read.ok()) << read.error.toStdString();
-            EXPECT_EQ(read.kind(), kind);
-            EXPECT_EQ(read.grid, grid);
+            ASSERT_TRUE(read.ok()) << read.message().toStdString();
+            EXPECT_EQ(read.value().kind(), kind);
+            EXPECT_EQ(read.value().grid, grid);
             const bool carriesNetwork = extension == QLatin1String(".nol");
-            EXPECT_EQ(read.network, carriesNetwork ? std::optional<NetworkCode>(network) : std::nullopt);
+            EXPECT_EQ(read.value().network, carriesNetwork ? std::optional<NetworkCode>(network) : std::nullopt);
         }
     }
 }
@@ -148,6 +148,6 @@ TEST(LogoFileFormatsTest, FilesThatCannotBeReadAreRefusedWithTheReason)
         SCOPED_TRACE(path.toStdString());
         const FormatResult result = LogoFileFormats::readFile(path);
         ASSERT_FALSE(result.ok());
-        EXPECT_TRUE(result.error.contains(QLatin1StringView(reason))) << result.error.toStdString();
+        EXPECT_TRUE(result.message().contains(QLatin1StringView(reason))) << result.message().toStdString();
     }
 }

@@ -30,15 +30,15 @@ TEST(PngFormatTest, GreyImageIsReadThroughThePictureThreshold)
             image.setPixel(c, r, pixels[r][c]);
     }
     const FormatResult result = PngFormat::read(pngOf(image));
-    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    ASSERT_TRUE(result.ok()) << result.message().toStdString();
     PixelGrid expected(ImageKind::Logo);
     for (const auto &[r, c] : {std::pair{0, 0}, {0, 3}, {1, 1}, {1, 2}})
         expected.set(r, c, PixelGrid::On);
-    EXPECT_EQ(result.grid, expected);
+    EXPECT_EQ(result.value().grid, expected);
 
     // Below the grey value nothing is on, above it both greys are.
-    EXPECT_FALSE(PngFormat::read(pngOf(image), 100).grid.anyOn());
-    EXPECT_EQ(PngFormat::read(pngOf(image), 201).grid.isOn(1, 0), true);
+    EXPECT_FALSE(PngFormat::read(pngOf(image), 100).value().grid.anyOn());
+    EXPECT_EQ(PngFormat::read(pngOf(image), 201).value().grid.isOn(1, 0), true);
 }
 
 TEST(PngFormatTest, WrittenBlackOnWhiteAtOnePixelPerCell)
@@ -65,6 +65,6 @@ TEST(PngFormatTest, NoImageOrOneLargerThanAPictureIsRefused)
         SCOPED_TRACE(reason);
         const FormatResult result = PngFormat::read(bytes);
         ASSERT_FALSE(result.ok());
-        EXPECT_TRUE(result.error.contains(QLatin1StringView(reason))) << result.error.toStdString();
+        EXPECT_TRUE(result.message().contains(QLatin1StringView(reason))) << result.message().toStdString();
     }
 }

@@ -957,9 +957,9 @@ TEST(ConverterDialogTest, LogoFilesOfOtherToolsAreLoadedSavedAndSentWithTheirNet
     w.runCommand(SaveFile);
     EXPECT_TRUE(h.files.calls().last().filter.contains(QStringLiteral("*.nol")));
     const FormatResult read = LogoFileFormats::readFile(dir + QStringLiteral("/copy.otb"));
-    ASSERT_TRUE(read.ok()) << read.error.toStdString();
-    EXPECT_TRUE(read.grid.isOn(0, 0));
-    EXPECT_EQ(WindowHarness::countOn(read.grid), 2);
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    EXPECT_TRUE(read.value().grid.isOn(0, 0));
+    EXPECT_EQ(WindowHarness::countOn(read.value().grid), 2);
 
     h.files.queue(writeBytes(QByteArray(32, '0') + QByteArray(1008, '0'), QStringLiteral("plain.vtl")));
     w.runCommand(LoadFile);
