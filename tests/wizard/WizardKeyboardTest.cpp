@@ -2,6 +2,7 @@
 // Alt + letter does what its text says.
 
 #include "wizard/AccountSettingsDlg.h"
+#include "wizard/KannelSettingsDlg.h"
 #include "wizard/ProxySettingsDlg.h"
 #include "wizard/RelvaneApp.h"
 #include "wizard/VoucherDlg.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-// The account dialog with its proxy and voucher dialogs, opened over an installation with
-// every report recorded.
+// The account dialog with its proxy and voucher dialogs, and the Kannel dialog, opened over
+// an installation with every report recorded.
 struct Wizard
 {
     WizardInstallation install;
@@ -25,6 +26,7 @@ struct Wizard
     RecordingUrlOpener urls;
     RecordingDialogRunner dialogs;
     std::unique_ptr<CAccountSettingsDlg> account;
+    std::unique_ptr<CKannelSettingsDlg> kannel;
 
     Wizard()
     {
@@ -35,7 +37,7 @@ struct Wizard
     }
 };
 
-enum class Which { Account, Proxy, Voucher };
+enum class Which { Account, Proxy, Voucher, Kannel };
 
 QWidget *shown(Wizard &wizard, Which which)
 {
@@ -49,6 +51,11 @@ QWidget *shown(Wizard &wizard, Which which)
     case Which::Voucher:
         wizard.account->voucherDialog().show();
         return &wizard.account->voucherDialog();
+    case Which::Kannel:
+        wizard.kannel = std::make_unique<CKannelSettingsDlg>(&wizard.dialogs);
+        wizard.kannel->prepareToOpen();
+        wizard.kannel->show();
+        return wizard.kannel.get();
     }
     return nullptr;
 }
@@ -57,7 +64,7 @@ QWidget *shown(Wizard &wizard, Which which)
 
 TEST(WizardKeyboardTest, EveryTabStopShowsTheFocus)
 {
-    for (Which which : {Which::Account, Which::Proxy, Which::Voucher}) {
+    for (Which which : {Which::Account, Which::Proxy, Which::Voucher, Which::Kannel}) {
         Wizard wizard;
         QWidget *window = shown(wizard, which);
         KeyboardWalk walk(window);
@@ -70,7 +77,7 @@ TEST(WizardKeyboardTest, EveryTabStopShowsTheFocus)
 
 TEST(WizardKeyboardTest, EveryMnemonicActs)
 {
-    for (Which which : {Which::Account, Which::Proxy}) {
+    for (Which which : {Which::Account, Which::Proxy, Which::Kannel}) {
         // The window handed out keeps the wizard it belongs to alive.
         const QStringList faults = KeyboardWalk::mnemonicFaults([which]() {
             auto wizard = std::make_shared<Wizard>();
