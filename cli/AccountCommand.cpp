@@ -93,9 +93,10 @@ int AccountCommand::run(const QStringList &arguments)
     const QCommandLineOption apiId(QStringLiteral("api-id"), QStringLiteral("The Clickatell API ID to store."),
                                    QStringLiteral("ID"));
     const QCommandLineOption url(QStringLiteral("url"),
-                                 QStringLiteral("The address of Kannel's sendsms (default %1).").arg(KannelSettings::kDefaultUrl),
+                                 QStringLiteral("The address of Kannel's sendsms (default: the stored one, else %1).")
+                                     .arg(KannelSettings::kDefaultUrl),
                                  QStringLiteral("URL"));
-    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("The sender Kannel messages carry by default."),
+    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("The sender Kannel messages carry by default (default: the stored one)."),
                                   QStringLiteral("SENDER"));
     const QCommandLineOption offline(QStringLiteral("offline"),
                                      QStringLiteral("Store the account without asking the gateway."));
@@ -129,12 +130,12 @@ int AccountCommand::run(const QStringList &arguments)
                 return CommandLine::fail(QStringLiteral("vantiro account: --offline goes with --user"));
             return KannelAccountCommand::check(dir);
         }
-        KannelSettings settings;
-        settings.user = parser.value(user);
+        KannelAccountCommand::Given given{parser.value(user), std::nullopt, std::nullopt};
         if (parser.isSet(url))
-            settings.url = parser.value(url);
-        settings.from = parser.value(from);
-        return KannelAccountCommand::store(dir, settings, parser.isSet(offline));
+            given.url = parser.value(url);
+        if (parser.isSet(from))
+            given.from = parser.value(from);
+        return KannelAccountCommand::store(dir, given, parser.isSet(offline));
     }
     if (parser.isSet(url) || parser.isSet(from))
         return CommandLine::fail(QStringLiteral("vantiro account: --url and --from go with --gateway kannel"));

@@ -45,16 +45,24 @@ QString acceptedLine(const KannelSettings &settings)
 
 } // namespace
 
-int KannelAccountCommand::store(const QString &installDir, KannelSettings settings, bool offline)
+int KannelAccountCommand::store(const QString &installDir, const Given &given, bool offline)
 {
-    if (settings.user.isEmpty())
+    if (given.user.isEmpty())
         return CommandLine::fail(kCommand + QStringLiteral("storing a Kannel account needs --user"));
+    const GatewayConfig config = GatewayConfig::ofInstallation(installDir);
+    Result<KannelSettings> stored = config.readKannel();
+    if (!stored)
+        return CommandLine::fail(kCommand + stored.message() + QStringLiteral("; nothing is stored"));
+    stored.value().wipePassword();
+    KannelSettings settings;
+    settings.user = given.user;
+    settings.url = given.url.value_or(stored.value().url);
+    settings.from = given.from.value_or(stored.value().from);
     if (const QString address = KannelTransport::addressRefusal(settings.url); !address.isEmpty())
         return CommandLine::fail(kCommand + address + QStringLiteral("; nothing is stored"));
     settings.password = PasswordInput::read(QStringLiteral("Kannel password: "));
     if (settings.password.isEmpty())
         return CommandLine::fail(kCommand + QStringLiteral("no password was given on standard input; nothing is stored"));
-    const GatewayConfig config = GatewayConfig::ofInstallation(installDir);
     QString error = offline ? QString() : refusal(settings, proxyOf(config));
     if (!error.isEmpty())
         error += QStringLiteral("; nothing is stored");

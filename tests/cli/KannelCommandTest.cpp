@@ -83,6 +83,15 @@ TEST_F(KannelCommandTest, AStoredKannelAccountIsCheckedAndSendsGoThroughIt)
     EXPECT_EQ(fileBytes(m_install.configPath()), xml);
     EXPECT_TRUE(m_kannel.sink().messages().isEmpty()) << "a check sends nothing";
 
+    // A new password alone keeps the stored address and sender.
+    const VantiroRun again = account({QStringLiteral("--gateway"), QStringLiteral("kannel"), QStringLiteral("--user"),
+                                      QString::fromLatin1(PrivateKannel::kUser)},
+                                     kKannelPassword);
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    const QByteArray kept = fileBytes(m_install.configPath());
+    EXPECT_TRUE(kept.contains("<Url>" + m_kannel.sendsmsUrl().toUtf8() + "</Url>")) << kept.toStdString();
+    EXPECT_TRUE(kept.contains("<From>Shop</From>")) << kept.toStdString();
+
     const VantiroRun viaKannel = sendText();
     ASSERT_EQ(viaKannel.exitCode, 0) << viaKannel.err.toStdString() << viaKannel.out.toStdString();
     ASSERT_TRUE(m_kannel.waitForMessages(1));
