@@ -387,6 +387,14 @@ QList<qint64> Outbox::due(const QDateTime &when, int limit)
     return ids;
 }
 
+std::optional<qint64> Outbox::dataVersion()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
 std::optional<qint64> Outbox::partByGatewayId(const QString &gatewayId)
 {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));

@@ -73,6 +73,10 @@ public:
     QList<OutboxEntry> entries(std::optional<PartState> state = std::nullopt, int limit = 1000);
     // Messages with queued parts that may go at `now`, oldest first.
     QList<qint64> due(const QDateTime &now, int limit = 1000);
+    // A number that changes whenever another connection (of this process or another) has
+    // committed a change since the last call; this connection's own changes leave it. Lets a
+    // reader that polls skip reading what has not changed. Nothing when it cannot be read.
+    std::optional<qint64> dataVersion();
     // The message and part its gateway id belongs to (for delivery reports).
     std::optional<qint64> partByGatewayId(const QString &gatewayId);
 

@@ -60,7 +60,7 @@ OutboxWindow::OutboxWindow(const QString &path, QWidget *parent) : QDialog(paren
     buildTable();
     bindControls();
     m_timer.setInterval(kRefreshMs);
-    connect(&m_timer, &QTimer::timeout, this, &OutboxWindow::refresh);
+    connect(&m_timer, &QTimer::timeout, this, &OutboxWindow::refreshIfChanged);
     updateButtons();
 }
 
@@ -139,8 +139,16 @@ void OutboxWindow::refresh()
     const qint64 recipient = selected ? selected->recipientId : 0;
     // A sender that died while the gateway had a part leaves it submitting; say it is unknown.
     m_outbox->markInterrupted();
+    m_readVersion = m_outbox->dataVersion();
     m_model.setEntries(m_outbox->entries(m_model.filter()));
     selectRow(m_model.rowOf(recipient));
+}
+
+void OutboxWindow::refreshIfChanged()
+{
+    // A sender's death commits nothing, so it is looked for on every tick.
+    if (!isOpen() || m_outbox->markInterrupted() > 0 || !m_readVersion || m_outbox->dataVersion() != m_readVersion)
+        refresh();
 }
 
 void OutboxWindow::setFilter(std::optional<PartState> state)

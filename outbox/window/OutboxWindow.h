@@ -44,6 +44,9 @@ public:
 
     // Reads the outbox again (opening it first if need be), keeping the selected row.
     void refresh();
+    // The same, but only when another connection has changed the outbox since the last read
+    // or a part has just been found interrupted: what the timer does.
+    void refreshIfChanged();
     // Shows only rows in this rolled-up state, or all.
     void setFilter(std::optional<PartState> state);
     void selectRow(int row);
@@ -74,5 +77,6 @@ private:
     QTableView *m_table = nullptr;
     QTimer m_timer;
     std::unique_ptr<Outbox> m_outbox;
+    std::optional<qint64> m_readVersion; // the outbox's data version at the last read
     CMsgBoxDlg m_msgBox{this};
 };

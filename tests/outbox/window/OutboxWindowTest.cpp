@@ -174,21 +174,28 @@ TEST(OutboxWindowTest, ResendAndCancelChangeOnlyTheSelectedRecipientInTheFile)
     EXPECT_FALSE(button(window, OutboxWindow::kCancelId)->isEnabled());
 }
 
-TEST(OutboxWindowTest, RefreshShowsWhatAnotherProcessSent)
+TEST(OutboxWindowTest, TimerAndRefreshShowWhatAnotherProcessSent)
 {
-    SampleOutbox sample;
-    OutboxWindow window(sample.path);
-    window.show();
-    ASSERT_EQ(cell(window, 3, OutboxTableModel::StateColumn), QStringLiteral("queued"));
+    for (const bool byTimer : {true, false}) {
+        SCOPED_TRACE(byTimer ? "timer" : "Refresh");
+        SampleOutbox sample;
+        OutboxWindow window(sample.path);
+        window.show();
+        ASSERT_EQ(cell(window, 3, OutboxTableModel::StateColumn), QStringLiteral("queued"));
+        window.refreshIfChanged();
 
-    QProcess claimer;
-    claimer.start(QStringLiteral(OUTBOX_CLAIMER), {sample.path});
-    ASSERT_TRUE(claimer.waitForFinished(30000));
-    ASSERT_EQ(claimer.exitCode(), 0) << claimer.readAllStandardError().toStdString();
-    EXPECT_EQ(cell(window, 3, OutboxTableModel::StateColumn), QStringLiteral("queued")) << "read again only on refresh";
+        QProcess claimer;
+        claimer.start(QStringLiteral(OUTBOX_CLAIMER), {sample.path});
+        ASSERT_TRUE(claimer.waitForFinished(30000));
+        ASSERT_EQ(claimer.exitCode(), 0) << claimer.readAllStandardError().toStdString();
+        EXPECT_EQ(cell(window, 3, OutboxTableModel::StateColumn), QStringLiteral("queued")) << "read only when asked";
 
-    button(window, OutboxWindow::kRefreshId)->click();
-    EXPECT_EQ(cell(window, 3, OutboxTableModel::StateColumn), QStringLiteral("accepted"));
+        if (byTimer)
+            window.refreshIfChanged();
+        else
+            button(window, OutboxWindow::kRefreshId)->click();
+        EXPECT_EQ(cell(window, 3, OutboxTableModel::StateColumn), QStringLiteral("accepted"));
+    }
 }
 
 TEST(OutboxWindowTest, AnOutboxThatCannotBeOpenedIsReportedAndOffersNothing)
