@@ -341,7 +341,8 @@ else
     figures=$(env -u DISPLAY "$here/startup_under_xvfb.sh" "$build")
     row "main program to first frame (median)" "$(figure process_first_frame_ms "$figures")" ms
     row "minimal Qt Widgets program (median)" "$(figure minimal_process_first_frame_ms "$figures")" ms
-    verdict "main / minimal" "$(figure startup_ratio "$figures")" "<=" 1.3
+    verdict "main / minimal" "$(figure startup_ratio "$figures")" "<=" 1.25
+    row "runs at most 1.25 x the minimal run beside them" "$(awk '$1 == "startup_runs_within_target" { print $2 " of " $4 }' <<<"$figures")" ""
     echo "  where it goes, main program (minimal program), ms:"
     grep '^in_process_phase_' <<<"$figures" | sed 's/^in_process_phase_/    phase /'
 fi

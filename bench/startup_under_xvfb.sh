@@ -62,7 +62,10 @@ main_ms=$(median <"$scratch/main")
 awk -v main="$main_ms" -v minimal="$minimal_ms" 'BEGIN {
     printf "process_first_frame_ms %.2f\n", main
     printf "minimal_process_first_frame_ms %.2f\n", minimal
-    printf "startup_ratio %.2f (target <= 1.30)\n", main / minimal
+    printf "startup_ratio %.2f (target <= 1.25)\n", main / minimal
 }'
+# Each run against the minimal window's run beside it: how many keep to the target.
+paste "$scratch/main" "$scratch/minimal" | awk '{ n++; if ($1 <= 1.25 * $2) k++ }
+    END { printf "startup_runs_within_target %d of %d\n", k, n }'
 breakdown=$(QT_QPA_PLATFORM=xcb "$phases" 2>/dev/null)
 echo "$breakdown" | sed -n 's/^phase_/in_process_phase_/p'
