@@ -83,7 +83,8 @@ void OutboxWindow::buildTable()
     int stateWidth = 0;
     for (PartState state : kFilterStates)
         stateWidth = std::max(stateWidth, metrics.horizontalAdvance(OutboxTableModel::stateText(state)));
-    const int widths[] = {190, 125, stateWidth + kCellMargin, metrics.horizontalAdvance(QStringLiteral("at 0000-00-00 00:00:00")) + kCellMargin};
+    const int timeWidth = metrics.horizontalAdvance(QStringLiteral("at 0000-00-00 00:00:00"));
+    const int widths[] = {190, 125, stateWidth + kCellMargin, timeWidth + kCellMargin};
     for (int column = 0; column < int(std::size(widths)); ++column)
         m_table->setColumnWidth(column, widths[column]);
     // The table comes after the filter in the keyboard order, before the buttons.
@@ -128,6 +129,7 @@ bool OutboxWindow::ensureOpen()
         return false;
     }
     m_outbox = std::move(outbox);
+    setStatus(QString()); // the reason an earlier try failed, if any
     return true;
 }
 

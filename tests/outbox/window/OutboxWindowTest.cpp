@@ -210,4 +210,10 @@ TEST(OutboxWindowTest, AnOutboxThatCannotBeOpenedIsReportedAndOffersNothing)
     EXPECT_EQ(window.model().rowCount(), 0);
     EXPECT_FALSE(button(window, OutboxWindow::kResendId)->isEnabled());
     EXPECT_FALSE(button(window, OutboxWindow::kCancelId)->isEnabled());
+
+    // Once the folder is out of the way, the next read opens a new outbox and the reason goes.
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    window.refreshIfChanged();
+    EXPECT_TRUE(window.isOpen());
+    EXPECT_EQ(window.statusText(), QString());
 }
