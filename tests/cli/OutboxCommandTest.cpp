@@ -11,6 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -112,7 +115,7 @@ TEST_F(OutboxCommandTest, BulkSendGoesOncePerRecipientAndListsTheFailuresAtTheEn
     const VantiroRun sent = send({QStringLiteral("--to-file"), list, QStringLiteral("--text"), QStringLiteral("Sale")});
     EXPECT_EQ(sent.exitCode, 1);
     EXPECT_EQ(sent.errLines(), QStringList{QStringLiteral("vantiro send: %1: 114 - Cannot route message").arg(number(3))});
-    EXPECT_TRUE(sent.out.contains(QStringLiteral("went to 2 of 3 recipients"))) << sent.out.toStdString();
+    EXPECT_EQ(sent.out, QStringLiteral("Message 1 went to 2 of 3 recipients.\n")) << "no progress lines off a terminal";
     EXPECT_EQ(sentTo(), (QStringList{number(1), number(2), number(3)}));
 
     const QJsonObject message = show(newestId());
@@ -127,6 +130,25 @@ TEST_F(OutboxCommandTest, BulkSendGoesOncePerRecipientAndListsTheFailuresAtTheEn
     EXPECT_EQ(resent.exitCode, 1);
     EXPECT_EQ(resent.errLines(), QStringList{QStringLiteral("vantiro outbox: %1: 114 - Cannot route message").arg(number(3))});
     EXPECT_EQ(sentTo(), QStringList{number(3)});
+}
+
+// On a terminal a bulk send that lasts more than a second says how far it has come.
+TEST_F(OutboxCommandTest, OnATerminalProgressIsShownEachSecond)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    const QString list = writeList("447700900001\n447700900002\n447700900003\n447700900004\n");
+    QProcess terminal;
+    terminal.start(QStringLiteral("script"),
+                   {QStringLiteral("-qec"),
+                    QStringLiteral("'%1' send --to-file '%2' --text x --rate 2").arg(VantiroProgram::path(), list),
+                    QStringLiteral("/dev/null")});
+    ASSERT_TRUE(terminal.waitForFinished(60000));
+    const QString out = QString::fromUtf8(terminal.readAllStandardOutput());
+    EXPECT_EQ(terminal.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("\\d of 4 recipients done, 0 failed, [\\d.]+ a second"))))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("went to 4 of 4 recipients"))) << out.toStdString();
 }
 
 TEST_F(OutboxCommandTest, ABadListIsRefusedWholeBeforeAnythingIsSent)

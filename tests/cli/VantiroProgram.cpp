@@ -20,6 +20,11 @@ QProcessEnvironment withoutDisplay()
 
 } // namespace
 
+QString VantiroProgram::path()
+{
+    return QStringLiteral(VANTIRO_PROGRAM);
+}
+
 std::unique_ptr<QProcess> VantiroProgram::start(const QStringList &arguments)
 {
     auto program = std::make_unique<QProcess>();

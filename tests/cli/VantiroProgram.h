@@ -26,6 +26,8 @@ namespace VantiroProgram {
 // inChild, when given, runs in the child between fork and exec (to set limits, say).
 VantiroRun run(const QStringList &arguments, const QByteArray &input = QByteArray(),
                const std::function<void()> &inChild = {});
+// The staged program's file.
+QString path();
 // The program started and left running, for a test that ends it itself.
 std::unique_ptr<QProcess> start(const QStringList &arguments);
 
