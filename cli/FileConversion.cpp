@@ -150,7 +150,7 @@ public:
     }
 
 private:
-    DrawingRaster m_raster;
+    DrawingRaster m_raster{ImageConverter::RasterExtent};
     ImageConverter m_converter;
     ImageDocument &m_document;
 };

@@ -40,6 +40,10 @@ public:
     static constexpr QPoint PictureOrigin = QPoint(165, 57);
     // The right part of the source view where a click does not clip.
     static constexpr int ClipNarrowing = 41;
+    // The part of the window's raster, from its top left corner, that the conversion draws
+    // into and samples (the frame, the source view at its largest, both thumbnails): a raster
+    // of this size converts exactly as the window's does.
+    static constexpr QSize RasterExtent = QSize(400, 311);
 
     // The converter draws into and samples raster, which outlives it.
     explicit ImageConverter(DrawingRaster &raster);

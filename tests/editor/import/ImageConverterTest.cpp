@@ -384,3 +384,35 @@ TEST(ImageConverterTest, PaintDrawsTheOpenPictureAgain)
     EXPECT_EQ(window.raster.pixel(182, 309), 0u);
     EXPECT_EQ(window.raster.pixel(162, 100), 0x00FFFFFFu);
 }
+
+TEST(ImageConverterTest, ARasterOfTheConversionsExtentConvertsAsTheWindowsDoes)
+{
+    const QString path = writeBytes(jpegBytes(QSize(500, 420)), QStringLiteral("noisy.jpg"));
+    // The grids after each step a conversion takes, on a raster of the given size.
+    const auto steps = [&](QSize size) {
+        DrawingRaster raster(size);
+        ImageConverter converter(raster);
+        PixelGrid logo(ImageKind::Logo);
+        PixelGrid picture(ImageKind::Picture);
+        EXPECT_TRUE(converter.openImage(path, logo).ok());
+        converter.convertForKind(picture);
+        QList<PixelGrid> grids{logo, picture};
+        converter.stretchChanged(Axis::Horizontal, ImageConverter::StretchMin);
+        converter.stretchChanged(Axis::Horizontal, 230);
+        converter.stretchChanged(Axis::Vertical, 181);
+        converter.convertForKind(picture);
+        grids << picture;
+        converter.toggleClipMode(picture);
+        const EdgeRect area = converter.clipArea();
+        for (const QPoint at : {QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)}) {
+            converter.clipAt(at, picture);
+            grids << picture;
+        }
+        return grids;
+    };
+    const QList<PixelGrid> window = steps(DrawingRaster::MainWindowSize);
+    const QList<PixelGrid> extent = steps(ImageConverter::RasterExtent);
+    ASSERT_EQ(window.size(), extent.size());
+    for (qsizetype i = 0; i < window.size(); ++i)
+        EXPECT_TRUE(window[i] == extent[i]) << "step " << i;
+}
