@@ -10,12 +10,17 @@ scripts/deps.sh
 
 sanitize=${VANTIRO_SANITIZE:-}
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Line tables only (-g1): backtraces and sanitizer reports keep their file and line, and
+# the build takes about a quarter less time than with full debug information. The
+# sanitizer builds are optimised as their runtimes advise (-O1), which builds faster still.
+optimise=-O2
 case "$sanitize" in
   "") dir=build ;;
-  address) dir=build-asan; flags+=(-DVANTIRO_SANITIZE_ADDRESS=ON -DVANTIRO_BUILD_BENCH=OFF) ;;
-  thread) dir=build-tsan; flags+=(-DVANTIRO_SANITIZE_THREAD=ON -DVANTIRO_BUILD_BENCH=OFF) ;;
+  address) dir=build-asan; optimise=-O1; flags+=(-DVANTIRO_SANITIZE_ADDRESS=ON -DVANTIRO_BUILD_BENCH=OFF) ;;
+  thread) dir=build-tsan; optimise=-O1; flags+=(-DVANTIRO_SANITIZE_THREAD=ON -DVANTIRO_BUILD_BENCH=OFF) ;;
   *) echo "VANTIRO_SANITIZE must be address or thread" >&2; exit 2 ;;
 esac
+flags+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$optimise -g1 -DNDEBUG")
 dir=${VANTIRO_BUILD_DIR:-$dir}
 jobs=$(nproc)
 
