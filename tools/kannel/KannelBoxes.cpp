@@ -241,6 +241,11 @@ bool KannelBoxes::smsboxRunning() const
     return m_smsbox && m_smsbox->state() == QProcess::Running;
 }
 
+qint64 KannelBoxes::smsboxPid() const
+{
+    return smsboxRunning() ? m_smsbox->processId() : 0;
+}
+
 QString KannelBoxes::logTails() const
 {
     return QStringLiteral("bearerbox") + logTail(QStringLiteral("bearerbox")) + QStringLiteral("\nsmsbox")

@@ -29,6 +29,9 @@ public:
     void stop();
     bool bearerboxRunning() const;
     bool smsboxRunning() const;
+    // The running smsbox's process id, 0 when none runs; for a test that ends it from
+    // another thread, as a crash would.
+    qint64 smsboxPid() const;
 
     // The last lines of both boxes' logs, for a report of what went wrong.
     QString logTails() const;

@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
+
+#include <csignal>
 
 namespace {
 
@@ -243,6 +246,44 @@ TEST_F(KNLTest, EachRefusalHasItsOwnWordsAndTheNextSendSucceeds)
         c.mend(*this);
         EXPECT_TRUE(send(m_plugin, logo())) << why();
     }
+}
+
+TEST_F(KNLTest, SmsboxEndedMidSendNamesTheRecipientsLeftAndTheNextSendSucceeds)
+{
+    const qint64 smsbox = m_kannel.boxes().smsboxPid();
+    ASSERT_GT(smsbox, 0);
+    // smsbox ends, as a crash would, once the first recipient's logo has reached the centre.
+    std::thread crash([&] {
+        if (m_kannel.waitForMessages(1))
+            ::kill(pid_t(smsbox), SIGKILL);
+    });
+    // Enough recipients that the centre has the first message long before the last request.
+    Message m = picture();
+    QStringList numbers;
+    for (int i = 1; i <= 60; ++i)
+        numbers.append(QStringLiteral("4477009%1").arg(i, 5, 10, QLatin1Char('0')));
+    m.recipients = numbers.join(QLatin1Char(','));
+    const bool sent = send(m_plugin, m);
+    crash.join();
+    EXPECT_FALSE(sent);
+    const QString error = m_plugin.GetLastError();
+    EXPECT_NE(error.indexOf(numbers.last() + QStringLiteral(": Could not reach the gateway")), -1) << error.toStdString();
+    EXPECT_EQ(error.indexOf(numbers.first() + QStringLiteral(": ")), -1) << error.toStdString();
+
+    m_kannel.boxes().stop();
+    QString why;
+    ASSERT_TRUE(m_kannel.boxes().start(&why)) << why.toStdString();
+    EXPECT_TRUE(send(m_plugin, logo())) << this->why();
+}
+
+TEST_F(KNLTest, ASlowCentreDoesNotHoldTheSendAndGetsEveryMessage)
+{
+    // Kannel takes the message and queues it for the centre; the send does not wait for it.
+    m_kannel.sink().setReplyDelay(1500);
+    qputenv("SMS_COMAPI_TIMEOUT_MS", "1000");
+    EXPECT_TRUE(send(m_plugin, picture())) << why();
+    qunsetenv("SMS_COMAPI_TIMEOUT_MS");
+    EXPECT_TRUE(m_kannel.waitForMessages(3)) << m_kannel.sink().messages().size();
 }
 
 TEST_F(KNLTest, AKannelThatDoesNotAnswerEndsTheSendWithinTheDeadline)
