@@ -6,7 +6,7 @@
 
 // The root object of the preview control library. It serves two classes:
 // "VUELTRA.VueltraCtrl.1" ({2CFB2615-B849-4DA3-B38F-0210A6CC4168}), a CVueltraCtrl, and
-// "VUELTRA.VueltraPropPage.1" ({60702BF7-9123-43FF-ABCF-1F0591ED414E}), its property page.
+// "VUELTRA.VueltraPropPage.1" ({67356C09-69D9-4457-87C6-9B839C450DF9}), its property page.
 class VueltraFactory : public QObject, public ObjectFactory
 {
     Q_OBJECT

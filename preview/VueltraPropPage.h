@@ -10,7 +10,7 @@ class CVueltraPropPage : public QWidget
     Q_OBJECT
 public:
     static constexpr QLatin1StringView kProgId{"VUELTRA.VueltraPropPage.1"};
-    static constexpr QLatin1StringView kClassId{"{60702BF7-9123-43FF-ABCF-1F0591ED414E}"};
+    static constexpr QLatin1StringView kClassId{"{67356C09-69D9-4457-87C6-9B839C450DF9}"};
 
     explicit CVueltraPropPage(QWidget *parent = nullptr);
 };

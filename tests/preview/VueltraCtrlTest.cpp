@@ -200,7 +200,7 @@ TEST_F(VueltraCtrlTest, AboutBoxShowsTheVersionAndOkClosesIt)
 TEST(VueltraPropPageTest, PropertyPageIsAnEmptyGeneralPage)
 {
     const ObjectServices services(QStringLiteral(VANTIRO_STAGE_DIR));
-    for (const QString &name : {QStringLiteral("VUELTRA.VueltraPropPage.1"), QStringLiteral("{60702bf7-9123-43ff-abcf-1f0591ed414e}")}) {
+    for (const QString &name : {QStringLiteral("VUELTRA.VueltraPropPage.1"), QStringLiteral("{67356c09-69d9-4457-87c6-9b839c450df9}")}) {
         SCOPED_TRACE(name.toStdString());
         QWidget host;
         DispatchObject page;
