@@ -8,6 +8,7 @@
 #include "platform/smsapi/GatewayLink.h"
 #include "platform/smsapi/GatewayReply.h"
 #include "platform/smsapi/HttpReplyReader.h"
+#include "platform/smstext/SmsText.h"
 #include "tools/gateway/GatewayConnection.h"
 
 namespace {
@@ -71,7 +72,7 @@ void checkFormRoundTrip(const QByteArray &bytes)
     for (const auto &[name, value] : form) {
         FuzzSandbox::check(next < fields.size(), "a form field was lost on its way");
         const auto &field = fields[next++];
-        const QString expected = name == QLatin1String("text") ? QString::fromLatin1(value) : QString::fromUtf8(value);
+        const QString expected = name == QLatin1String("text") ? SmsText::fromCodePage(value) : QString::fromUtf8(value);
         FuzzSandbox::check(field.first == name && field.second == expected, "a form field arrived changed");
     }
     FuzzSandbox::check(next == fields.size(), "the gateway read more fields than were sent");
