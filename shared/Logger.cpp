@@ -65,7 +65,8 @@ QByteArray Logger::FormatLine(const QDateTime &when, const QString &message, int
 
 bool Logger::WriteLine(const QString &message, int code)
 {
-    if (m_filePath.isEmpty())
+    // Logging is off while the file is missing: then nothing is formatted or locked.
+    if (m_filePath.isEmpty() || ::access(QFile::encodeName(m_filePath).constData(), F_OK) != 0)
         return true;
     const std::lock_guard<std::mutex> guard(processLock());
     const QByteArray line = FormatLine(QDateTime::currentDateTime(), message, code);
