@@ -1,7 +1,7 @@
 #include "cli/SendPrinter.h"
 
 #include "cli/CommandLine.h"
-#include "outbox/send/SendOutcome.h"
+#include "gateway/GatewayPlugin.h"
 
 #include <utility>
 
@@ -28,12 +28,12 @@ void SendPrinter::notCreated(HResult status, const QString &reason)
 void SendPrinter::memberUnknown(SendStep step, HResult status)
 {
     CommandLine::fail(QStringLiteral("vantiro send: %1 has no member %2: %3")
-                          .arg(m_pluginClass, SendOutcome::memberOf(step), describeStatus(status)));
+                          .arg(m_pluginClass, CGatewayPlugin::memberOf(step), describeStatus(status)));
 }
 
 void SendPrinter::callFailed(SendStep step, HResult status)
 {
-    const QString line = QStringLiteral("%1 failed: %2").arg(SendOutcome::memberOf(step), describeStatus(status));
+    const QString line = QStringLiteral("%1 failed: %2").arg(CGatewayPlugin::memberOf(step), describeStatus(status));
     CommandLine::fail(step == SendStep::ProxyError ? QStringLiteral("vantiro send: ") + line
                                                    : kNotSent + line);
 }

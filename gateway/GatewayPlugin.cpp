@@ -21,20 +21,34 @@ HResult CGatewayPlugin::create(const QString &installDir, QString *error)
     return ObjectServices(installDir).create(className(), m_object, nullptr, error);
 }
 
+QString CGatewayPlugin::memberOf(SendStep step)
+{
+    switch (step) {
+    case SendStep::InitProxy:
+        return QStringLiteral("InitProxy");
+    case SendStep::SendMessage:
+        return QStringLiteral("SendSMSMessage");
+    case SendStep::ProxyError:
+    case SendStep::MessageError:
+        break;
+    }
+    return QStringLiteral("GetLastError");
+}
+
 MemberCall CGatewayPlugin::initProxy(const ProxySettings &proxy)
 {
-    return call(QStringLiteral("InitProxy"), {proxy.useProxy, presentText(proxy.host), presentText(proxy.port),
+    return call(memberOf(SendStep::InitProxy), {proxy.useProxy, presentText(proxy.host), presentText(proxy.port),
                                               presentText(proxy.user), presentText(proxy.password)});
 }
 
 MemberCall CGatewayPlugin::sendMessage(const PluginMessage &message)
 {
-    return call(QStringLiteral("SendSMSMessage"), message.arguments());
+    return call(memberOf(SendStep::SendMessage), message.arguments());
 }
 
 MemberCall CGatewayPlugin::lastError()
 {
-    return call(QStringLiteral("GetLastError"), {});
+    return call(memberOf(SendStep::MessageError), {});
 }
 
 MemberCall CGatewayPlugin::call(const QString &member, const QVariantList &args)

@@ -2,6 +2,7 @@
 
 #include "gateway/PluginMessage.h"
 #include "gateway/ProxySettings.h"
+#include "gateway/SendObserver.h"
 #include "platform/objects/DispatchObject.h"
 #include "platform/objects/ObjectStatus.h"
 
@@ -30,6 +31,10 @@ class CGatewayPlugin
 {
 public:
     explicit CGatewayPlugin(QString code);
+
+    // The member a step of the send sequence calls: "InitProxy", "SendSMSMessage" or
+    // "GetLastError".
+    static QString memberOf(SendStep step);
 
     // The class of the plug-in whose code is code: "Plugins." + code.
     static QString classNameOf(const QString &code);

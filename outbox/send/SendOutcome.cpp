@@ -1,20 +1,8 @@
 #include "outbox/send/SendOutcome.h"
 
-#include <utility>
+#include "gateway/GatewayPlugin.h"
 
-QString SendOutcome::memberOf(SendStep step)
-{
-    switch (step) {
-    case SendStep::InitProxy:
-        return QStringLiteral("InitProxy");
-    case SendStep::SendMessage:
-        return QStringLiteral("SendSMSMessage");
-    case SendStep::ProxyError:
-    case SendStep::MessageError:
-        break;
-    }
-    return QStringLiteral("GetLastError");
-}
+#include <utility>
 
 SendOutcome::SendOutcome(SendObserver *forward, std::function<void(const SendOutcome &)> answered)
     : m_forward(forward)
@@ -38,14 +26,14 @@ void SendOutcome::notCreated(HResult status, const QString &reason)
 
 void SendOutcome::memberUnknown(SendStep step, HResult status)
 {
-    m_reason = QStringLiteral("the plug-in has no member %1: %2").arg(memberOf(step), describeStatus(status));
+    m_reason = QStringLiteral("the plug-in has no member %1: %2").arg(CGatewayPlugin::memberOf(step), describeStatus(status));
     if (m_forward)
         m_forward->memberUnknown(step, status);
 }
 
 void SendOutcome::callFailed(SendStep step, HResult status)
 {
-    m_reason = QStringLiteral("%1 failed: %2").arg(memberOf(step), describeStatus(status));
+    m_reason = QStringLiteral("%1 failed: %2").arg(CGatewayPlugin::memberOf(step), describeStatus(status));
     if (m_forward)
         m_forward->callFailed(step, status);
 }

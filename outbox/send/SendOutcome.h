@@ -21,9 +21,6 @@ public:
     // again after a pause.
     bool throttled() const;
 
-    // The plug-in member a step calls ("InitProxy", "SendSMSMessage", "GetLastError").
-    static QString memberOf(SendStep step);
-
     void notCreated(HResult status, const QString &reason) override;
     void memberUnknown(SendStep step, HResult status) override;
     void callFailed(SendStep step, HResult status) override;
