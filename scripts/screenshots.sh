@@ -17,4 +17,5 @@ done <<'END'
 editor/window/screenshots/converter_logo.png main_window.png
 messaging/dialogs/screenshots/send_logo_dialog.png send_dialog.png
 wizard/screenshots/wizard_account.png wizard.png
+outbox/window/screenshots/outbox_window.png outbox_window.png
 END
