@@ -1,9 +1,7 @@
 #include "cli/BulkRun.h"
 
 #include "cli/CommandLine.h"
-#include "gateway/SendSequence.h"
-#include "outbox/Outbox.h"
-#include "outbox/send/BulkSend.h"
+#include "outbox/send/QueuedSend.h"
 
 #include <QElapsedTimer>
 
@@ -62,31 +60,37 @@ int BulkRun::send(const QList<qint64> &messages)
     return allTaken ? CommandLine::kSucceeded : CommandLine::kFailed;
 }
 
+QString BulkRun::rateProblem(const QString &code) const
+{
+    const Result<double> rate = queuedSend().rateFor(code);
+    return rate ? QString() : rate.message();
+}
+
+QueuedSend BulkRun::queuedSend() const
+{
+    QueuedSend send(m_outbox, m_installDir);
+    if (m_rate)
+        send.setRate(*m_rate);
+    if (m_proxy)
+        send.setProxy(*m_proxy);
+    return send;
+}
+
 bool BulkRun::sendOne(qint64 messageId)
 {
-    const std::optional<OutboxEntry> entry = m_outbox.entry(messageId);
-    if (!entry) {
-        CommandLine::fail(QStringLiteral("vantiro %1: the outbox holds no message %2").arg(m_command).arg(messageId));
+    QueuedSend send = queuedSend();
+    ProgressLine line;
+    send.setProgress([&](const BulkSend::Progress &progress) { line.update(progress); });
+    const QueuedSend::Outcome outcome = send.send(messageId);
+    if (!outcome.error.isEmpty()) {
+        CommandLine::fail(QStringLiteral("vantiro %1: ").arg(m_command) + outcome.error);
         return false;
     }
-    SendSequence sequence(entry->gateway, m_installDir);
-    if (m_proxy)
-        sequence.setProxy(*m_proxy);
-    BulkSend::Settings settings;
-    settings.rate = m_rate;
-    BulkSend bulk(m_outbox, sequence, settings);
-    ProgressLine line;
-    BulkSend::Progress last;
-    bulk.setProgress([&](const BulkSend::Progress &progress) {
-        last = progress;
-        line.update(progress);
-    });
-    const QList<BulkSend::Failure> failures = bulk.run(messageId);
     CommandLine::say(QStringLiteral("Message %1 went to %2 of %3 recipients.")
                          .arg(messageId)
-                         .arg(last.done - last.failed)
-                         .arg(last.total));
-    for (const BulkSend::Failure &failure : failures)
+                         .arg(outcome.progress.done - outcome.progress.failed)
+                         .arg(outcome.progress.total));
+    for (const BulkSend::Failure &failure : outcome.failures)
         CommandLine::fail(QStringLiteral("vantiro %1: %2: %3").arg(m_command, failure.number, failure.reason));
-    return failures.isEmpty();
+    return outcome.failures.isEmpty();
 }

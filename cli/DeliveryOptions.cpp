@@ -1,11 +1,14 @@
 #include "cli/DeliveryOptions.h"
 
+#include "gateway/GatewayConfig.h"
+
 DeliveryOptions::DeliveryOptions()
     : m_toFile(QStringLiteral("to-file"),
                QStringLiteral("Send to each number of FILE, one call per recipient: one number per line, or CSV with a "
                               "number column and an optional name column."),
                QStringLiteral("FILE"))
-    , m_rate(QStringLiteral("rate"), QStringLiteral("Send at most N messages a second (with --to-file)."),
+    , m_rate(QStringLiteral("rate"), QStringLiteral("Send at most N messages a second (with --to-file); without it, at the Rate the "
+                            "gateway's entry in Config.xml sets, or as fast as the gateway takes them."),
              QStringLiteral("N"))
     , m_dryRun(QStringLiteral("dry-run"),
                QStringLiteral("Check the message and recipients and say what the send would cost; send nothing."))
@@ -44,13 +47,13 @@ QString DeliveryOptions::read(const QCommandLineParser &parser, Values &values) 
     return QString();
 }
 
-QString DeliveryOptions::readRate(const QCommandLineParser &parser, double &rate) const
+QString DeliveryOptions::readRate(const QCommandLineParser &parser, std::optional<double> &rate) const
 {
     if (!parser.isSet(m_rate))
         return QString();
     bool ok = false;
     rate = parser.value(m_rate).toDouble(&ok);
-    if (!ok || rate <= 0 || rate > 10000)
+    if (!ok || !(*rate > 0) || *rate > GatewayConfig::kMaxRate)
         return QStringLiteral("--rate takes a number of messages a second above 0, not \"%1\"").arg(parser.value(m_rate));
     return QString();
 }

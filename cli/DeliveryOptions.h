@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // How a message goes rather than what it is: to the recipients of a file (--to-file), at a
 // pace (--rate), at a later time (--at), or not at all but counted (--dry-run).
 class DeliveryOptions
@@ -13,7 +15,7 @@ public:
     struct Values
     {
         QString toFile;
-        double rate = 0; // messages per second; 0 for no limit
+        std::optional<double> rate; // messages per second; none for the gateway's own rate
         bool dryRun = false;
         QDateTime at;    // invalid: at once
     };
@@ -25,7 +27,7 @@ public:
     void addRateTo(QCommandLineParser &parser) const;
     // The values given; the reason when one is malformed (empty otherwise).
     QString read(const QCommandLineParser &parser, Values &values) const;
-    QString readRate(const QCommandLineParser &parser, double &rate) const;
+    QString readRate(const QCommandLineParser &parser, std::optional<double> &rate) const;
 
 private:
     QCommandLineOption m_toFile;

@@ -209,7 +209,7 @@ private:
 
     int sendQueued(const QList<qint64> &messages)
     {
-        double rate = 0;
+        std::optional<double> rate;
         if (const QString error = m_delivery.readRate(m_parser, rate); !error.isEmpty())
             return CommandLine::fail(kCommand + error);
         if (messages.isEmpty())
@@ -219,7 +219,8 @@ private:
             return CommandLine::fail(
                 kCommand + QStringLiteral("no installation is registered; register one with vantiro_setup --install-dir DIR"));
         BulkRun run(m_outbox, dir, QStringLiteral("outbox"));
-        run.setRate(rate);
+        if (rate)
+            run.setRate(*rate);
         return run.send(messages);
     }
 

@@ -10,6 +10,7 @@
 #include "outbox/Outbox.h"
 #include "outbox/send/MessageCost.h"
 #include "outbox/send/OutboxMessage.h"
+#include "outbox/send/QueuedSend.h"
 #include "outbox/send/RecordedSend.h"
 #include "shared/InstallPath.h"
 
@@ -87,7 +88,14 @@ int SendCommand::run(const QStringList &arguments)
 
     if (const MessageCost cost = MessageCost::of(message); !cost.refusal.isEmpty())
         return CommandLine::fail(kCommand + QStringLiteral("the message cannot go: ") + cost.refusal);
-    const std::optional<qint64> id = keep(outbox, code, message, recipients, how.at, &error);
+    BulkRun run(outbox, dir, QStringLiteral("send"));
+    if (how.rate)
+        run.setRate(*how.rate);
+    if (proxy)
+        run.setProxy(*proxy);
+    if (const QString problem = run.rateProblem(code); !problem.isEmpty() && !how.at.isValid())
+        return CommandLine::fail(kCommand + QStringLiteral("nothing was sent: ") + problem);
+    const std::optional<qint64> id = QueuedSend::keep(outbox, message, recipients, code, how.at, &error);
     if (!id)
         return CommandLine::fail(kCommand + QStringLiteral("nothing was sent: ") + error);
     if (how.at.isValid()) {
@@ -96,10 +104,6 @@ int SendCommand::run(const QStringList &arguments)
                              .arg(how.at.toString(Qt::ISODate)));
         return CommandLine::kSucceeded;
     }
-    BulkRun run(outbox, dir, QStringLiteral("send"));
-    run.setRate(how.rate);
-    if (proxy)
-        run.setProxy(*proxy);
     return run.send({*id});
 }
 
@@ -144,18 +148,4 @@ int SendCommand::sendAtOnce(Outbox *outbox, const SendSequence &sequence, const 
         CommandLine::fail(kCommand + QStringLiteral("the message is sent without being kept in the outbox: ") + error);
     SendPrinter printer(message.recipients, CGatewayPlugin::classNameOf(code));
     return send.run(message, parts, &printer).taken ? CommandLine::kSucceeded : CommandLine::kFailed;
-}
-
-std::optional<qint64> SendCommand::keep(Outbox &outbox, const QString &code, const PluginMessage &message,
-                                        const QList<RecipientFile::Recipient> &recipients, const QDateTime &at,
-                                        QString *error)
-{
-    QStringList numbers;
-    for (const RecipientFile::Recipient &recipient : recipients)
-        numbers.append(recipient.number);
-    OutboxEntry entry = OutboxMessage::entryOf(message, numbers, code);
-    for (qsizetype i = 0; i < recipients.size(); ++i)
-        entry.recipients[i].name = recipients[i].name;
-    entry.scheduled = at;
-    return outbox.add(entry, MessageCost::of(message).parts, error);
 }

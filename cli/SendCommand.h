@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/DeliveryOptions.h"
-#include "cli/RecipientFile.h"
+#include "messaging/RecipientFile.h"
 #include "gateway/PluginMessage.h"
 
 #include <QDateTime>
@@ -30,7 +30,4 @@ private:
     // outbox is null when it could not be opened, for the reason in `error`.
     static int sendAtOnce(Outbox *outbox, const SendSequence &sequence, const QString &code, const PluginMessage &message,
                           QString error);
-    static std::optional<qint64> keep(Outbox &outbox, const QString &code, const PluginMessage &message,
-                                      const QList<RecipientFile::Recipient> &recipients, const QDateTime &at,
-                                      QString *error);
 };

@@ -160,6 +160,27 @@ Result<KannelSettings> GatewayConfig::readKannel() const
     return Result<KannelSettings>::success(KannelSettings::fromValues(values));
 }
 
+Result<double> GatewayConfig::readRate(const QString &code) const
+{
+    XmlConfigParser parser(XmlConfigParser::Variant::Plugin);
+    parser.Init();
+    parser.Load(m_path);
+    if (parser.isUnreadable())
+        return Result<double>::failure(parser.errorString());
+    QString text;
+    if (!parser.storedValue(code, ConfigNames::kRate, &text) || text.trimmed().isEmpty())
+        return Result<double>::success(0);
+    bool ok = false;
+    const double rate = text.trimmed().toDouble(&ok);
+    if (!ok || !(rate > 0) || rate > kMaxRate)
+        return Result<double>::failure(
+            QStringLiteral("%1: <%2><%3> takes a number of messages a second above 0 and up to %4, not \"%5\"")
+                .arg(QDir::toNativeSeparators(m_path), code, ConfigNames::kRate)
+                .arg(kMaxRate)
+                .arg(ControlCharacters::escaped(text)));
+    return Result<double>::success(rate);
+}
+
 Result<void> GatewayConfig::storeGateway(const QString &code) const
 {
     const std::optional<GatewayKind> kind = GatewayKind::byCode(code);

@@ -50,6 +50,14 @@ public:
     // when the file exists and cannot be used.
     Result<KannelSettings> readKannel() const;
 
+    // The most messages a second a bulk send may go at.
+    static constexpr double kMaxRate = 10000;
+    // The pace of bulk sends through the plug-in code: the Rate below its element, in
+    // messages a second; 0 (as fast as the gateway takes them) where there is none. A
+    // failure when the value is not a number above 0 up to kMaxRate, or when the file
+    // exists and cannot be used.
+    Result<double> readRate(const QString &code) const;
+
     // Stores the account below the plug-in's element code, creating the element.
     Result<void> storeAccount(const QString &code, const GatewayAccountData &account) const;
     // Makes code (one of GatewayKind's) the plug-in messages go through, and lists it in

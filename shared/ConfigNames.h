@@ -23,6 +23,8 @@ inline const QString kKannelCode = QStringLiteral("KNL");
 inline const QString kUrl = QStringLiteral("Url");
 inline const QString kFrom = QStringLiteral("From");
 inline const QString kSmsc = QStringLiteral("Smsc");
+// Beside either plug-in's account: the messages a second its bulk sends go at.
+inline const QString kRate = QStringLiteral("Rate");
 
 // The plug-ins' settings under kPlugins; the list of installed plug-ins, each entry with
 // its code and its name as text.

@@ -79,6 +79,8 @@ QList<BulkSend::Failure> BulkSend::run(qint64 messageId)
     Progress progress{0, int(queued.size()), 0};
     QList<Failure> failures;
     for (const OutboxEntry::Recipient *recipient : queued) {
+        if (m_stop && m_stop())
+            break;
         const PluginMessage message = OutboxMessage::messageTo(*entry, recipient->number);
         RecordedSend::Result result;
         for (int tries = 1, pauseMs = m_settings.throttlePauseMs;; ++tries, pauseMs *= 2) {

@@ -37,6 +37,8 @@ public:
 
     // Called after each recipient's call.
     void setProgress(std::function<void(const Progress &)> progress) { m_progress = std::move(progress); }
+    // Asked before each recipient's turn; true ends the run there, the rest left queued.
+    void setStop(std::function<bool()> stop) { m_stop = std::move(stop); }
 
     // Sends message `messageId`; the recipients the gateway did not take, with the reasons.
     QList<Failure> run(qint64 messageId);
@@ -46,4 +48,5 @@ private:
     const SendSequence &m_sequence;
     Settings m_settings;
     std::function<void(const Progress &)> m_progress;
+    std::function<bool()> m_stop;
 };

@@ -8,6 +8,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/gateway/FakeGateway.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -239,6 +240,41 @@ TEST_F(OutboxCommandTest, AThrottlingGatewayGetsAPauseAndEveryRecipientStillGoes
     EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
     EXPECT_EQ(sentTo(), (QStringList{number(1), number(1), number(1), number(2)}));
     EXPECT_EQ(m_gateway.deliveries().size(), 2);
+}
+
+// A bulk send without --rate goes at the Rate the gateway's entry in Config.xml sets; one
+// that is not a rate stops it before anything is kept or sent, and --rate stands in for it.
+TEST_F(OutboxCommandTest, ABulkSendTakesItsGatewaysRateUnlessOneIsGiven)
+{
+    QFile config(m_install.configPath());
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    const QByteArray bytes = config.readAll();
+    config.close();
+    ASSERT_TRUE(bytes.contains("</CKL>"));
+    m_install.writeConfig(QByteArray(bytes).replace("</CKL>", "<Rate>fast</Rate></CKL>"));
+    const QString list = writeList("447700900001\n447700900002\n");
+    const QStringList message{QStringLiteral("--to-file"), list, QStringLiteral("--text"), QStringLiteral("x")};
+
+    const VantiroRun refused = send(message);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("nothing was sent")) && refused.err.contains(QStringLiteral("<CKL><Rate>"))
+                && refused.err.contains(QStringLiteral("\"fast\"")))
+        << refused.err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("outbox"), QStringLiteral("list")}).out, QString()) << "nothing kept";
+
+    const VantiroRun given = send(message + QStringList{QStringLiteral("--rate"), QStringLiteral("500")});
+    EXPECT_EQ(given.exitCode, 0) << given.err.toStdString();
+    EXPECT_EQ(sentTo(), (QStringList{number(1), number(2)}));
+
+    // A scheduled message waits whatever the rate; resume then names the bad one and leaves it queued.
+    const VantiroRun kept = send(message + QStringList{QStringLiteral("--at"), QDateTime::currentDateTimeUtc().addSecs(-1).toString(Qt::ISODate)});
+    EXPECT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    const VantiroRun resumed = run({QStringLiteral("outbox"), QStringLiteral("resume")});
+    EXPECT_EQ(resumed.exitCode, 1);
+    EXPECT_TRUE(resumed.err.contains(QStringLiteral("<CKL><Rate>"))) << resumed.err.toStdString();
+    EXPECT_EQ(states(show(newestId())), (QMap<QString, QString>{{number(1), QStringLiteral("queued")},
+                                                               {number(2), QStringLiteral("queued")}}));
+    EXPECT_EQ(sentTo().size(), 2);
 }
 
 TEST_F(OutboxCommandTest, BadOutboxUsageIsNamed)

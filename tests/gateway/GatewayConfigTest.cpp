@@ -185,3 +185,40 @@ TEST(GatewayConfigTest, TheKannelAccountIsStoredAndReadBack)
 
     EXPECT_FALSE(GatewayConfig(ConfigFile::write(kHead + "<plugins>")).readKannel().ok());
 }
+
+// Each gateway keeps its own pace; none stored is as fast as the gateway takes them, and a
+// value that is not a pace is refused rather than taken for none.
+TEST(GatewayConfigTest, EachGatewayHasItsOwnRate)
+{
+    const QByteArray plugins = kHead + "<plugins><CKL><UserName>u</UserName>%1</CKL><KNL>%2</KNL></plugins></CONFIG>\n";
+    const auto file = [&](const char *clickatell, const char *kannel) {
+        return ConfigFile::write(QByteArray(plugins).replace("%1", clickatell).replace("%2", kannel));
+    };
+    const struct {
+        const char *name;
+        QString path;
+        double clickatell; // -1: refused
+        double kannel;
+    } cases[] = {
+        {"no file", ConfigFile::newPath(), 0, 0},
+        {"none stored", file("", "<Url>http://k</Url>"), 0, 0},
+        {"each its own", file("<Rate>2.5</Rate>", "<Rate> 40 </Rate>"), 2.5, 40},
+        {"empty", file("<Rate></Rate>", "<Rate>1</Rate>"), 0, 1},
+        {"not a number", file("<Rate>fast</Rate>", ""), -1, 0},
+        {"zero", file("<Rate>0</Rate>", "<Rate>-3</Rate>"), -1, -1},
+        {"too fast", file("<Rate>10001</Rate>", "<Rate>10000</Rate>"), -1, 10000},
+        {"not well-formed", ConfigFile::write(kHead + "<plugins><CKL><Rate>3"), -1, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const GatewayConfig config(c.path);
+        for (const auto &[code, expected] : {std::pair{ConfigNames::kPluginCode, c.clickatell},
+                                             std::pair{ConfigNames::kKannelCode, c.kannel}}) {
+            const Result<double> rate = config.readRate(code);
+            EXPECT_EQ(rate.ok() ? rate.value() : -1, expected) << code.toStdString() << ": " << rate.message().toStdString();
+            if (!rate && expected == -1 && QByteArray(c.name) != "not well-formed") {
+                EXPECT_TRUE(rate.message().contains(QStringLiteral("<%1><Rate>").arg(code))) << rate.message().toStdString();
+            }
+        }
+    }
+}

@@ -1,4 +1,4 @@
-#include "cli/RecipientFile.h"
+#include "messaging/RecipientFile.h"
 
 #include "messaging/RecipientCheck.h"
 
