@@ -131,10 +131,7 @@ int SendCommand::dryRun(const PluginMessage &message, int recipients)
     const MessageCost cost = MessageCost::of(message);
     if (!cost.refusal.isEmpty())
         return CommandLine::fail(kCommand + QStringLiteral("the message cannot go: ") + cost.refusal);
-    CommandLine::say(QStringLiteral("%1 SMS for each of %2 recipients: %3 credits; nothing was sent.")
-                         .arg(cost.parts)
-                         .arg(recipients)
-                         .arg(qint64(cost.parts) * recipients));
+    CommandLine::say(cost.summary(recipients) + QStringLiteral("; nothing was sent."));
     return CommandLine::kSucceeded;
 }
 

@@ -35,3 +35,12 @@ void SendDialogLayout::addButtons(DialogLayout &layout)
         {0, ControlKind::Frame, QString(), 7, 133, 248, 2, Etched},
     };
 }
+
+void SendDialogLayout::addOutboxRows(DialogLayout &layout)
+{
+    using Id = CSendMsgDlgBase::ControlId;
+    layout.height = 150;
+    layout.controls += {
+        {Id::CostLine, ControlKind::StaticText, QString(), 7, 139, 248, 8},
+    };
+}

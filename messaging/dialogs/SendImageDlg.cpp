@@ -20,6 +20,7 @@ DialogLayout sendImageLayout()
         {CSendImageDlg::Preview, ControlKind::Frame, QString(), 107, 82, 48, 18, NoBorder},
     };
     SendDialogLayout::addButtons(layout);
+    SendDialogLayout::addOutboxRows(layout);
     return layout;
 }
 
@@ -99,6 +100,21 @@ bool CSendImageDlg::completeRecord()
     }
     }
     record.payload = m_image;
-    record.kind = m_kind == ImageKind::Logo ? CSendMsgData::Kind::OperatorLogo : CSendMsgData::Kind::PictureMessage;
+    record.kind = recordKind();
     return true;
+}
+
+CSendMsgData CSendImageDlg::draft() const
+{
+    CSendMsgData record;
+    record.kind = recordKind();
+    record.payload = m_image;
+    if (m_network && m_kind == ImageKind::Logo)
+        record.networkCode = m_network->mcc + QLatin1Char(' ') + m_network->mnc;
+    return record;
+}
+
+CSendMsgData::Kind CSendImageDlg::recordKind() const
+{
+    return m_kind == ImageKind::Logo ? CSendMsgData::Kind::OperatorLogo : CSendMsgData::Kind::PictureMessage;
 }

@@ -43,9 +43,11 @@ public:
 protected:
     void prepareOpening() override;
     bool completeRecord() override;
+    CSendMsgData draft() const override;
 
 private:
     void createPreview();
+    CSendMsgData::Kind recordKind() const;
 
     QString m_image;
     ImageKind m_kind = ImageKind::Logo;

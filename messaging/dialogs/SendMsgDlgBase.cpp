@@ -6,10 +6,13 @@
 #include "messaging/RecipientCheck.h"
 #include "messaging/dialogs/SendConfigCycle.h"
 #include "messaging/dialogs/SendDialogKeptTexts.h"
+#include "gateway/PluginMessage.h"
+#include "outbox/send/MessageCost.h"
 #include "platform/process/ProcessLauncher.h"
 #include "shared/InstallPath.h"
 #include "shared/msgbox/MsgBoxCodes.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -32,6 +35,7 @@ CSendMsgDlgBase::CSendMsgDlgBase(const Seams &seams, const DialogLayout &layout,
     connect(m_template.control<QPushButton>(CancelButton), &QPushButton::clicked, this, &QDialog::reject);
     connect(m_template.control<QPushButton>(CarrierButton), &QPushButton::clicked, this,
             &CSendMsgDlgBase::runCarrierWizard);
+    connect(m_template.control<QLineEdit>(RecipientsEdit), &QLineEdit::textChanged, this, &CSendMsgDlgBase::showCost);
     EnterKeyRule::install(this);
 }
 
@@ -51,6 +55,7 @@ void CSendMsgDlgBase::beginOpening()
     applySettings(settings, true);
     prepareOpening();
     showValues();
+    showCost();
     m_template.widget(RecipientsEdit)->setFocus();
     reportUnreadable(settings);
 }
@@ -113,6 +118,8 @@ void CSendMsgDlgBase::send()
         return;
     m_record.recipients = m_recipients;
     m_record.sender = m_sender;
+    if (!checkDisplayable())
+        return;
     m_seams.jobs->start(m_record, m_msgBox);
     accept();
 }
@@ -141,5 +148,35 @@ bool CSendMsgDlgBase::checkRecipients()
         return true;
     m_msgBox.Show(kFailureTitle, QStringLiteral("Invalid Recipients Specified"),
                   SendDialogKeptTexts::kInvalidRecipients, MsgBoxButtons::Ok, MsgBoxPicture::Error);
+    return false;
+}
+
+void CSendMsgDlgBase::showCost()
+{
+    CSendMsgData record = draft();
+    QString typed;
+    const bool valid = RecipientCheck::clean(m_template.control<QLineEdit>(RecipientsEdit)->text(), typed);
+    record.recipients = typed;
+    const PluginMessage message = PluginMessage::fromRecord(record);
+    const MessageCost cost = MessageCost::ofDraft(message);
+    QString line;
+    if (!cost.refusal.isEmpty())
+        line = QStringLiteral("Cannot be sent: ") + cost.refusal;
+    else if (valid)
+        line = cost.summary(int(message.recipients.split(QLatin1Char(','), Qt::SkipEmptyParts).size()));
+    else
+        line = QStringLiteral("%1 SMS for each recipient").arg(cost.parts);
+    m_template.control<QLabel>(CostLine)->setText(line);
+}
+
+// The complete record refused before anything goes out when the gateway could not show it.
+bool CSendMsgDlgBase::checkDisplayable()
+{
+    const MessageCost cost = MessageCost::of(PluginMessage::fromRecord(m_record));
+    if (cost.refusal.isEmpty())
+        return true;
+    m_msgBox.Show(kFailureTitle, QStringLiteral("Message Cannot Be Shown"),
+                  QStringLiteral("The message cannot be sent, as the handset could not show it: %1.").arg(cost.refusal),
+                  MsgBoxButtons::Ok, MsgBoxPicture::Error);
     return false;
 }

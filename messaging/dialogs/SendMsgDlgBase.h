@@ -19,8 +19,11 @@ struct SendSettings;
 //
 // Every show of the dialog is an opening. Send stores the sender's name in Config.xml,
 // offers the wizard while no gateway account is configured, cleans and checks the
-// recipients, lets the kind of dialog complete the record, starts one send job with it and
-// closes with Accepted. Cancel, Escape and the close box store nothing from the boxes.
+// recipients, lets the kind of dialog complete the record, refuses a message the gateway
+// could not show (an operator logo for a network code the logo cannot carry, a picture text
+// the message cannot hold), starts one send job with it and closes with Accepted. Below the
+// buttons the dialog says what the message costs (SMS for each recipient, credits in all),
+// as vantiro send --dry-run counts it. Cancel, Escape and the close box store nothing from the boxes.
 // Enter acts on the control that has the focus only (see EnterKeyRule).
 class CSendMsgDlgBase : public QDialog
 {
@@ -43,6 +46,8 @@ public:
         CarrierEdit = 1071,
         SenderEdit = 1072,
         CarrierButton = 1081,
+        // Below the Send and Cancel buttons: what the message costs.
+        CostLine = 1300,
     };
 
     ~CSendMsgDlgBase() override;
@@ -72,6 +77,11 @@ protected:
     // Completes the record for the kind once the recipients passed; false stops the Send
     // with the dialog left open.
     virtual bool completeRecord() = 0;
+    // The kind and content of the message as far as the dialog knows them before Send (the
+    // picture text and a logo's network may still be missing), for its cost.
+    virtual CSendMsgData draft() const = 0;
+    // Shows what the message the boxes hold costs.
+    void showCost();
 
     Seams seams() const { return m_seams; }
     const CDialogTemplate &dialogTemplate() const { return m_template; }
@@ -87,6 +97,7 @@ private:
     void send();
     bool offerCarrier();
     bool checkRecipients();
+    bool checkDisplayable();
 
     Seams m_seams;
     CDialogTemplate m_template;

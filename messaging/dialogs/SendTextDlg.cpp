@@ -20,6 +20,7 @@ DialogLayout sendTextLayout()
         {CSendTextDlg::MessageEdit, ControlKind::MultiLineEdit, QString(), 7, 80, 248, 31, VScroll},
     };
     SendDialogLayout::addButtons(layout);
+    SendDialogLayout::addOutboxRows(layout);
     return layout;
 }
 
@@ -60,6 +61,7 @@ void CSendTextDlg::onMessageChanged()
 {
     takeBoxes();
     showCounter();
+    showCost();
 }
 
 void CSendTextDlg::showCounter()
@@ -74,4 +76,12 @@ bool CSendTextDlg::completeRecord()
     record.payload = m_message;
     record.kind = CSendMsgData::Kind::TextSms;
     return true;
+}
+
+CSendMsgData CSendTextDlg::draft() const
+{
+    CSendMsgData record;
+    record.payload = m_message;
+    record.kind = CSendMsgData::Kind::TextSms;
+    return record;
 }

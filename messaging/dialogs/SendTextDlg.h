@@ -27,6 +27,7 @@ protected:
     void takeBoxes() override;
     void showValues() override;
     bool completeRecord() override;
+    CSendMsgData draft() const override;
 
 private:
     void onMessageChanged();

@@ -30,3 +30,15 @@ MessageCost MessageCost::of(const PluginMessage &message)
         return {SmsText::parts(message.data, SmsText::coding(message.data, false)), QString()};
     }
 }
+
+MessageCost MessageCost::ofDraft(const PluginMessage &message)
+{
+    if (message.msgType == PluginMessage::kLogo && message.countryCode.isEmpty() && message.networkCode.isEmpty())
+        return {1, QString()};
+    return of(message);
+}
+
+QString MessageCost::summary(int recipients) const
+{
+    return QStringLiteral("%1 SMS for each of %2 recipients: %3 credits").arg(parts).arg(recipients).arg(qint64(parts) * recipients);
+}

@@ -14,4 +14,10 @@ struct MessageCost
     QString refusal; // empty when the message can go
 
     static MessageCost of(const PluginMessage &message);
+    // The same for a message still being written, whose operator logo may not have its
+    // network chosen yet: such a logo costs its one SMS and is not refused for that.
+    static MessageCost ofDraft(const PluginMessage &message);
+
+    // "N SMS for each of M recipients: T credits".
+    QString summary(int recipients) const;
 };
