@@ -27,10 +27,13 @@ const QByteArray kTooManyParts = "ERR: 113, Maximum message parts exceeded";
 const QByteArray kBadUnicode = "ERR: 116, Invalid Unicode Data";
 const QByteArray kBadDeliveryTime = "ERR: 120, Invalid delivery time";
 const QByteArray kNoCredit = "ERR: 301, No Credit Left";
+const QByteArray kUnknownMessage = "ERR: 103, Unknown API message ID";
 const QByteArray kBadVoucher = "ERR: 901, Invalid voucher token";
 const QByteArray kVoucherUsed = "ERR: 902, Voucher already used";
 
 constexpr qsizetype kMaxUserData = 140;
+constexpr int kPassedOn = 3;
+constexpr int kDelivered = 4;
 constexpr int kMaxConcat = 3;
 
 QString randomHex(int bytes)
@@ -81,6 +84,11 @@ QByteArray readText(const GatewayRequest &request, QString *text, int *parts)
 }
 
 } // namespace
+
+GatewayLedger::GatewayLedger()
+{
+    m_clock.start();
+}
 
 GatewayLedger::Answer GatewayLedger::handle(GatewayRequest request)
 {
@@ -140,6 +148,8 @@ GatewayLedger::Answer GatewayLedger::answer(const GatewayRequest &request, QList
         result.body = payToken(request);
     } else if (request.command == QLatin1String("sendmsg")) {
         result.body = sendMessage(request, accepted);
+    } else if (request.command == QLatin1String("querymsg")) {
+        result.body = queryMessage(request);
     } else {
         result.status = 404;
         result.body = "Not Found";
@@ -274,7 +284,38 @@ QByteArray GatewayLedger::recipientLine(GatewayAccount *payer, const QString &nu
     if (payer->balance < credits)
         return kNoCredit;
     payer->balance -= credits;
-    return "ID: " + randomHex(16).toLatin1();
+    const QString id = randomHex(16);
+    m_issued.insert(id, Issued{payer->user, number, m_clock.elapsed()});
+    return "ID: " + id.toLatin1();
+}
+
+QByteArray GatewayLedger::queryMessage(const GatewayRequest &request)
+{
+    QByteArray error;
+    const GatewayAccount *asker = account(request, &error);
+    if (!asker)
+        return error;
+    const QString id = request.field(QStringLiteral("apimsgid"));
+    if (id.isEmpty())
+        return kBadParameters;
+    const int status = statusOf(id, asker->user);
+    if (status == 0)
+        return kUnknownMessage;
+    return "ID: " + id.toUtf8() + " Status: " + QByteArray::number(status).rightJustified(3, '0');
+}
+
+// The status of a message of `user` now; 0 when the id is not one of theirs.
+int GatewayLedger::statusOf(const QString &messageId, const QString &user) const
+{
+    const auto issued = m_issued.constFind(messageId);
+    if (issued == m_issued.constEnd() || issued->user != user)
+        return 0;
+    if (const auto set = m_statuses.constFind(messageId); set != m_statuses.constEnd())
+        return *set;
+    if (m_clock.elapsed() - issued->acceptedMs < m_plan.deliverAfterMs)
+        return kPassedOn;
+    const bool fails = !m_plan.failNumbers.pattern().isEmpty() && m_plan.failNumbers.match(issued->number).hasMatch();
+    return fails ? m_plan.failStatus : kDelivered;
 }
 
 void GatewayLedger::deliver(const Content &content, const GatewayDelivery &base, QList<GatewayDelivery> *accepted)
@@ -327,6 +368,18 @@ void GatewayLedger::clearFaults()
 {
     std::lock_guard lock(m_mutex);
     m_faults.clear();
+}
+
+void GatewayLedger::setStatusPlan(const GatewayStatusPlan &plan)
+{
+    std::lock_guard lock(m_mutex);
+    m_plan = plan;
+}
+
+void GatewayLedger::setMessageStatus(const QString &messageId, int status)
+{
+    std::lock_guard lock(m_mutex);
+    m_statuses.insert(messageId, status);
 }
 
 QList<GatewayRequest> GatewayLedger::requests() const

@@ -4,8 +4,10 @@
 #include "tools/gateway/GatewayDelivery.h"
 #include "tools/gateway/GatewayFault.h"
 #include "tools/gateway/GatewayRequest.h"
+#include "tools/gateway/GatewayStatusPlan.h"
 #include "tools/gateway/HandsetAssembler.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 
@@ -14,8 +16,8 @@
 #include <optional>
 
 // The sandbox gateway's state and the meaning of its commands: accounts, sessions,
-// vouchers, refused recipients, scripted faults, the request record and the accepted
-// messages. Thread-safe; observers are called outside the lock.
+// vouchers, refused recipients, scripted faults, the request record, the accepted
+// messages and the status of each message id it gave out. Thread-safe; observers are called outside the lock.
 class GatewayLedger
 {
 public:
@@ -27,6 +29,8 @@ public:
         QByteArray body;
     };
 
+    GatewayLedger();
+
     // Answers a request (a POST to /http/<command>), records it with its reply and reports
     // any message it accepted.
     Answer handle(GatewayRequest request);
@@ -37,6 +41,8 @@ public:
     void refuseRecipient(const QString &number, const QString &errorLine);
     void scriptFault(const QString &command, const GatewayFault &fault);
     void clearFaults();
+    void setStatusPlan(const GatewayStatusPlan &plan);
+    void setMessageStatus(const QString &messageId, int status);
 
     QList<GatewayRequest> requests() const;
     void clearRequests();
@@ -52,6 +58,13 @@ private:
         bool used = false;
     };
     struct Content;
+    // A message id given out: whose it is, to whom, and when it was accepted.
+    struct Issued
+    {
+        QString user;
+        QString number;
+        qint64 acceptedMs = 0;
+    };
 
     std::optional<GatewayFault> takeFault(const QString &command);
     Answer answer(const GatewayRequest &request, QList<GatewayDelivery> *accepted);
@@ -59,6 +72,8 @@ private:
     QByteArray queryBalance(const GatewayRequest &request);
     QByteArray payToken(const GatewayRequest &request);
     QByteArray sendMessage(const GatewayRequest &request, QList<GatewayDelivery> *accepted);
+    QByteArray queryMessage(const GatewayRequest &request);
+    int statusOf(const QString &messageId, const QString &user) const;
     GatewayAccount *account(const GatewayRequest &request, QByteArray *error);
     QByteArray recipientLine(GatewayAccount *account, const QString &number, int credits);
     void deliver(const Content &content, const GatewayDelivery &base, QList<GatewayDelivery> *accepted);
@@ -69,6 +84,10 @@ private:
     QHash<QString, Voucher> m_vouchers;
     QHash<QString, QString> m_refusals;        // number -> error line
     QHash<QString, GatewayFault> m_faults;     // command or "*" -> fault
+    QHash<QString, Issued> m_issued;           // message id -> message
+    QHash<QString, int> m_statuses;            // message id -> status set for it
+    GatewayStatusPlan m_plan;
+    QElapsedTimer m_clock;
     HandsetAssembler m_handsets;
     QList<GatewayRequest> m_requests;
     QList<GatewayDelivery> m_deliveries;

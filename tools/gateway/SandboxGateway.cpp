@@ -50,6 +50,16 @@ void SandboxGateway::refuseRecipient(const QString &number, const QString &error
     m_ledger->refuseRecipient(number, errorLine);
 }
 
+void SandboxGateway::setStatusPlan(const GatewayStatusPlan &plan)
+{
+    m_ledger->setStatusPlan(plan);
+}
+
+void SandboxGateway::setMessageStatus(const QString &messageId, int status)
+{
+    m_ledger->setMessageStatus(messageId, status);
+}
+
 void SandboxGateway::scriptFault(const QString &command, const GatewayFault &fault)
 {
     m_ledger->scriptFault(command, fault);

@@ -4,6 +4,7 @@
 #include "tools/gateway/GatewayDelivery.h"
 #include "tools/gateway/GatewayFault.h"
 #include "tools/gateway/GatewayRequest.h"
+#include "tools/gateway/GatewayStatusPlan.h"
 
 #include <QList>
 #include <QString>
@@ -15,10 +16,11 @@ class GatewayLedger;
 class LoopbackServerThread;
 
 // A sandbox of the SMS gateway's legacy HTTP API on 127.0.0.1: POST <baseUrl>/http/auth,
-// /http/getbalance, /http/token_pay and /http/sendmsg with form fields, answered in the
-// gateway's text forms ("OK: <session>", "Credit: 12.5", "ID: <id>" or, for several
-// recipients, one "ID: <id> To: <number>" / "ERR: <code>, <text> To: <number>" line each,
-// "ERR: <code>, <description>").
+// /http/getbalance, /http/token_pay, /http/sendmsg and /http/querymsg with form fields,
+// answered in the gateway's text forms ("OK: <session>", "Credit: 12.5", "ID: <id>" or, for
+// several recipients, one "ID: <id> To: <number>" / "ERR: <code>, <text> To: <number>" line
+// each, "ID: <id> Status: <3 digits>", "ERR: <code>, <description>"). The message status
+// query knows every id the gateway gave out, to the account that paid for it only.
 //
 // The server runs on a thread of its own, so a caller may block in a synchronous request on
 // any thread, the one that owns this object included. Every member is thread-safe.
@@ -46,8 +48,13 @@ public:
     // message") while the other recipients of the same request are served.
     void refuseRecipient(const QString &number, const QString &errorLine);
 
-    // Scripts a fault for `command` ("auth", "getbalance", "token_pay", "sendmsg"; "*" for
-    // any). A command-specific fault wins over "*"; a later fault replaces an earlier one.
+    // How accepted messages fare from now on (by default each is delivered at once), and
+    // the status one message id answers with whatever the plan says.
+    void setStatusPlan(const GatewayStatusPlan &plan);
+    void setMessageStatus(const QString &messageId, int status);
+
+    // Scripts a fault for `command` ("auth", "getbalance", "token_pay", "sendmsg",
+    // "querymsg"; "*" for any). A command-specific fault wins over "*"; a later fault replaces an earlier one.
     void scriptFault(const QString &command, const GatewayFault &fault);
     void clearFaults();
 

@@ -66,7 +66,7 @@ bool SandboxSetup::applyFault(const QString &rule, SandboxGateway &gateway, QStr
 {
     static const QStringList commands = {QStringLiteral("auth"), QStringLiteral("getbalance"),
                                          QStringLiteral("token_pay"), QStringLiteral("sendmsg"),
-                                         QStringLiteral("*")};
+                                         QStringLiteral("querymsg"), QStringLiteral("*")};
     const QString command = rule.section(QLatin1Char('='), 0, 0).trimmed();
     const QString kind = rule.section(QLatin1Char('='), 1).section(QLatin1Char(':'), 0, 0).trimmed();
     const QString argument = rule.section(QLatin1Char('='), 1).section(QLatin1Char(':'), 1);
@@ -96,4 +96,27 @@ bool SandboxSetup::applyFault(const QString &rule, SandboxGateway &gateway, QStr
     else
         *error = QStringLiteral("malformed fault \"%1\"").arg(rule);
     return ok;
+}
+
+bool SandboxSetup::readStatusPlan(const QString &deliverAfter, const QString &failNumbers, const QString &failStatus,
+                                  GatewayStatusPlan *plan, QString *error)
+{
+    static const QList<int> failures = {5, 6, 7, 9, 10, 12};
+    bool ok = false;
+    plan->deliverAfterMs = deliverAfter.toLongLong(&ok);
+    if (!ok || plan->deliverAfterMs < 0) {
+        *error = QStringLiteral("not a number of milliseconds: %1").arg(deliverAfter);
+        return false;
+    }
+    plan->failNumbers.setPattern(failNumbers);
+    if (!plan->failNumbers.isValid()) {
+        *error = QStringLiteral("not a pattern of numbers: %1").arg(failNumbers);
+        return false;
+    }
+    plan->failStatus = failStatus.toInt(&ok);
+    if (!ok || !failures.contains(plan->failStatus)) {
+        *error = QStringLiteral("not a failure status (5, 6, 7, 9, 10 or 12): %1").arg(failStatus);
+        return false;
+    }
+    return true;
 }

@@ -26,11 +26,27 @@ int main(int argc, char **argv)
                                          QStringLiteral("rule"));
     const QCommandLineOption recordOption(QStringLiteral("record"), QStringLiteral("Append each request line to this file."),
                                           QStringLiteral("file"));
-    parser.addOptions({portOption, setupOption, faultOption, recordOption});
+    const QCommandLineOption deliverOption(QStringLiteral("deliver-after"),
+                                           QStringLiteral("Accepted messages are delivered this many milliseconds later."),
+                                           QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption failOption(QStringLiteral("fail-numbers"),
+                                        QStringLiteral("Messages to numbers matching this pattern fail instead."),
+                                        QStringLiteral("pattern"));
+    const QCommandLineOption failStatusOption(QStringLiteral("fail-status"),
+                                              QStringLiteral("The status failed messages end in: 5, 6, 7, 9, 10 or 12."),
+                                              QStringLiteral("code"), QStringLiteral("7"));
+    parser.addOptions({portOption, setupOption, faultOption, recordOption, deliverOption, failOption, failStatusOption});
     parser.process(app);
 
     SandboxGateway gateway;
     QString error;
+    GatewayStatusPlan plan;
+    if (!SandboxSetup::readStatusPlan(parser.value(deliverOption), parser.value(failOption), parser.value(failStatusOption),
+                                      &plan, &error)) {
+        GatewayConsole::print(error);
+        return 2;
+    }
+    gateway.setStatusPlan(plan);
     if (parser.isSet(setupOption) && !SandboxSetup::loadFile(parser.value(setupOption), gateway, &error)) {
         GatewayConsole::print(error);
         return 2;

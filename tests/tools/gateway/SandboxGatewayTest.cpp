@@ -223,6 +223,39 @@ TEST_F(SandboxGatewayTest, ConsoleShowsRequestsWithoutPasswordsAndDrawsLogos)
     EXPECT_EQ(text[14], QStringLiteral("  ") + QString(72, QLatin1Char('#')));
 }
 
+TEST_F(SandboxGatewayTest, StatusQueryFollowsThePlanForTheAccountThatPaid)
+{
+    m_gateway.addAccount({QStringLiteral("bea"), QStringLiteral("pw2"), QStringLiteral("43"), 3});
+    GatewayStatusPlan plan;
+    plan.failNumbers.setPattern(QStringLiteral("^44770090000[2]$"));
+    plan.failStatus = 9;
+    m_gateway.setStatusPlan(plan);
+    const QList<QByteArray> lines = send("to=447700900001,447700900002,447700900003&text=Hi").split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    const auto idOf = [&](int i) { return lines[i].mid(4, lines[i].indexOf(" To:") - 4); };
+    const auto query = [&](const QByteArray &credentials, const QByteArray &id) {
+        return post(m_gateway, "querymsg", credentials + "&apimsgid=" + id).body;
+    };
+    const QByteArray ann = "api_id=42&user=ann&password=pw";
+    m_gateway.setMessageStatus(QString::fromLatin1(idOf(2)), 6);
+
+    EXPECT_EQ(query(ann, idOf(0)), "ID: " + idOf(0) + " Status: 004");
+    EXPECT_EQ(query(ann, idOf(1)), "ID: " + idOf(1) + " Status: 009");
+    EXPECT_EQ(query(ann, idOf(2)), "ID: " + idOf(2) + " Status: 006");
+    const QByteArray login = post(m_gateway, "auth", ann).body;
+    EXPECT_EQ(query("session_id=" + login.mid(4), idOf(0)), "ID: " + idOf(0) + " Status: 004");
+
+    plan.deliverAfterMs = 3600 * 1000;
+    m_gateway.setStatusPlan(plan);
+    EXPECT_EQ(query(ann, idOf(0)), "ID: " + idOf(0) + " Status: 003");
+    EXPECT_EQ(query(ann, idOf(2)), "ID: " + idOf(2) + " Status: 006");
+
+    EXPECT_EQ(query("api_id=43&user=bea&password=pw2", idOf(0)), "ERR: 103, Unknown API message ID");
+    EXPECT_EQ(query(ann, "0123abcd"), "ERR: 103, Unknown API message ID");
+    EXPECT_EQ(query(ann, ""), "ERR: 101, Invalid or missing parameters");
+    EXPECT_EQ(post(m_gateway, "querymsg", "apimsgid=" + idOf(0)).body, "ERR: 005, Missing session ID");
+}
+
 TEST(SandboxSetupTest, SetupFileFillsTheGatewayAndNamesTheFirstBadLine)
 {
     const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/sandbox.txt");
@@ -259,7 +292,33 @@ TEST(SandboxSetupTest, FaultRulesAreCheckedBeforeTheyApply)
         EXPECT_FALSE(error.isEmpty());
     }
     QString error;
+    EXPECT_TRUE(SandboxSetup::applyFault(QStringLiteral("querymsg=half"), gateway, &error)) << error.toStdString();
     EXPECT_TRUE(SandboxSetup::applyFault(QStringLiteral("*=reply:ERR: 007, IP Lockdown violation"), gateway, &error));
     ASSERT_TRUE(gateway.listen());
     EXPECT_EQ(post(gateway, "auth", "").body, "ERR: 007, IP Lockdown violation");
+}
+
+TEST(SandboxSetupTest, StatusPlanIsCheckedBeforeItApplies)
+{
+    struct Case
+    {
+        const char *deliverAfter;
+        const char *failNumbers;
+        const char *failStatus;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"0", "", "7", true},         {"1500", "^4477", "10", true}, {"-1", "", "7", false},
+        {"soon", "", "7", false},     {"0", "(", "7", false},        {"0", "", "4", false},
+        {"0", "", "3", false},        {"0", "", "x", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.deliverAfter) + " " + c.failNumbers + " " + c.failStatus);
+        GatewayStatusPlan plan;
+        QString error;
+        EXPECT_EQ(SandboxSetup::readStatusPlan(QString::fromLatin1(c.deliverAfter), QString::fromLatin1(c.failNumbers),
+                                               QString::fromLatin1(c.failStatus), &plan, &error),
+                  c.ok);
+        EXPECT_EQ(error.isEmpty(), c.ok);
+    }
 }
