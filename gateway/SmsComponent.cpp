@@ -55,6 +55,19 @@ QString SmsComponent::payToken(const QString &token)
     return callText(QStringLiteral("PayToken"), {presentText(token)});
 }
 
+QString SmsComponent::queryMessage(const QString &messageId)
+{
+    return callText(QStringLiteral("QueryMessage"), {presentText(messageId)});
+}
+
+QStringList SmsComponent::messageIds() const
+{
+    QVariant ids;
+    if (ObjectStatus::failed(m_object.getProperty(QStringLiteral("MessageIds"), ids)))
+        return {};
+    return ids.toStringList();
+}
+
 qint32 SmsComponent::lastErrorNumber() const
 {
     QVariant number;

@@ -4,6 +4,7 @@
 #include "platform/objects/ObjectStatus.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The gateway client component "SMS_COMAPI.SMS" of an installation, created by name and
@@ -46,6 +47,11 @@ public:
     QString authenticate(const QString &apiId, const QString &user, const QString &password);
     QString queryBalance();
     QString payToken(const QString &token);
+    // QueryMessage: the gateway's three-digit status of one message id.
+    QString queryMessage(const QString &messageId);
+    // The gateway's ids of the last SendSimpleSMS (see CSms::MessageIds); empty when the
+    // component gives none or has no such member.
+    QStringList messageIds() const;
 
     qint32 lastErrorNumber() const;
     QString lastErrorText() const;

@@ -83,6 +83,7 @@ bool CCKL::SendSMSMessage(const QString &RecipientsList, qint16 TotalRecips, con
         QStringLiteral(" , [MessageData] = ") + escaped(MessageData) + QStringLiteral(" , [timeDelay] = ") +
         QString::number(timeDelay) + QStringLiteral(" , [IsUnicode] = ") + QString::number(IsUnicode) +
         QStringLiteral(";"));
+    m_messageIds.clear();
     if (!m_proxyArmed) {
         recordFailure({PluginErrors::ProxyNotSet,
                        QStringLiteral("The proxy settings were not given before this message"),
@@ -300,6 +301,7 @@ bool CCKL::submit(const QString &recipients, const QString &bits, const QString 
     log(QStringLiteral("CKL:GPD: Message Binary: ") + escaped(bits) + QStringLiteral(" \nThe Original Sent String: ") + escaped(data));
     const QString result = callGateway(QStringLiteral("SendSimpleSMS"),
                                        {m_accountApiId, m_accountUser, password, recipients, data});
+    m_messageIds = m_gateway.messageIds();
     if (beginsWith(result, "ID")) {
         log(QStringLiteral("CKL:Result = ID* - Message was sent successfully"));
         m_proxyArmed = false;

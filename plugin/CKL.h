@@ -8,6 +8,7 @@ class XmlConfigParser;
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,6 +22,7 @@ class XmlConfigParser;
 class CCKL : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QStringList MessageIds READ MessageIds)
 
 public:
     explicit CCKL(QObject *parent = nullptr);
@@ -47,6 +49,12 @@ public:
     // The last recorded failure as "<number> - <description>"; " - " before any failure.
     // Successes do not clear it.
     Q_INVOKABLE QString GetLastError();
+
+    // The gateway's message ids of the last SendSMSMessage, whatever its result: one per
+    // request, recipient-major (the first recipient's parts in order, then the next
+    // recipient's), "" for a request the gateway refused or that was not made. Empty when
+    // nothing was submitted, or when the component gives no ids.
+    QStringList MessageIds() const { return m_messageIds; }
 
 private:
     // A prepared message: the data to submit to the gateway, or nothing when the message
@@ -83,6 +91,7 @@ private:
     SmsComponent m_gateway;
     QString m_errorNumber;
     QString m_errorText;
+    QStringList m_messageIds;
     bool m_useProxy = false;
     QString m_proxyName;
     QString m_proxyPort;

@@ -1,5 +1,6 @@
 #include "platform/smsapi/GatewayReply.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +61,23 @@ qsizetype descriptionEnd(const QString &line, qsizetype from)
     return tag == end ? end : runStart(line, from, tag, true);
 }
 
+// The words of `line` after its tag "ID:", split at white space.
+QStringList idWords(const QString &line)
+{
+    if (!line.startsWith(QLatin1String("ID:")))
+        return {};
+    QStringList words;
+    qsizetype at = skipSpaces(line, 3);
+    while (at < line.size()) {
+        qsizetype end = at;
+        while (end < line.size() && !isSpace(line[end]))
+            ++end;
+        words.append(line.sliced(at, end - at));
+        at = skipSpaces(line, end);
+    }
+    return words;
+}
+
 } // namespace
 
 QStringList CGatewayReply::lines(const QByteArray &body)
@@ -99,5 +117,27 @@ bool CGatewayReply::parseError(const QString &line, qint32 *number, QString *tex
     const qsizetype from = skipSpaces(line, comma + 1);
     *number = QStringView(line).sliced(digits, at - digits).toInt();
     *text = line.sliced(from, descriptionEnd(line, from) - from);
+    return true;
+}
+
+bool CGatewayReply::parseId(const QString &line, QString *id, QString *number)
+{
+    const QStringList words = idWords(line);
+    const bool named = words.size() == 3 && words[1] == QLatin1String("To:");
+    if (words.size() != 1 && !named)
+        return false;
+    *id = words[0];
+    *number = named ? words[2] : QString();
+    return true;
+}
+
+bool CGatewayReply::parseStatus(const QString &line, QString *id, QString *status)
+{
+    const QStringList words = idWords(line);
+    if (words.size() != 3 || words[1] != QLatin1String("Status:") || words[2].size() != 3
+        || !std::all_of(words[2].begin(), words[2].end(), isDigit))
+        return false;
+    *id = words[0];
+    *status = words[2];
     return true;
 }

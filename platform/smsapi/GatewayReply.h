@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The gateway's text replies: "OK: <value>", "Credit: <number>", "ID: <id>[ To: <number>]"
-// and "ERR: <code>, <description>[ To: <number>]".
+// The gateway's text replies: "OK: <value>", "Credit: <number>", "ID: <id>[ To: <number>]",
+// "ID: <id> Status: <code>" and "ERR: <code>, <description>[ To: <number>]".
 class CGatewayReply
 {
 public:
@@ -18,4 +18,10 @@ public:
     // " To: <number>"; false when the line does not have that form. `line` is one line, as
     // lines() gives them; the time taken grows linearly with its length.
     static bool parseError(const QString &line, qint32 *number, QString *text);
+    // The id and, when the line names one, the recipient of an "ID: <id>[ To: <number>]"
+    // line (each one word); false for any other line.
+    static bool parseId(const QString &line, QString *id, QString *number);
+    // The id and the three-digit status of an "ID: <id> Status: <code>" line; false for any
+    // other line.
+    static bool parseStatus(const QString &line, QString *id, QString *status);
 };

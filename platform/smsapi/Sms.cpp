@@ -103,8 +103,11 @@ QString CSms::SendSimpleSMS(const QString &apiId, const QString &user, const QSt
                             const QString &data)
 {
     clearError();
-    const qsizetype recipients = to.split(QLatin1Char(','), Qt::SkipEmptyParts).size();
-    if (recipients == 0)
+    m_messageIds.clear();
+    QStringList recipients = to.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString &number : recipients)
+        number = number.trimmed();
+    if (recipients.isEmpty())
         return fail(SmsErrors::kInvalidArgument, QStringLiteral("No recipient was given"));
     QList<SmsForm> parts;
     QString error;
@@ -121,24 +124,69 @@ QString CSms::SendSimpleSMS(const QString &apiId, const QString &user, const QSt
     return sendParts(parts, common, recipients);
 }
 
-QString CSms::sendParts(const QList<SmsForm> &parts, const SmsForm &common, qsizetype recipients)
+QString CSms::sendParts(const QList<SmsForm> &parts, const SmsForm &common, const QStringList &recipients)
 {
+    m_messageIds = QStringList(recipients.size() * parts.size(), QStringLiteral(""));
     QStringList accepted;
-    for (const SmsForm &part : parts) {
+    for (qsizetype part = 0; part < parts.size(); ++part) {
         QStringList lines;
-        if (!post(QStringLiteral("sendmsg"), common + part, &lines))
+        if (!post(QStringLiteral("sendmsg"), common + parts[part], &lines))
             return fail(m_lastErrorNumber, m_lastErrorText);
+        keepIds(lines, recipients, part, parts.size());
         for (const QString &line : lines) {
             if (CGatewayReply::hasTag(line, kErr))
                 return failWith(line);
             if (!CGatewayReply::hasTag(line, kId))
                 return malformed();
         }
-        if (lines.size() != recipients)
+        if (lines.size() != recipients.size())
             return fail(SmsErrors::kMalformedReply, QStringLiteral("The gateway did not answer for every recipient"));
         accepted += lines;
     }
     return accepted.join(QLatin1Char('\n'));
+}
+
+void CSms::keepIds(const QStringList &lines, const QStringList &recipients, qsizetype part, qsizetype parts)
+{
+    const auto free = [&](qsizetype recipient) { return m_messageIds[recipient * parts + part].isEmpty(); };
+    for (qsizetype position = 0; position < lines.size(); ++position) {
+        QString id;
+        QString number;
+        if (!CGatewayReply::parseId(lines[position], &id, &number))
+            continue;
+        // A line for a recipient already answered for is a repeat, not the next one's.
+        qsizetype recipient = recipients.contains(number) ? recipients.size() : position;
+        for (qsizetype i = 0; i < recipients.size() && recipient == recipients.size(); ++i)
+            if (recipients[i] == number && free(i))
+                recipient = i;
+        if (recipient < recipients.size() && free(recipient))
+            m_messageIds[recipient * parts + part] = id;
+    }
+}
+
+QString CSms::QueryMessage(const QString &apiMsgId)
+{
+    clearError();
+    if (apiMsgId.trimmed().isEmpty()) {
+        fail(SmsErrors::kInvalidArgument, QStringLiteral("No message id was given"));
+        return QString();
+    }
+    QString failure;
+    QStringList lines;
+    if (!ensureSession(&failure)
+        || !post(QStringLiteral("querymsg"), {{QStringLiteral("session_id"), utf8(m_session)}, {QStringLiteral("apimsgid"), utf8(apiMsgId)}},
+                 &lines))
+        return QString();
+    const QString line = lines.value(0);
+    QString id;
+    QString status;
+    if (lines.size() == 1 && CGatewayReply::parseStatus(line, &id, &status) && id == apiMsgId)
+        return status;
+    if (lines.size() == 1 && CGatewayReply::hasTag(line, kErr))
+        failWith(line);
+    else
+        malformed();
+    return QString();
 }
 
 QString CSms::ConfigureProxy(qint32 mode, const QString &host, const QString &port)

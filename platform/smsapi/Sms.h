@@ -34,6 +34,7 @@ class CSms : public QObject
     Q_PROPERTY(qint32 SmsPicOption READ SmsPicOption WRITE setSmsPicOption)
     Q_PROPERTY(qint32 SmsMsgType READ SmsMsgType WRITE setSmsMsgType)
     Q_PROPERTY(bool SmsUNICODE READ SmsUNICODE WRITE setSmsUNICODE)
+    Q_PROPERTY(QStringList MessageIds READ MessageIds)
 
 public:
     // Message types of SmsMsgType.
@@ -65,6 +66,10 @@ public:
     Q_INVOKABLE QString SendSimpleSMS(const QString &apiId, const QString &user,
                                       const QString &password, const QString &to,
                                       const QString &data);
+    // POST querymsg with the session (authenticating first as QueryBalance does) for the
+    // message id the gateway gave when it accepted a message. The three digits of the
+    // gateway's "ID: <id> Status: <code>" answer for that id ("004"), or empty on failure.
+    Q_INVOKABLE QString QueryMessage(const QString &apiMsgId);
     // Mode 1: direct connection; mode 4: HTTP proxy at host:port (a host name or address,
     // and a port 1..65535 in decimal). "OK" on success; "ERR: <code>, <text>" for any other
     // mode or a mode-4 call without a usable host and port, keeping the earlier setting.
@@ -88,6 +93,11 @@ public:
     void setSmsMsgType(qint32 value) { m_msgType = value; }
     bool SmsUNICODE() const { return m_unicode; }
     void setSmsUNICODE(bool value) { m_unicode = value; }
+    // The gateway's message ids of the last SendSimpleSMS, one per request it was to make:
+    // recipient-major (the first recipient's parts in order, then the next recipient's),
+    // "" for a request refused or not made. Empty when the call made none. Ids are kept
+    // from every "ID:" line the gateway gave, also when the call as a whole failed.
+    QStringList MessageIds() const { return m_messageIds; }
 
 private:
     // The reply's lines, or nothing with the error fields set for a transport failure.
@@ -101,7 +111,10 @@ private:
     QString failWith(const QString &errorLine);
     QString malformed();
     void clearError();
-    QString sendParts(const QList<SmsForm> &parts, const SmsForm &common, qsizetype recipients);
+    QString sendParts(const QList<SmsForm> &parts, const SmsForm &common, const QStringList &recipients);
+    // Keeps the ids of one part's reply lines, each for the recipient its "To:" names or,
+    // without one, for the recipient at its position.
+    void keepIds(const QStringList &lines, const QStringList &recipients, qsizetype part, qsizetype parts);
 
     QString m_authApiId;
     QString m_authUser;
@@ -116,5 +129,6 @@ private:
     qint32 m_lastErrorNumber = 0;
     QString m_lastErrorText;
     QString m_session;
+    QStringList m_messageIds;
     QNetworkProxy m_proxy{QNetworkProxy::NoProxy};
 };

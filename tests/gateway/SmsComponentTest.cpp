@@ -70,3 +70,11 @@ TEST(SmsComponentTest, SuccessIsTheFirstTwoLettersOkInAnyCase)
 }
 
 #include "tests/gateway/SmsComponentTest.moc"
+
+// A component without the member gives no ids; the plug-in sends all the same.
+TEST(SmsComponentTest, ComponentWithoutMessageIdsGivesNone)
+{
+    SmsComponent component;
+    component.object() = DispatchObject(new RecordingComponent);
+    EXPECT_TRUE(component.messageIds().isEmpty());
+}

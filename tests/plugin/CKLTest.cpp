@@ -251,6 +251,53 @@ TEST_F(CKLTest, PictureMessageIsSubmittedInPartsThatRebuildItsData)
     EXPECT_EQ(m_gateway.deliveries()[0].text, QStringLiteral("Hi"));
 }
 
+// The id the gateway gave each request, as its record of the replies shows, recipient-major.
+QStringList repliedIds(const QList<GatewayRequest> &parts, const QStringList &recipients)
+{
+    QStringList ids;
+    for (const QString &number : recipients) {
+        for (const GatewayRequest &part : parts) {
+            QString id = QStringLiteral("");
+            for (const QByteArray &line : part.reply.split('\n'))
+                if (line.startsWith("ID: ") && line.endsWith(" To: " + number.toLatin1()))
+                    id = QString::fromLatin1(line.mid(4, line.indexOf(' ', 4) - 4));
+            ids.append(id);
+        }
+    }
+    return ids;
+}
+
+TEST_F(CKLTest, MessageIdsAreTheGatewaysForEachRecipientAndPart)
+{
+    EXPECT_TRUE(m_plugin->MessageIds().isEmpty());
+    Message m = pictureMessage();
+    m.recipients = kRecipient + QLatin1Char(',') + kSecondRecipient;
+    ASSERT_TRUE(armAndSend(m));
+    const QList<GatewayRequest> parts = sendRequests();
+    ASSERT_GE(parts.size(), 2);
+    // Read by name, as the send sequence reads it.
+    const QStringList ids = m_plugin->property("MessageIds").toStringList();
+    EXPECT_EQ(ids, repliedIds(parts, {kRecipient, kSecondRecipient}));
+    EXPECT_EQ(ids.size(), 2 * parts.size());
+    EXPECT_FALSE(ids.contains(QString()));
+
+    m_gateway.clearRequests();
+    m_gateway.refuseRecipient(kRecipient, QStringLiteral("ERR: 114, Cannot route message"));
+    Message text;
+    text.recipients = m.recipients;
+    EXPECT_FALSE(armAndSend(text));
+    const QStringList refused = m_plugin->MessageIds();
+    ASSERT_EQ(refused.size(), 2);
+    EXPECT_EQ(refused[0], QString());
+    EXPECT_EQ(refused[1], repliedIds(sendRequests(), {kSecondRecipient}).value(0));
+    EXPECT_FALSE(refused[1].isEmpty());
+
+    Message unknown;
+    unknown.msgType = 77;
+    EXPECT_FALSE(armAndSend(unknown));
+    EXPECT_TRUE(m_plugin->MessageIds().isEmpty());
+}
+
 TEST_F(CKLTest, OneRefusedRecipientFailsTheMessageAndKeepsTheObjectArmed)
 {
     m_gateway.refuseRecipient(kSecondRecipient, QStringLiteral("ERR: 114, Cannot route message"));

@@ -99,3 +99,55 @@ TEST(GatewayReplyTest, ParseErrorAgreesWithTheEarlierReadingOnMixedLines)
         ASSERT_EQ(describe(parse(line)), describe(reference(line))) << line.toStdString();
     }
 }
+
+TEST(GatewayReplyTest, IdAndStatusLinesAreReadWordByWord)
+{
+    struct Case
+    {
+        QString line;
+        bool isId;
+        QString id;
+        QString number;
+        bool isStatus;
+        QString status;
+    };
+    const QString longId(50000, QLatin1Char('a'));
+    const Case cases[] = {
+        {"ID: 5a0be3fa", true, "5a0be3fa", QString(), false, ""},
+        {"ID:5a0be3fa To: 447700900001", true, "5a0be3fa", "447700900001", false, ""},
+        {"ID: 5a0be3fa\tTo:  447700900001", true, "5a0be3fa", "447700900001", false, ""},
+        {"ID: 5a0be3fa Status: 004", false, "", "", true, "004"},
+        {"ID: " + longId + " Status: 010", false, "", "", true, "010"},
+        {"ID: 5a0be3fa Status: 4", false, "", "", false, ""},
+        {"ID: 5a0be3fa Status: 0044", false, "", "", false, ""},
+        {"ID: 5a0be3fa Status: 0x4", false, "", "", false, ""},
+        {QStringLiteral("ID: 5a0be3fa Status: 00\u0664"), false, "", "", false, ""},
+        {"ID: 5a0be3fa Status: 004 Charge: 1", false, "", "", false, ""},
+        {"ID: 5a0be3fa status: 004", false, "", "", false, ""},
+        {"ID: 5a0be3fa To:", false, "", "", false, ""},
+        {"ID: 5a0be3fa From: 1", false, "", "", false, ""},
+        {"ID:", false, "", "", false, ""},
+        {"Id: 5a0be3fa", false, "", "", false, ""},
+        {"ERR: 103, Unknown API message ID", false, "", "", false, ""},
+        {"Status: 004", false, "", "", false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.left(60).toStdString());
+        QString id;
+        QString number = QStringLiteral("untouched");
+        ASSERT_EQ(CGatewayReply::parseId(c.line, &id, &number), c.isId);
+        if (c.isId) {
+            EXPECT_EQ(id, c.id);
+            EXPECT_EQ(number, c.number);
+            EXPECT_EQ(number.isNull(), c.number.isNull());
+        }
+        QString status;
+        ASSERT_EQ(CGatewayReply::parseStatus(c.line, &id, &status), c.isStatus);
+        if (c.isStatus)
+            EXPECT_EQ(status, c.status);
+    }
+    QString id;
+    QString status;
+    ASSERT_TRUE(CGatewayReply::parseStatus("ID: " + longId + " Status: 010", &id, &status));
+    EXPECT_EQ(id, longId);
+}

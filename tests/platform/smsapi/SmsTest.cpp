@@ -445,6 +445,148 @@ TEST(SmsTest, MalformedSendReplyIsAFailureEvenAfterGoodLines)
     }
 }
 
+// The ids each reply gave, recipient-major, as the gateway recorded its replies.
+QStringList idsOfReplies(const QList<GatewayRequest> &sent, int recipients)
+{
+    QStringList ids(recipients * sent.size());
+    for (int part = 0; part < sent.size(); ++part) {
+        const QList<QByteArray> lines = sent[part].reply.split('\n');
+        for (int r = 0; r < recipients; ++r)
+            ids[r * sent.size() + part] = lines[r].startsWith("ID: ") ? QString::fromLatin1(lines[r].mid(4, 32)) : QString();
+    }
+    return ids;
+}
+
+TEST(SmsTest, MessageIdsAreRecipientMajorAndSurviveALaterRefusal)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(gateway.isListening());
+    CSms sms;
+    sms.setSmsMsgType(CSms::kTypePictureMessage);
+    const QString data = QStringLiteral("300000024869020100") + kPictureBitmap; // three parts
+    EXPECT_TRUE(sms.MessageIds().isEmpty());
+
+    ASSERT_TRUE(send(sms, QStringLiteral("447700900001, 447700900002"), data).startsWith(QLatin1String("ID")));
+    const QStringList ids = idsOfReplies(gateway.requests(QStringLiteral("sendmsg")), 2);
+    EXPECT_EQ(sms.MessageIds(), ids);
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 6);
+
+    gateway.clearRequests();
+    gateway.addAccount({QStringLiteral("poor"), QStringLiteral("pw"), QStringLiteral("9"), 3});
+    gateway.refuseRecipient(QStringLiteral("447700900002"), QStringLiteral("ERR: 114, Cannot route message"));
+    EXPECT_TRUE(sms.SendSimpleSMS(QStringLiteral("9"), QStringLiteral("poor"), QStringLiteral("pw"),
+                                  QStringLiteral("447700900001,447700900002"), data)
+                    .startsWith(QLatin1String("ERR: 114")));
+    const QStringList kept = sms.MessageIds();
+    ASSERT_EQ(kept.size(), 6);
+    EXPECT_EQ(kept[0], idsOfReplies(gateway.requests(QStringLiteral("sendmsg")), 2)[0]);
+    EXPECT_FALSE(kept[0].isEmpty());
+    EXPECT_EQ(kept.mid(1), QStringList(5, QString()));
+
+    EXPECT_FALSE(send(sms, QString(), QStringLiteral("x")).startsWith(QLatin1String("ID")));
+    EXPECT_TRUE(sms.MessageIds().isEmpty());
+}
+
+TEST(SmsTest, MessageIdsFollowTheRecipientEachLineNames)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(gateway.isListening());
+    CSms sms;
+    const QString to = QStringLiteral("447700900001,447700900002,447700900001");
+    const struct
+    {
+        QByteArray reply;
+        QStringList ids;
+    } cases[] = {
+        {"ID: b To: 447700900002\nID: a To: 447700900001\nID: c To: 447700900001", {"a", "b", "c"}},
+        {"ID: a\nID: b\nID: c", {"a", "b", "c"}},
+        {"ID: a To: 447700900009\nERR: 114, Cannot route message To: 447700900002\nID: c To: 447700900001", {"a", "", "c"}},
+        {"ID: a Status: 004\nID: b To: 447700900002\nnonsense", {"", "b", ""}},
+        {"ID: a To: 447700900002\nID: b To: 447700900002\nID: c To: 447700900002\nID: d", {"", "a", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        gateway.scriptFault(QStringLiteral("sendmsg"), GatewayFault::reply(c.reply, 1));
+        send(sms, to, QStringLiteral("x"));
+        EXPECT_EQ(sms.MessageIds(), c.ids);
+    }
+}
+
+TEST(SmsTest, QueryMessageGivesTheStatusOfTheIdAskedFor)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(gateway.isListening());
+    CSms sms;
+    ASSERT_TRUE(send(sms, QStringLiteral("447700900001,447700900002"), QStringLiteral("hello")).startsWith(QLatin1String("ID")));
+    const QStringList ids = sms.MessageIds();
+    ASSERT_EQ(ids.size(), 2);
+    gateway.setMessageStatus(ids[1], 7);
+    sms.setAuthApiId(kApiId);
+    sms.setAuthUser(kUser);
+    sms.setAuthPassword(kPassword);
+
+    EXPECT_EQ(sms.QueryMessage(ids[0]), QStringLiteral("004"));
+    EXPECT_EQ(sms.QueryMessage(ids[1]), QStringLiteral("007"));
+    EXPECT_EQ(sms.LastErrorNumber(), 0);
+    const QList<GatewayRequest> queries = gateway.requests(QStringLiteral("querymsg"));
+    ASSERT_EQ(queries.size(), 2);
+    ASSERT_EQ(gateway.requests(QStringLiteral("auth")).size(), 1);
+    EXPECT_EQ(queries[0].target, "/http/querymsg");
+    EXPECT_EQ(queries[0].field(QStringLiteral("apimsgid")), ids[0]);
+    EXPECT_FALSE(queries[0].field(QStringLiteral("session_id")).isEmpty());
+    EXPECT_FALSE(queries[0].hasField(QStringLiteral("password")));
+
+    EXPECT_EQ(sms.QueryMessage(QStringLiteral("0badc0de")), QString());
+    EXPECT_EQ(sms.LastErrorNumber(), 103);
+    EXPECT_EQ(sms.QueryMessage(QStringLiteral(" ")), QString());
+    EXPECT_EQ(sms.LastErrorNumber(), SmsErrors::kInvalidArgument);
+    EXPECT_EQ(gateway.requests(QStringLiteral("querymsg")).size(), 3);
+
+    sms.setAuthPassword(QStringLiteral("wrong"));
+    CSms stranger;
+    stranger.setAuthApiId(kApiId);
+    stranger.setAuthUser(kUser);
+    stranger.setAuthPassword(QStringLiteral("wrong"));
+    EXPECT_EQ(stranger.QueryMessage(ids[0]), QString());
+    EXPECT_EQ(stranger.LastErrorNumber(), 1);
+}
+
+TEST(SmsTest, HostileStatusRepliesAreFailuresThatSayNothing)
+{
+    FakeGateway gateway;
+    ASSERT_TRUE(gateway.isListening());
+    CSms sms;
+    ASSERT_TRUE(send(sms, QStringLiteral("447700900001"), QStringLiteral("hello")).startsWith(QLatin1String("ID")));
+    const QByteArray id = sms.MessageIds().value(0).toLatin1();
+    sms.setAuthApiId(kApiId);
+    sms.setAuthUser(kUser);
+    sms.setAuthPassword(kPassword);
+    const struct
+    {
+        const char *name;
+        GatewayFault fault;
+        qint32 number;
+    } cases[] = {
+        {"another id", GatewayFault::reply("ID: 00000000000000000000000000000000 Status: 004"), SmsErrors::kMalformedReply},
+        {"two answers", GatewayFault::reply("ID: " + id + " Status: 004\nID: " + id + " Status: 007"), SmsErrors::kMalformedReply},
+        {"short code", GatewayFault::reply("ID: " + id + " Status: 4"), SmsErrors::kMalformedReply},
+        {"more words", GatewayFault::reply("ID: " + id + " Status: 004; rm -rf /"), SmsErrors::kMalformedReply},
+        {"no id", GatewayFault::reply("Status: 004"), SmsErrors::kMalformedReply},
+        {"binary", GatewayFault::reply(QByteArray("ID: \0\xff Status: 004", 18)), SmsErrors::kMalformedReply},
+        {"error", GatewayFault::reply("ERR: 003, Session ID expired"), 3},
+        {"oversized", GatewayFault::oversized(1024 * 1024), SmsErrors::kReplyTooLarge},
+        {"status 500", GatewayFault::httpStatus(500), SmsErrors::kHttpStatus},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway.scriptFault(QStringLiteral("querymsg"), c.fault);
+        EXPECT_EQ(sms.QueryMessage(QString::fromLatin1(id)), QString());
+        EXPECT_EQ(sms.LastErrorNumber(), c.number);
+    }
+    gateway.clearFaults();
+    EXPECT_EQ(sms.QueryMessage(QString::fromLatin1(id)), QStringLiteral("004"));
+}
+
 TEST(SmsTest, UnreachableGatewayIsAConnectFailure)
 {
     EnvOverride base("SMS_COMAPI_BASE_URL", "http://127.0.0.1:" + QByteArray::number(closedPort()));
