@@ -143,8 +143,9 @@ TEST(GatewayReplyTest, IdAndStatusLinesAreReadWordByWord)
         }
         QString status;
         ASSERT_EQ(CGatewayReply::parseStatus(c.line, &id, &status), c.isStatus);
-        if (c.isStatus)
+        if (c.isStatus) {
             EXPECT_EQ(status, c.status);
+        }
     }
     QString id;
     QString status;
