@@ -181,6 +181,17 @@ Result<double> GatewayConfig::readRate(const QString &code) const
     return Result<double>::success(rate);
 }
 
+QString GatewayConfig::readReportUrl(const QString &code) const
+{
+    if (code != ConfigNames::kKannelCode)
+        return QString();
+    Result<KannelSettings> kannel = readKannel();
+    if (!kannel)
+        return QString();
+    kannel.value().wipePassword();
+    return kannel.value().reportUrl;
+}
+
 Result<void> GatewayConfig::storeGateway(const QString &code) const
 {
     const std::optional<GatewayKind> kind = GatewayKind::byCode(code);

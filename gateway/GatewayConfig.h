@@ -49,6 +49,10 @@ public:
     // The Kannel account below KNL; the defaults where the file holds none. A failure only
     // when the file exists and cannot be used.
     Result<KannelSettings> readKannel() const;
+    // Where the gateway of code is to send delivery reports: Kannel's ReportUrl (or its
+    // default); empty for a gateway that is asked for its messages' state instead, and when
+    // the file cannot be used.
+    QString readReportUrl(const QString &code) const;
 
     // The most messages a second a bulk send may go at.
     static constexpr double kMaxRate = 10000;

@@ -51,6 +51,19 @@ MemberCall CGatewayPlugin::lastError()
     return call(memberOf(SendStep::MessageError), {});
 }
 
+bool CGatewayPlugin::setDeliveryReportUrl(const QString &url)
+{
+    return !ObjectStatus::failed(m_object.setProperty(QStringLiteral("DeliveryReportUrl"), url));
+}
+
+std::optional<QStringList> CGatewayPlugin::messageIds() const
+{
+    QVariant ids;
+    if (ObjectStatus::failed(m_object.getProperty(QStringLiteral("MessageIds"), ids)))
+        return std::nullopt;
+    return ids.toStringList();
+}
+
 MemberCall CGatewayPlugin::call(const QString &member, const QVariantList &args)
 {
     MemberCall outcome;

@@ -7,7 +7,10 @@
 #include "platform/objects/ObjectStatus.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 // One call of a plug-in member by name: the status of the name's lookup, then the status
 // of the call and its result. After a failed lookup the call is still made, with the
@@ -54,6 +57,14 @@ public:
     MemberCall sendMessage(const PluginMessage &message);
     // GetLastError() -> text.
     MemberCall lastError();
+
+    // The optional property DeliveryReportUrl: where the gateway is to report on each
+    // request of the next message. False when the plug-in has no such property or refused
+    // the value; the message then goes without reports.
+    bool setDeliveryReportUrl(const QString &url);
+    // The optional property MessageIds after SendSMSMessage: one id per request (see
+    // SendObserver::messageIds); nothing when the plug-in has no such property.
+    std::optional<QStringList> messageIds() const;
 
 private:
     MemberCall call(const QString &member, const QVariantList &args);

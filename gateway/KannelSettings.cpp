@@ -14,6 +14,8 @@ KannelSettings KannelSettings::fromValues(const QList<QPair<QString, QString>> &
             settings.password = text;
         else if (name == ConfigNames::kFrom)
             settings.from = text;
+        else if (name == ConfigNames::kReportUrl && !text.trimmed().isEmpty())
+            settings.reportUrl = text.trimmed();
     }
     return settings;
 }

@@ -3,6 +3,7 @@
 #include "platform/objects/ObjectStatus.h"
 
 #include <QString>
+#include <QStringList>
 
 // The calls of the send sequence on the plug-in, for the observer's events.
 enum class SendStep {
@@ -35,4 +36,9 @@ public:
     virtual void messageRefused(const QString &reason) = 0;
     // SendSMSMessage said true.
     virtual void sent() = 0;
+    // After SendSMSMessage, whatever it said, and before sent() or messageRefused(): the
+    // plug-in's id of each request it made, recipient by recipient and part by part, ""
+    // where it gave none or the request was not taken. Only a plug-in that keeps such ids
+    // (the property MessageIds) tells them; an observer that keeps no record ignores them.
+    virtual void messageIds(const QStringList &ids) { Q_UNUSED(ids); }
 };

@@ -28,11 +28,15 @@ public:
         return armed.result.toBool() || !explainedRefusedProxy();
     }
 
-    bool send(const PluginMessage &message)
+    bool send(const PluginMessage &message, const QString &reportUrl)
     {
+        if (!reportUrl.isEmpty())
+            m_plugin.setDeliveryReportUrl(reportUrl);
         const MemberCall sent = m_plugin.sendMessage(message);
         if (!wentThrough(SendStep::SendMessage, sent))
             return false;
+        if (const std::optional<QStringList> ids = m_plugin.messageIds())
+            m_observer.messageIds(*ids);
         if (!sent.result.toBool()) {
             explainRefusedMessage();
             return false;
@@ -93,7 +97,7 @@ SendSequence::SendSequence(QString pluginCode, QString installDir)
 {
 }
 
-bool SendSequence::run(const PluginMessage &message, SendObserver &observer) const
+bool SendSequence::run(const PluginMessage &message, SendObserver &observer, const QString &reportUrl) const
 {
     const ObjectServicesUse use;
     CGatewayPlugin plugin(m_pluginCode);
@@ -103,7 +107,7 @@ bool SendSequence::run(const PluginMessage &message, SendObserver &observer) con
         return false;
     }
     Send send(plugin, observer);
-    return send.initProxy(proxySettings()) && send.send(message);
+    return send.initProxy(proxySettings()) && send.send(message, reportUrl);
 }
 
 ProxySettings SendSequence::proxySettings() const

@@ -27,10 +27,15 @@ public:
     // Hands these settings to InitProxy instead of Config.xml's.
     void setProxy(const ProxySettings &proxy) { m_proxy = proxy; }
 
+    QString pluginCode() const { return m_pluginCode; }
+    QString installDir() const { return m_installDir; }
+
     // Runs the whole send on the calling thread, beginning and ending its use of the object
     // services; the plug-in is released before this returns. True when the plug-in took the
-    // message.
-    bool run(const PluginMessage &message, SendObserver &observer) const;
+    // message. With a report address, a plug-in that can (the property DeliveryReportUrl)
+    // asks its gateway to report each request's delivery there; a plug-in that cannot sends
+    // the message all the same.
+    bool run(const PluginMessage &message, SendObserver &observer, const QString &reportUrl = QString()) const;
 
 private:
     ProxySettings proxySettings() const;

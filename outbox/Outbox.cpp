@@ -241,6 +241,11 @@ bool Outbox::refused(qint64 partId, const QString &reason)
     return move(partId, {PartState::Submitting}, PartState::Failed, QString(), reason, false);
 }
 
+bool Outbox::unanswered(qint64 partId, const QString &reason)
+{
+    return move(partId, {PartState::Submitting}, PartState::Unknown, QString(), reason, false);
+}
+
 bool Outbox::released(qint64 partId)
 {
     return move(partId, {PartState::Submitting}, PartState::Queued, QString(), QStringLiteral(""), false);
@@ -403,6 +408,18 @@ std::optional<qint64> Outbox::partByGatewayId(const QString &gatewayId)
     if (!query.exec() || !query.next())
         return std::nullopt;
     return query.value(0).toLongLong();
+}
+
+QList<qint64> Outbox::partsByGatewayId(const QString &gatewayId)
+{
+    QSqlQuery &query = prepared(QStringLiteral("SELECT id FROM part WHERE gateway_id = ? AND gateway_id != '' ORDER BY id"));
+    query.bindValue(0, gatewayId);
+    QList<qint64> parts;
+    if (query.exec())
+        while (query.next())
+            parts.append(query.value(0).toLongLong());
+    query.finish();
+    return parts;
 }
 
 PartState Outbox::rollUp(const QList<OutboxEntry::Part> &parts)

@@ -51,6 +51,9 @@ public:
     // submitting → accepted with the gateway's id, or → failed with the reason.
     bool accepted(qint64 partId, const QString &gatewayId);
     bool refused(qint64 partId, const QString &reason);
+    // submitting → unknown with the reason: the gateway did not answer in time and may have
+    // taken the part.
+    bool unanswered(qint64 partId, const QString &reason);
     // submitting → queued: the gateway said it took nothing and the part is to go again
     // (a gateway that throttles).
     bool released(qint64 partId);
@@ -79,6 +82,9 @@ public:
     std::optional<qint64> dataVersion();
     // The message and part its gateway id belongs to (for delivery reports).
     std::optional<qint64> partByGatewayId(const QString &gatewayId);
+    // Every part its gateway id belongs to, in order: one id covers all of a recipient's
+    // parts where the gateway split the message itself (a long text).
+    QList<qint64> partsByGatewayId(const QString &gatewayId);
 
     // A recipient's state rolled up from its parts: delivered only when all are; otherwise
     // the least advanced state, failures and unknowns first.

@@ -25,6 +25,7 @@ inline const QString kFrom = QStringLiteral("From");
 inline const QString kSmsc = QStringLiteral("Smsc");
 // Beside either plug-in's account: the messages a second its bulk sends go at.
 inline const QString kRate = QStringLiteral("Rate");
+inline const QString kReportUrl = QStringLiteral("ReportUrl");
 
 // The plug-ins' settings under kPlugins; the list of installed plug-ins, each entry with
 // its code and its name as text.

@@ -1,5 +1,6 @@
 #include "outbox/send/RecordedSend.h"
 
+#include "gateway/GatewayConfig.h"
 #include "gateway/SendSequence.h"
 #include "outbox/Outbox.h"
 #include "outbox/send/MessageCost.h"
@@ -29,25 +30,48 @@ RecordedSend::Result RecordedSend::run(const PluginMessage &message, const QList
 {
     bool marked = false;
     SendOutcome outcome(observer, [&](const SendOutcome &answer) {
-        mark(parts, answer.taken(), answer.throttled(), answer.reason());
+        mark(parts, answer);
         marked = true;
     });
-    m_sequence.run(message, outcome);
+    m_sequence.run(message, outcome, parts.isEmpty() ? QString() : reportUrl());
     if (!marked)
-        mark(parts, outcome.taken(), false, outcome.reason());
+        mark(parts, outcome);
     return {outcome.taken(), outcome.reason(), !outcome.taken() && outcome.throttled()};
 }
 
-void RecordedSend::mark(const QList<qint64> &parts, bool taken, bool throttled, const QString &reason) const
+void RecordedSend::mark(const QList<qint64> &parts, const SendOutcome &outcome) const
 {
     if (!m_outbox)
         return;
-    for (qint64 part : parts) {
-        if (taken)
-            m_outbox->accepted(part, QStringLiteral(""));
-        else if (throttled && m_requeueThrottled)
-            m_outbox->released(part);
+    // One id per part, or one per recipient covering all its parts (a text the gateway
+    // splits itself); a list of any other length is not trusted.
+    const QStringList ids = outcome.messageIds();
+    const qsizetype perId = ids.isEmpty() || parts.size() % ids.size() != 0 ? 0 : parts.size() / ids.size();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString id = perId > 0 ? ids[i / perId] : QString();
+        if (outcome.taken() || !id.isEmpty())
+            m_outbox->accepted(parts[i], id.isNull() ? QStringLiteral("") : id);
         else
-            m_outbox->refused(part, reason);
+            markRefused(parts[i], outcome);
     }
+}
+
+void RecordedSend::markRefused(qint64 part, const SendOutcome &outcome) const
+{
+    if (outcome.throttled() && m_requeueThrottled)
+        m_outbox->released(part);
+    else if (outcome.timedOut())
+        m_outbox->unanswered(part, outcome.reason());
+    else
+        m_outbox->refused(part, outcome.reason());
+}
+
+QString RecordedSend::reportUrl() const
+{
+    if (!m_reportUrl) {
+        m_reportUrl = m_sequence.installDir().isEmpty()
+                          ? QString()
+                          : GatewayConfig::ofInstallation(m_sequence.installDir()).readReportUrl(m_sequence.pluginCode());
+    }
+    return *m_reportUrl;
 }

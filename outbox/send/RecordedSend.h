@@ -9,12 +9,17 @@
 
 class Outbox;
 class SendObserver;
+class SendOutcome;
 class SendSequence;
 
 // The send sequence with the outbox keeping account of it: the parts a call sends are
 // claimed (submitting) before the plug-in is called and marked accepted as soon as the
-// plug-in has taken the message, or failed with the reason when it has not. Without an
-// outbox the message is only sent.
+// plug-in has taken the message, or failed with the reason when it has not; unknown when
+// the gateway did not answer in time, since it may have taken them. Where the plug-in tells
+// each request's id, every part keeps its own as its gateway id, and a part the gateway
+// took is accepted even when the message as a whole was not (another recipient refused).
+// Kept parts sent through Kannel ask for delivery reports at the address Config.xml gives
+// (KannelSettings::reportUrl). Without an outbox the message is only sent.
 class RecordedSend
 {
 public:
@@ -41,9 +46,13 @@ public:
     Result run(const PluginMessage &message, const QList<qint64> &parts, SendObserver *observer) const;
 
 private:
-    void mark(const QList<qint64> &parts, bool taken, bool throttled, const QString &reason) const;
+    void mark(const QList<qint64> &parts, const SendOutcome &outcome) const;
+    void markRefused(qint64 part, const SendOutcome &outcome) const;
+    // Where the gateway is to report on kept parts; empty for no reports. Read once.
+    QString reportUrl() const;
 
     const SendSequence &m_sequence;
     Outbox *m_outbox;
     bool m_requeueThrottled = false;
+    mutable std::optional<QString> m_reportUrl;
 };

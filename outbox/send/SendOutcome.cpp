@@ -15,6 +15,12 @@ bool SendOutcome::throttled() const
     return m_reason.contains(QLatin1String("HTTP status 429")) || m_reason.contains(QLatin1String("throttl"), Qt::CaseInsensitive);
 }
 
+bool SendOutcome::timedOut() const
+{
+    // The two ways the gateway link words a deadline that passed.
+    return m_reason.contains(QLatin1String("did not answer within")) || m_reason.contains(QLatin1String("was not complete within"));
+}
+
 void SendOutcome::notCreated(HResult status, const QString &reason)
 {
     m_reason = QStringLiteral("the plug-in could not be created: ") + describeStatus(status);
@@ -62,4 +68,11 @@ void SendOutcome::sent()
         m_answered(*this);
     if (m_forward)
         m_forward->sent();
+}
+
+void SendOutcome::messageIds(const QStringList &ids)
+{
+    m_ids = ids;
+    if (m_forward)
+        m_forward->messageIds(ids);
 }

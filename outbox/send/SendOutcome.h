@@ -3,6 +3,7 @@
 #include "gateway/SendObserver.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,6 +21,10 @@ public:
     // The gateway refused for now because too much was sent too fast; the message may go
     // again after a pause.
     bool throttled() const;
+    // The gateway gave no answer within the deadline: it may have taken the message.
+    bool timedOut() const;
+    // The plug-in's id of each request, when it told them (see SendObserver::messageIds).
+    QStringList messageIds() const { return m_ids; }
 
     void notCreated(HResult status, const QString &reason) override;
     void memberUnknown(SendStep step, HResult status) override;
@@ -27,10 +32,12 @@ public:
     void proxyRefused(const QString &reason) override;
     void messageRefused(const QString &reason) override;
     void sent() override;
+    void messageIds(const QStringList &ids) override;
 
 private:
     SendObserver *m_forward;
     std::function<void(const SendOutcome &)> m_answered;
     bool m_taken = false;
     QString m_reason;
+    QStringList m_ids;
 };

@@ -15,6 +15,7 @@
 #include "shared/InstallPath.h"
 #include "shared/XmlConfigParser.h"
 
+#include <QRandomGenerator>
 #include <QUrl>
 
 using namespace ConfigNames;
@@ -74,6 +75,7 @@ bool CKNL::SendSMSMessage(const QString &RecipientsList, qint16 TotalRecips, con
         + QStringLiteral(" , [MsgType] = ") + QString::number(MsgType) + QStringLiteral(" , [MessageData] = ")
         + escaped(MessageData) + QStringLiteral(" , [timeDelay] = ") + QString::number(timeDelay)
         + QStringLiteral(" , [IsUnicode] = ") + QString::number(IsUnicode) + QStringLiteral(";"));
+    m_messageIds.clear();
     if (!m_proxyArmed) {
         recordFailure({PluginErrors::ProxyNotSet, QStringLiteral("The proxy settings were not given before this message"),
                        QStringLiteral("KNL:SendSMSMessage() can not continue:- PROXY IS NOT SET -- returning")});
@@ -240,16 +242,35 @@ QString CKNL::submit(const QString &to, const QString &from, const QList<KannelR
                      const QString &password)
 {
     const CSmsSettings settings = CSmsSettings::load();
-    for (const KannelRequest::Message &message : messages) {
-        std::optional<CGatewayLink::Request> request = KannelRequest::build({m_account.user, password, from, to, m_account.smsc}, message);
+    // Every request of this recipient has its entry, "" until Kannel has taken it.
+    const qsizetype first = m_messageIds.size();
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        m_messageIds.append(QStringLiteral(""));
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const auto [token, reportUrl] = reportAddress();
+        std::optional<CGatewayLink::Request> request =
+            KannelRequest::build({m_account.user, password, from, to, m_account.smsc, reportUrl, kReportMask}, messages[i]);
         if (!request)
-            return QStringLiteral("the user, the sender or the number holds a line break or another control character");
+            return QStringLiteral("the user, the sender, the number or the report address holds a line break or another "
+                                  "control character");
         const CGatewayLink::Result result = CGatewayLink::exchange(QUrl(m_account.url), std::move(*request), m_proxy,
                                                                    settings.timeoutMs(), CSmsSettings::kReplyCap);
         if (!result.ok)
             return QStringLiteral("%1 (%2)").arg(result.errorText).arg(result.errorNumber);
         if (!KannelReply::accepted(result.status, result.body))
             return KannelReply::refusal(result.status, result.body);
+        m_messageIds[first + i] = token;
     }
     return QString();
+}
+
+std::pair<QString, QString> CKNL::reportAddress() const
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    const QString token = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+    if (m_reportUrl.isEmpty())
+        return {token, QString()};
+    const QChar joiner = m_reportUrl.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
+    return {token, m_reportUrl + joiner + QStringLiteral("id=") + token + QStringLiteral("&type=%d")};
 }

@@ -9,8 +9,10 @@
 #include <QNetworkProxy>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // The gateway plug-in object "Plugins.KNL": submits one message through the user's own
 // Kannel, to its sendsms interface, with the account of Config.xml's KNL element read each
@@ -21,9 +23,18 @@
 // own, and the message counts as sent only when Kannel took all of them. Every call is
 // logged ("KNL:" lines) to the installation's log when that file exists; the password is
 // never logged and is open only while the requests that carry it are made.
+//
+// Each request gets an id of its own, an unguessable token. With DeliveryReportUrl set
+// before SendSMSMessage, it asks Kannel for every kind of delivery report at
+// DeliveryReportUrl + "?id=<token>&type=%d" (Kannel puts the report's type for %d).
+// MessageIds then holds one entry per request of the last message, recipient by recipient
+// and part by part: its token, or "" where Kannel did not take it. A text Kannel splits
+// itself is one request.
 class CKNL : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString DeliveryReportUrl READ deliveryReportUrl WRITE setDeliveryReportUrl)
+    Q_PROPERTY(QStringList MessageIds READ messageIds)
 
 public:
     explicit CKNL(QObject *parent = nullptr);
@@ -40,6 +51,14 @@ public:
     // The last failure as "<number> - <description>"; " - " before any failure.
     Q_INVOKABLE QString GetLastError();
 
+    QString deliveryReportUrl() const { return m_reportUrl; }
+    void setDeliveryReportUrl(const QString &url) { m_reportUrl = url; }
+    QStringList messageIds() const { return m_messageIds; }
+
+    // Kannel's report types asked for: delivered, failed, buffered, taken and refused by the
+    // SMS centre.
+    static constexpr int kReportMask = 1 | 2 | 4 | 8 | 16;
+
 private:
     using Messages = std::optional<QList<KannelRequest::Message>>;
 
@@ -54,6 +73,8 @@ private:
     // otherwise why not.
     QString submit(const QString &to, const QString &from, const QList<KannelRequest::Message> &messages,
                    const QString &password);
+    // A fresh token and the report address that carries it (empty without reports).
+    std::pair<QString, QString> reportAddress() const;
 
     Logger m_logger;
     KannelAccount m_account;
@@ -61,4 +82,6 @@ private:
     QNetworkProxy m_proxy{QNetworkProxy::NoProxy};
     QString m_errorNumber;
     QString m_errorText;
+    QString m_reportUrl;
+    QStringList m_messageIds;
 };

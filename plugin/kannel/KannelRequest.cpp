@@ -32,7 +32,7 @@ KannelRequest::Message KannelRequest::text(const QString &text, bool ucs2Asked, 
 
 std::optional<CGatewayLink::Request> KannelRequest::build(const Envelope &envelope, const Message &message)
 {
-    for (const QString *value : {&envelope.user, &envelope.password, &envelope.from, &envelope.to, &envelope.smsc})
+    for (const QString *value : {&envelope.user, &envelope.password, &envelope.from, &envelope.to, &envelope.smsc, &envelope.reportUrl})
         if (!KannelTransport::headerSafe(*value))
             return std::nullopt;
     CGatewayLink::Request request;
@@ -51,6 +51,10 @@ std::optional<CGatewayLink::Request> KannelRequest::build(const Envelope &envelo
         request.headers.append(qMakePair(QByteArray("X-Kannel-MClass"), QByteArray("0")));
     if (message.deferredMinutes > 0)
         request.headers.append(qMakePair(QByteArray("X-Kannel-Deferred"), QByteArray::number(message.deferredMinutes)));
+    if (!envelope.reportUrl.isEmpty()) {
+        request.headers.append(qMakePair(QByteArray("X-Kannel-DLR-Mask"), QByteArray::number(envelope.reportMask)));
+        request.headers.append(qMakePair(QByteArray("X-Kannel-DLR-Url"), envelope.reportUrl.toUtf8()));
+    }
     request.body = message.body;
     return request;
 }

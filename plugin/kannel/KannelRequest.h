@@ -31,8 +31,9 @@ public:
     // for), otherwise as UCS-2. Kannel splits a long text itself.
     static Message text(const QString &text, bool ucs2Asked, bool flash);
 
-    // Who sends to whom: the sendsms user and password, the sender, the recipient and the
-    // SMS centre to route by (empty: Kannel's choice).
+    // Who sends to whom: the sendsms user and password, the sender, the recipient, the
+    // SMS centre to route by (empty: Kannel's choice) and where Kannel reports the request's
+    // delivery, with the kinds of report wanted (empty: no reports).
     struct Envelope
     {
         QString user;
@@ -40,6 +41,8 @@ public:
         QString from;
         QString to;
         QString smsc;
+        QString reportUrl;
+        int reportMask = 0;
     };
 
     // The request; nothing when a value would break its header lines (a line break or other

@@ -90,6 +90,7 @@ TEST(OutboxTest, EachTransitionIsTakenOnlyFromItsOwnState)
     const Step expire = [](Outbox &o, qint64 id) { return o.reported(id, PartState::Expired); };
     const Step queuedAgain = [](Outbox &o, qint64 id) { return o.reported(id, PartState::Queued); };
     const Step release = [](Outbox &o, qint64 id) { return o.released(id); };
+    const Step unanswered = [](Outbox &o, qint64 id) { return o.unanswered(id, QStringLiteral("no answer in time")); };
     const Case cases[] = {
         {"queued is claimed", {}, claim, true, PartState::Submitting},
         {"claimed twice", {claim}, claim, false, PartState::Submitting},
@@ -104,6 +105,9 @@ TEST(OutboxTest, EachTransitionIsTakenOnlyFromItsOwnState)
         {"refused cannot be accepted", {claim, refuse}, accept, false, PartState::Failed},
         {"released after claim", {claim}, release, true, PartState::Queued},
         {"accepted cannot be released", {claim, accept}, release, false, PartState::Accepted},
+        {"unanswered after claim", {claim}, unanswered, true, PartState::Unknown},
+        {"unanswered without claim", {}, unanswered, false, PartState::Queued},
+        {"accepted cannot become unanswered", {claim, accept}, unanswered, false, PartState::Accepted},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
