@@ -2,12 +2,10 @@
 // shows them in the terminal, sends messages through the installed gateway plug-in and
 // keeps the gateway account. Needs no display.
 
-#include "cli/AccountCommand.h"
 #include "cli/CommandLine.h"
-#include "cli/LibraryMessages.h"
-#include "cli/OutboxCommand.h"
 #include "cli/ConvertCommand.h"
-#include "cli/SendCommand.h"
+#include "cli/GatewayCommands.h"
+#include "cli/LibraryMessages.h"
 #include "cli/ShowCommand.h"
 #include "platform/files/FileTrust.h"
 
@@ -29,9 +27,12 @@ struct Subcommand
 const Subcommand kSubcommands[] = {
     {"convert", "convert pictures and logo files into logo or picture files", ConvertCommand::run},
     {"show", "draw a logo or picture file in the terminal", ShowCommand::run},
-    {"send", "send a text, logo or picture message through the installed gateway plug-in", SendCommand::run},
-    {"account", "store or check the gateway account and show its balance", AccountCommand::run},
-    {"outbox", "list, show, resend, cancel or resume the messages kept in the outbox", OutboxCommand::run},
+    {"send", "send a text, logo or picture message through the installed gateway plug-in",
+     [](const QStringList &arguments) { return GatewayCommands::run("send", arguments); }},
+    {"account", "store or check the gateway account and show its balance",
+     [](const QStringList &arguments) { return GatewayCommands::run("account", arguments); }},
+    {"outbox", "list, show, resend, cancel or resume the messages kept in the outbox",
+     [](const QStringList &arguments) { return GatewayCommands::run("outbox", arguments); }},
 };
 
 int usage(bool asked)
