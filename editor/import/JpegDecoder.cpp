@@ -3,14 +3,17 @@
 #include "editor/import/JpegLayout.h"
 #include "editor/import/PageBuffer.h"
 
+#include <QThreadPool>
 #include <QtMath>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
+#include <memory>
 #include <cstdio>
 #include <numeric>
 #include <optional>
-#include <thread>
+#include <semaphore>
 #include <vector>
 
 #include <jpeglib.h>
@@ -26,15 +29,19 @@ constexpr JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
 // and the bytes up to and including the width.
 constexpr qsizetype kHeightOffset = 5;
 constexpr qsizetype kFrameHeaderBytes = 9;
-// The file is read by the final decode in pieces of this size, each given back once read.
-constexpr size_t kPieceBytes = size_t(1) << 20;
+// The header is read in pieces of this size; the final decode reads the file on through a
+// window of the same size, so that a file's own pages are touched only where a layout of it
+// is needed.
+constexpr size_t kPieceBytes = size_t(64) << 10;
+// A file with restart markers is cut into this many strips for each thread, so that the
+// threads stay busy to the end when some run slower than others.
+constexpr int kStripsPerThread = 4;
 
 struct Span
 {
     const JOCTET *bytes;
     size_t size;
-    bool release = false; // the file's own pages, given back once read
-    bool reread = false;  // given back after the scan layout was read: read again from the file
+    bool streamed = false; // read from the file into the source's window, the pages untouched
 };
 
 struct ErrorManager : jpeg_error_mgr
@@ -50,19 +57,30 @@ struct SpanSource : jpeg_source_mgr
     size_t next = 0;
     bool ranOut = false;
     const PageBuffer *file = nullptr;
+    std::vector<JOCTET> window;
+
+    // Gives the decoder the bytes of span; false when the file cannot be read or, read
+    // through the window, has ended.
+    bool load(const Span &span)
+    {
+        if (!span.streamed) {
+            next_input_byte = span.bytes;
+            bytes_in_buffer = span.size;
+            return file->fill(span.bytes + span.size);
+        }
+        window.resize(kPieceBytes);
+        const qsizetype got = file->copy(span.bytes, qsizetype(span.size), window.data());
+        next_input_byte = window.data();
+        bytes_in_buffer = size_t(std::max<qsizetype>(got, 0));
+        return got > 0;
+    }
 };
 
-// Makes span's bytes ready to be read.
-bool load(const PageBuffer &file, const Span &span)
-{
-    return span.reread ? file.reread(span.bytes, qsizetype(span.size)) : file.fill(span.bytes + span.size);
-}
-
-// Appends the size bytes from bytes as pieces the decode gives back as it goes.
-void appendPieces(std::vector<Span> &spans, const JOCTET *bytes, size_t size)
+// Appends the size bytes from bytes as pieces, read through the window when streamed.
+void appendPieces(std::vector<Span> &spans, const JOCTET *bytes, size_t size, bool streamed)
 {
     for (size_t at = 0; at < size; at += kPieceBytes)
-        spans.push_back({bytes + at, std::min(kPieceBytes, size - at), true});
+        spans.push_back({bytes + at, std::min(kPieceBytes, size - at), streamed});
 }
 
 extern "C" {
@@ -82,13 +100,8 @@ void initSource(j_decompress_ptr) {}
 boolean fillInput(j_decompress_ptr info)
 {
     auto *source = static_cast<SpanSource *>(info->src);
-    if (source->next > 0 && source->spans[source->next - 1].release)
-        source->file->release(source->spans[source->next - 1].bytes, qsizetype(source->spans[source->next - 1].size));
-    if (source->next < source->spans.size() && load(*source->file, source->spans[source->next])) {
-        const Span span = source->spans[source->next++];
-        source->next_input_byte = span.bytes;
-        source->bytes_in_buffer = span.size;
-    } else {
+    if (source->next >= source->spans.size() || !source->load(source->spans[source->next++])) {
+        source->next = source->spans.size();
         source->ranOut = true;
         source->next_input_byte = kEndOfImage;
         source->bytes_in_buffer = sizeof(kEndOfImage);
@@ -164,15 +177,13 @@ std::vector<Span> neededScans(const jpeg_decompress_struct &info, const PageBuff
     for (const JpegLayout::Scan &scan : layout.scans()) {
         if (needed(scan))
             continue;
-        appendPieces(spans, bytesOf(data) + from, size_t(scan.begin - from));
+        appendPieces(spans, bytesOf(data) + from, size_t(scan.begin - from), true);
         from = scan.end;
     }
-    appendPieces(spans, bytesOf(data) + from, size_t(data.size() - from));
+    appendPieces(spans, bytesOf(data) + from, size_t(data.size() - from), true);
     // Nothing of the file stays in memory beside the coefficients: each piece is read again
     // when the decoder reaches it.
     file.release(data.constData(), data.size());
-    for (Span &span : spans)
-        span.reread = true;
     return spans;
 }
 
@@ -403,10 +414,9 @@ bool JpegDecoder::isJpeg(const QByteArray &head)
 
 bool JpegDecoder::readHeader()
 {
+    // The header is kept where it is read: the strips and the scan layout read it again.
     std::vector<Span> pieces;
-    appendPieces(pieces, bytesOf(m_data), size_t(m_data.size()));
-    for (Span &piece : pieces)
-        piece.release = false; // the strips and the scan layout read the header again
+    appendPieces(pieces, bytesOf(m_data), size_t(m_data.size()), false);
     m_header = std::make_unique<Session>(std::move(pieces), m_file);
     return m_header->readHeader(kEighths) && m_header->decodable();
 }
@@ -472,7 +482,7 @@ QImage JpegDecoder::decodeInStrips(int threads)
     if (info.restart_interval == 0 || !m_file.fill())
         return QImage();
     Strips strips(m_data, info);
-    if (!strips.cut(threads))
+    if (!strips.cut(threads * kStripsPerThread))
         return QImage();
     const int scaleNum = int(info.scale_num);
     QImage image(m_header->outputSize(), m_header->format());
@@ -480,26 +490,47 @@ QImage JpegDecoder::decodeInStrips(int threads)
         return QImage();
     uchar *const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    std::vector<char> done(size_t(strips.count()), 0);
-    const auto decodeStrip = [&](int k, std::vector<Span> spans) {
-        Session strip(std::move(spans), m_file);
+    std::vector<std::vector<Span>> streams;
+    for (int k = 0; k < strips.count(); ++k)
+        streams.push_back(strips.spans(k));
+    const auto decodeStrip = [&](int k) {
+        Session strip(std::move(streams[size_t(k)]), m_file);
         std::vector<uchar> cmyk(size_t(image.width()) * 4);
         const int first = strips.outputRow(k, scaleNum);
-        done[size_t(k)] = strip.readHeader(scaleNum) && strip.outputSize().width() == image.width()
-                       && first + strip.outputSize().height() <= image.height() && strip.readRows(bits, stride, first, cmyk.data())
-                       && !strip.source.ranOut;
+        return strip.readHeader(scaleNum) && strip.outputSize().width() == image.width()
+            && first + strip.outputSize().height() <= image.height() && strip.readRows(bits, stride, first, cmyk.data())
+            && !strip.source.ranOut;
     };
-    std::vector<std::thread> workers;
-    for (int k = 1; k < strips.count(); ++k)
-        workers.emplace_back(decodeStrip, k, strips.spans(k));
-    decodeStrip(0, strips.spans(0));
-    for (std::thread &worker : workers)
-        worker.join();
-    const bool all = std::all_of(done.begin(), done.end(), [](char ok) { return ok != 0; });
-    return all ? image : QImage();
+    // Each thread takes the next strip still to do, so that a thread slowed by other work
+    // on its core decodes fewer of them instead of holding up the picture.
+    std::atomic<int> next = 0;
+    std::atomic<bool> failed = false;
+    const auto work = [&] {
+        for (int k = next++; k < strips.count() && !failed; k = next++) {
+            if (!decodeStrip(k))
+                failed = true;
+        }
+    };
+    // The helpers are the shared pool's threads, started once for the process and used next
+    // by the smooth scaling of the picture. Only threads free at once are taken, so pictures
+    // decoded side by side never ask for more threads than there are cores; this thread
+    // decodes whatever strips no helper takes.
+    // The semaphore lives as long as the last helper's task holds it: a helper may still be
+    // inside release() when this thread has gone on.
+    const auto finished = std::make_shared<std::counting_semaphore<>>(0);
+    int helpers = 0;
+    while (helpers + 1 < std::min(threads, strips.count()) && QThreadPool::globalInstance()->tryStart([&work, finished] {
+        work();
+        finished->release();
+    }))
+        ++helpers;
+    work();
+    for (int k = 0; k < helpers; ++k)
+        finished->acquire();
+    return failed ? QImage() : image;
 }
 
-// The rest of the file is read in pieces given back as the decode goes, without the AC scans
+// The rest of the file is read through the window, without the AC scans
 // of a progressive file when every component they carry keeps only the DC coefficient of
 // each block: the one-pixel inverse DCT of an eighth reads nothing else.
 void JpegDecoder::readOnlyWhatIsNeeded()
@@ -509,7 +540,7 @@ void JpegDecoder::readOnlyWhatIsNeeded()
         return;
     const qsizetype resume = *consumed;
     std::vector<Span> rest;
-    appendPieces(rest, bytesOf(m_data) + resume, size_t(m_data.size() - resume));
+    appendPieces(rest, bytesOf(m_data) + resume, size_t(m_data.size() - resume), true);
     const std::vector<Span> spans
         = m_header->info.progressive_mode ? neededScans(m_header->info, m_file, resume) : std::vector<Span>();
     m_header->continueWith(spans.empty() ? rest : spans);

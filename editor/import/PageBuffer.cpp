@@ -56,30 +56,30 @@ bool PageBuffer::open(QIODevice &device)
 bool PageBuffer::fill(const void *end) const
 {
     const qsizetype upTo = std::min(end ? qsizetype(static_cast<const uchar *>(end) - m_pages) : m_bytes.size(), m_bytes.size());
-    while (m_device && m_filled < upTo) {
-        const qint64 got = m_device->read(reinterpret_cast<char *>(m_pages) + m_filled, upTo - m_filled);
-        if (got <= 0)
-            return got == 0;
-        m_filled += qsizetype(got);
-    }
+    if (!m_device || m_filled >= upTo)
+        return true;
+    const qsizetype got = copy(m_pages + m_filled, upTo - m_filled, m_pages + m_filled);
+    if (got < 0)
+        return false;
+    m_filled += got;
     return true;
 }
 
-bool PageBuffer::reread(const void *begin, qsizetype size) const
+qsizetype PageBuffer::copy(const void *begin, qsizetype size, void *into) const
 {
-    if (!m_ownPages || !m_device)
-        return fill(static_cast<const uchar *>(begin) + size);
     const qsizetype from = qsizetype(static_cast<const uchar *>(begin) - m_pages);
-    if (!m_device->seek(from))
-        return false;
-    for (qsizetype done = 0; done < size;) {
-        const qint64 got = m_device->read(reinterpret_cast<char *>(m_pages) + from + done, size - done);
-        if (got <= 0)
-            return got == 0;
+    if (!m_device || (m_device->pos() != from && !m_device->seek(from)))
+        return -1;
+    qsizetype done = 0;
+    while (done < size) {
+        const qint64 got = m_device->read(static_cast<char *>(into) + done, size - done);
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
         done += qsizetype(got);
     }
-    m_filled = std::max(m_filled, from + size);
-    return true;
+    return done;
 }
 
 void PageBuffer::release(const void *begin, qsizetype size) const

@@ -32,9 +32,10 @@ public:
     // Reads the file up to end, a place in bytes() (or its end when null); false when the
     // file cannot be read. Not for several threads at once.
     bool fill(const void *end = nullptr) const;
-    // Reads size bytes from begin, a place in bytes(), from the file again, as after they were
-    // given back; false when the file cannot be read. Not for several threads at once.
-    bool reread(const void *begin, qsizetype size) const;
+    // Reads up to size bytes of the file from begin, a place in bytes(), into into, leaving
+    // the buffer's own pages untouched; the number read, short at the file's end, or -1 when
+    // the file cannot be read. Not for several threads at once.
+    qsizetype copy(const void *begin, qsizetype size, void *into) const;
     // Gives back the pages that lie wholly inside size bytes from begin.
     void release(const void *begin, qsizetype size) const;
 
