@@ -114,9 +114,8 @@ QString CGatewayAccess::GetBalance(const QString &user, const QString &password,
     if (!m_connected)
         return QString();
     setBusy(true);
-    m_component.setCredentials(apiId, user, password);
     QString balance;
-    if (SmsComponent::succeeded(authenticate(user, password, apiId)))
+    if (SignIn(user, password, apiId))
         balance = m_component.queryBalance();
     setBusy(false);
     return balance;
@@ -141,6 +140,26 @@ bool CGatewayAccess::PayVoucher(const QString &token, const QString &user, const
     }
     setBusy(false);
     return paid;
+}
+
+bool CGatewayAccess::SignIn(const QString &user, const QString &password, const QString &apiId)
+{
+    if (!m_connected)
+        return false;
+    m_component.setCredentials(apiId, user, password);
+    return SmsComponent::succeeded(authenticate(user, password, apiId));
+}
+
+QString CGatewayAccess::QueryMessage(const QString &messageId)
+{
+    if (!m_connected)
+        return QString();
+    const QString status = m_component.queryMessage(messageId);
+    if (status.isEmpty()) {
+        takeComponentError();
+        logFailure(QStringLiteral("CKL:Message status query failed  -- Error = "), status);
+    }
+    return status;
 }
 
 CGatewayAccess::Check CGatewayAccess::check(const GatewayAccountData &account)

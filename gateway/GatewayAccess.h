@@ -10,8 +10,9 @@
 #include <functional>
 
 // The account operations on the gateway client component "SMS_COMAPI.SMS" for one request
-// of the wizard or the command line: Connect, ApplyProxy, then GetBalance or PayVoucher; a
-// failed step ends the sequence and the object is discarded. check() runs the account
+// of the wizard or the command line: Connect, ApplyProxy, then GetBalance or PayVoucher, or
+// SignIn and any number of QueryMessage; a failed step ends the sequence and the object is
+// discarded. check() runs the account
 // check (the three steps with GetBalance) for both.
 //
 // For the wizard every step is logged to the wizard's log file with the prefix "CKL:"
@@ -69,6 +70,12 @@ public:
     QString GetBalance(const QString &user, const QString &password, const QString &apiId);
     // Authenticates and pays the voucher token. True when the voucher was paid.
     bool PayVoucher(const QString &token, const QString &user, const QString &password, const QString &apiId);
+    // Gives the component the account (with which it renews its session when the gateway
+    // ends it) and authenticates. True when the gateway took the login.
+    bool SignIn(const QString &user, const QString &password, const QString &apiId);
+    // The gateway's three-digit status of the message it gave this id, after SignIn; empty
+    // when not connected or on failure (the reason in GetErrorText and lastErrorNumber).
+    QString QueryMessage(const QString &messageId);
 
     // The account check: Connect, ApplyProxy, GetBalance, up to the first failure.
     Check check(const GatewayAccountData &account);
@@ -78,6 +85,7 @@ public:
     QString GetErrorText() const { return m_errorText; }
     // The decimal number of the last failure.
     QString errorNumber() const { return m_errorNumber; }
+    qint32 lastErrorNumber() const { return m_lastErrorNumber; }
     // The last line handed to the log.
     QString logText() const { return m_logText; }
 

@@ -422,6 +422,31 @@ QList<qint64> Outbox::partsByGatewayId(const QString &gatewayId)
     return parts;
 }
 
+QList<OutboxEntry::Part> Outbox::awaitingReport(const QString &gateway, int limit)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT p.id, p.seq, p.gateway_id, p.updated, p.attempts FROM part p"
+                                 " JOIN recipient r ON p.recipient_id = r.id JOIN message m ON r.message_id = m.id"
+                                 " WHERE p.state = 'accepted' AND p.gateway_id != '' AND m.gateway = ?"
+                                 " ORDER BY p.id LIMIT ?"));
+    query.addBindValue(gateway);
+    query.addBindValue(limit);
+    QList<OutboxEntry::Part> parts;
+    if (!query.exec())
+        return parts;
+    while (query.next()) {
+        OutboxEntry::Part part;
+        part.id = query.value(0).toLongLong();
+        part.seq = query.value(1).toInt();
+        part.state = PartState::Accepted;
+        part.gatewayId = query.value(2).toString();
+        part.updated = timeOf(query.value(3));
+        part.attempts = query.value(4).toInt();
+        parts.append(part);
+    }
+    return parts;
+}
+
 PartState Outbox::rollUp(const QList<OutboxEntry::Part> &parts)
 {
     // The order in which a part's state speaks for the recipient's.

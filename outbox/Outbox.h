@@ -85,6 +85,9 @@ public:
     // Every part its gateway id belongs to, in order: one id covers all of a recipient's
     // parts where the gateway split the message itself (a long text).
     QList<qint64> partsByGatewayId(const QString &gatewayId);
+    // Accepted parts that carry a gateway id, of messages sent through the plug-in code
+    // `gateway`: those a status query can ask about, oldest first.
+    QList<OutboxEntry::Part> awaitingReport(const QString &gateway, int limit = 10000);
 
     // A recipient's state rolled up from its parts: delivered only when all are; otherwise
     // the least advanced state, failures and unknowns first.

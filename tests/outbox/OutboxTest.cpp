@@ -162,6 +162,35 @@ TEST(OutboxTest, AcceptedPartKeepsTheGatewayIdAndCountsItsAttempt)
     EXPECT_EQ(box.part(id, 0, 0).state, PartState::Queued);
 }
 
+TEST(OutboxTest, OnlyAcceptedPartsWithAnIdOfTheGatewayAwaitAReport)
+{
+    OpenOutbox box;
+    QString error;
+    QList<qint64> clickatell;
+    ASSERT_TRUE(box.outbox.add(logoTo({QStringLiteral("447700900001"), QStringLiteral("447700900002")}), 2, &error, &clickatell));
+    OutboxEntry viaKannel = logoTo({QStringLiteral("447700900003")});
+    viaKannel.gateway = QStringLiteral("KNL");
+    QList<qint64> kannel;
+    ASSERT_TRUE(box.outbox.add(viaKannel, 1, &error, &kannel));
+    ASSERT_EQ(clickatell.size(), 4);
+    box.outbox.accepted(clickatell[3], QStringLiteral("id-3"));
+    box.outbox.accepted(clickatell[0], QStringLiteral("id-0"));
+    box.outbox.accepted(clickatell[1], QStringLiteral(""));
+    box.outbox.accepted(clickatell[2], QStringLiteral("id-2"));
+    box.outbox.reported(clickatell[2], PartState::Delivered);
+    box.outbox.accepted(kannel[0], QStringLiteral("token"));
+
+    const QList<OutboxEntry::Part> waiting = box.outbox.awaitingReport(QStringLiteral("CKL"));
+    ASSERT_EQ(waiting.size(), 2);
+    EXPECT_EQ(waiting[0].id, clickatell[0]);
+    EXPECT_EQ(waiting[0].gatewayId, QStringLiteral("id-0"));
+    EXPECT_TRUE(waiting[0].updated.isValid());
+    EXPECT_EQ(waiting[1].id, clickatell[3]);
+    EXPECT_EQ(waiting[1].gatewayId, QStringLiteral("id-3"));
+    EXPECT_EQ(waiting[1].seq, 2);
+    EXPECT_EQ(box.outbox.awaitingReport(QStringLiteral("CKL"), 1).size(), 1);
+}
+
 TEST(OutboxTest, OnlyPartsOfASenderThatIsGoneBecomeUnknownAndGoAgainOnlyWhenAsked)
 {
     OpenOutbox box;

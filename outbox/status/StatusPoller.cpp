@@ -1,0 +1,92 @@
+#include "outbox/status/StatusPoller.h"
+
+#include "gateway/GatewayStatusQuery.h"
+#include "gateway/MessageStatus.h"
+#include "outbox/Outbox.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The plug-in whose gateway answers the status query.
+const QString kGateway = QStringLiteral("CKL");
+
+} // namespace
+
+StatusPoller::StatusPoller(Outbox &outbox, Clock clock, StatusSchedule schedule)
+    : m_outbox(outbox)
+    , m_clock(std::move(clock))
+    , m_schedule(schedule)
+{
+}
+
+StatusPoller::Run StatusPoller::poll(GatewayStatusQuery &query, int batch)
+{
+    Run run;
+    const QDateTime now = m_clock();
+    for (const Due &due : dueParts()) {
+        if (due.at > now || run.asked >= batch)
+            break;
+        ++run.asked;
+        m_asked.insert(due.part.id, now);
+        const GatewayStatusQuery::Answer answer = query.ask(due.part.gatewayId);
+        if (answer.kind == GatewayStatusQuery::Answer::Kind::Unreachable) {
+            run.error = answer.reason;
+            break;
+        }
+        if (answer.kind == GatewayStatusQuery::Answer::Kind::NotAnswered)
+            ++run.unanswered;
+        else
+            record(due.part, answer.status, run);
+    }
+    return run;
+}
+
+std::optional<QDateTime> StatusPoller::nextDue()
+{
+    const QList<Due> due = dueParts();
+    if (due.isEmpty())
+        return std::nullopt;
+    return due.first().at;
+}
+
+QList<StatusPoller::Due> StatusPoller::dueParts()
+{
+    QList<Due> due;
+    QSet<qint64> waiting;
+    for (const OutboxEntry::Part &part : m_outbox.awaitingReport(kGateway)) {
+        waiting.insert(part.id);
+        const QDateTime at = m_schedule.next(part.updated, m_asked.value(part.id));
+        if (at.isValid())
+            due.append({part, at});
+    }
+    m_asked.removeIf([&waiting](const auto &asked) { return !waiting.contains(asked.key()); });
+    std::stable_sort(due.begin(), due.end(), [](const Due &a, const Due &b) { return a.at < b.at; });
+    return due;
+}
+
+void StatusPoller::record(const OutboxEntry::Part &part, const QString &status, Run &run)
+{
+    const QString reason = QStringLiteral("The gateway says ") + MessageStatus::describe(status);
+    switch (MessageStatus::outcomeOf(status)) {
+    case MessageStatus::Outcome::Pending:
+        ++run.pending;
+        return;
+    case MessageStatus::Outcome::Delivered:
+        ++run.delivered;
+        m_outbox.reported(part.id, PartState::Delivered);
+        return;
+    case MessageStatus::Outcome::Failed:
+    case MessageStatus::Outcome::Cancelled:
+        ++run.failed;
+        m_outbox.reported(part.id, PartState::Failed, reason);
+        return;
+    case MessageStatus::Outcome::Expired:
+        ++run.expired;
+        m_outbox.reported(part.id, PartState::Expired, reason);
+        return;
+    }
+}
