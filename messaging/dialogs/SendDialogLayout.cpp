@@ -38,9 +38,13 @@ void SendDialogLayout::addButtons(DialogLayout &layout)
 
 void SendDialogLayout::addOutboxRows(DialogLayout &layout)
 {
+    using namespace ControlStyle;
     using Id = CSendMsgDlgBase::ControlId;
-    layout.height = 150;
+    layout.height = 166;
     layout.controls += {
         {Id::CostLine, ControlKind::StaticText, QString(), 7, 139, 248, 8},
+        {Id::FileButton, ControlKind::PictureButton, QStringLiteral("Recipients from &File..."), 7, 150, 90, 13},
+        {Id::FileLine, ControlKind::StaticText, QString(), 102, 149, 94, 16},
+        {Id::DropFileButton, ControlKind::PictureButton, QStringLiteral("&Drop File"), 200, 150, 55, 13, Disabled},
     };
 }

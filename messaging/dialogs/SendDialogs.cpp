@@ -13,7 +13,7 @@ SendDialogs::SendDialogs(QWidget *window, const Seams &seams)
     , m_processes(seams.processes)
 {
     if (!m_jobs) {
-        m_ownJobs = std::make_unique<SendJobLauncher>();
+        m_ownJobs = std::make_unique<SendJobLauncher>(m_window);
         m_jobs = m_ownJobs.get();
     }
     if (!m_processes) {

@@ -84,7 +84,7 @@ bool CSendImageDlg::completeRecord()
     switch (m_kind) {
     case ImageKind::Logo: {
         AskLogoReqDlg recipientDialog(this);
-        recipientDialog.setRecipients(recipients());
+        recipientDialog.setRecipients(recipientsShown());
         if (m_network)
             recipientDialog.preselect(*m_network);
         if (seams().dialogs->run(recipientDialog) != QDialog::Accepted)

@@ -7,11 +7,16 @@
 #include "messaging/dialogs/SendConfigCycle.h"
 #include "messaging/dialogs/SendDialogKeptTexts.h"
 #include "gateway/PluginMessage.h"
+#include "messaging/OutboxDelivery.h"
+#include "widgets/DialogRunner.h"
 #include "outbox/send/MessageCost.h"
 #include "platform/process/ProcessLauncher.h"
 #include "shared/InstallPath.h"
 #include "shared/msgbox/MsgBoxCodes.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +25,9 @@
 namespace {
 
 const QString kFailureTitle = QStringLiteral("Vantiro Send Message Failure");
+
+// The bad lines of a refused file the message box lists; the rest are counted.
+constexpr int kListedBadLines = 10;
 
 } // namespace
 
@@ -30,12 +38,15 @@ CSendMsgDlgBase::CSendMsgDlgBase(const Seams &seams, const DialogLayout &layout,
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     m_template.build(this, layout);
-    ButtonSkin::apply(m_template, {SendButton, CancelButton, CarrierButton});
+    ButtonSkin::apply(m_template, {SendButton, CancelButton, CarrierButton, FileButton, DropFileButton});
     connect(m_template.control<QPushButton>(SendButton), &QPushButton::clicked, this, &CSendMsgDlgBase::send);
     connect(m_template.control<QPushButton>(CancelButton), &QPushButton::clicked, this, &QDialog::reject);
     connect(m_template.control<QPushButton>(CarrierButton), &QPushButton::clicked, this,
             &CSendMsgDlgBase::runCarrierWizard);
     connect(m_template.control<QLineEdit>(RecipientsEdit), &QLineEdit::textChanged, this, &CSendMsgDlgBase::showCost);
+    m_template.control<QLabel>(FileLine)->setWordWrap(true);
+    connect(m_template.control<QPushButton>(FileButton), &QPushButton::clicked, this, &CSendMsgDlgBase::chooseFile);
+    connect(m_template.control<QPushButton>(DropFileButton), &QPushButton::clicked, this, &CSendMsgDlgBase::dropFile);
     EnterKeyRule::install(this);
 }
 
@@ -55,7 +66,7 @@ void CSendMsgDlgBase::beginOpening()
     applySettings(settings, true);
     prepareOpening();
     showValues();
-    showCost();
+    showFile();
     m_template.widget(RecipientsEdit)->setFocus();
     reportUnreadable(settings);
 }
@@ -114,13 +125,18 @@ void CSendMsgDlgBase::send()
 {
     takeBoxes();
     SendConfigCycle::storeSender(m_configPath, m_sender);
-    if (!offerCarrier() || !checkRecipients() || !completeRecord())
+    if (!offerCarrier() || (!m_file && !checkRecipients()) || !completeRecord())
         return;
-    m_record.recipients = m_recipients;
+    m_record.recipients = m_file ? QString() : m_recipients;
     m_record.sender = m_sender;
     if (!checkDisplayable())
         return;
-    m_seams.jobs->start(m_record, m_msgBox);
+    if (m_file) {
+        m_seams.jobs->startThroughOutbox(m_record, OutboxDelivery{m_file->recipients, QDateTime()}, m_msgBox);
+        dropFile();
+    } else {
+        m_seams.jobs->start(m_record, m_msgBox);
+    }
     accept();
 }
 
@@ -153,17 +169,16 @@ bool CSendMsgDlgBase::checkRecipients()
 
 void CSendMsgDlgBase::showCost()
 {
-    CSendMsgData record = draft();
     QString typed;
     const bool valid = RecipientCheck::clean(m_template.control<QLineEdit>(RecipientsEdit)->text(), typed);
-    record.recipients = typed;
-    const PluginMessage message = PluginMessage::fromRecord(record);
-    const MessageCost cost = MessageCost::ofDraft(message);
+    const MessageCost cost = MessageCost::ofDraft(PluginMessage::fromRecord(draft()));
     QString line;
     if (!cost.refusal.isEmpty())
         line = QStringLiteral("Cannot be sent: ") + cost.refusal;
+    else if (m_file)
+        line = cost.summary(int(m_file->recipients.size()));
     else if (valid)
-        line = cost.summary(int(message.recipients.split(QLatin1Char(','), Qt::SkipEmptyParts).size()));
+        line = cost.summary(int(typed.split(QLatin1Char(','), Qt::SkipEmptyParts).size()));
     else
         line = QStringLiteral("%1 SMS for each recipient").arg(cost.parts);
     m_template.control<QLabel>(CostLine)->setText(line);
@@ -179,4 +194,59 @@ bool CSendMsgDlgBase::checkDisplayable()
                   QStringLiteral("The message cannot be sent, as the handset could not show it: %1.").arg(cost.refusal),
                   MsgBoxButtons::Ok, MsgBoxPicture::Error);
     return false;
+}
+
+QString CSendMsgDlgBase::recipientsShown() const
+{
+    if (!m_file)
+        return m_recipients;
+    return QStringLiteral("%1 recipients from %2").arg(m_file->recipients.size()).arg(QFileInfo(m_file->path).fileName());
+}
+
+// Reads the chosen file whole: its recipients replace the typed ones, or nothing changes
+// and its bad lines are listed.
+void CSendMsgDlgBase::chooseFile()
+{
+    QFileDialog dialog(this, QStringLiteral("Recipients from File"), QDir::currentPath(),
+                       QStringLiteral("Recipient lists (*.txt *.csv);;All files (*)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (m_seams.dialogs->run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    RecipientFile file;
+    QStringList errors;
+    if (!file.read(path, &errors)) {
+        QString listed = errors.mid(0, kListedBadLines).join(QLatin1Char('\n'));
+        if (errors.size() > kListedBadLines)
+            listed += QStringLiteral("\n... and %1 more").arg(errors.size() - kListedBadLines);
+        m_msgBox.Show(kFailureTitle, QStringLiteral("Invalid Recipients File"),
+                      QStringLiteral("The file is not used, so nothing is sent to it:\n") + listed, MsgBoxButtons::Ok,
+                      MsgBoxPicture::Error);
+        return;
+    }
+    m_file = RecipientList{path, file.recipients(), file.duplicates()};
+    showFile();
+}
+
+void CSendMsgDlgBase::dropFile()
+{
+    m_file.reset();
+    showFile();
+}
+
+void CSendMsgDlgBase::showFile()
+{
+    QString line = QStringLiteral("None: the typed numbers");
+    if (m_file) {
+        line = QStringLiteral("%1: %2 recipients").arg(QFileInfo(m_file->path).fileName()).arg(m_file->recipients.size());
+        if (m_file->duplicates > 0)
+            line += QStringLiteral(", %1 repeated dropped").arg(m_file->duplicates);
+    }
+    auto *label = m_template.control<QLabel>(FileLine);
+    label->setText(line);
+    label->setToolTip(m_file ? QDir::toNativeSeparators(m_file->path) : QString());
+    m_template.widget(RecipientsEdit)->setEnabled(!m_file);
+    m_template.widget(DropFileButton)->setEnabled(m_file.has_value());
+    showCost();
 }

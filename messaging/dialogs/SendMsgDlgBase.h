@@ -1,11 +1,14 @@
 #pragma once
 
+#include "messaging/RecipientFile.h"
 #include "messaging/SendMsgData.h"
 #include "shared/msgbox/MsgBoxDlg.h"
 #include "widgets/DialogTemplate.h"
 
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class DialogRunner;
 class ProcessLauncher;
@@ -23,7 +26,11 @@ struct SendSettings;
 // could not show (an operator logo for a network code the logo cannot carry, a picture text
 // the message cannot hold), starts one send job with it and closes with Accepted. Below the
 // buttons the dialog says what the message costs (SMS for each recipient, credits in all),
-// as vantiro send --dry-run counts it. Cancel, Escape and the close box store nothing from the boxes.
+// as vantiro send --dry-run counts it. "Recipients from File..." reads a list of numbers
+// (one a line, or CSV with a number and a name column), refusing it whole with its bad lines
+// listed; while one is chosen Send goes to its recipients, each called on its own at the
+// gateway's rate through the outbox, instead of the typed ones, and "Drop File" goes back
+// to those. A file serves one Send. Cancel, Escape and the close box store nothing from the boxes.
 // Enter acts on the control that has the focus only (see EnterKeyRule).
 class CSendMsgDlgBase : public QDialog
 {
@@ -46,8 +53,20 @@ public:
         CarrierEdit = 1071,
         SenderEdit = 1072,
         CarrierButton = 1081,
-        // Below the Send and Cancel buttons: what the message costs.
+        // Below the Send and Cancel buttons: what the message costs, and the recipients
+        // from a file.
         CostLine = 1300,
+        FileButton = 1301,
+        FileLine = 1302,
+        DropFileButton = 1303,
+    };
+
+    // The recipients read from a file, which Send goes to instead of the typed ones.
+    struct RecipientList
+    {
+        QString path;
+        QList<RecipientFile::Recipient> recipients;
+        int duplicates = 0;
     };
 
     ~CSendMsgDlgBase() override;
@@ -61,6 +80,7 @@ public:
     QString sender() const { return m_sender; }
     QString carrier() const { return m_carrier; }
     bool isCarrierConfigured() const { return m_carrierConfigured; }
+    const std::optional<RecipientList> &recipientList() const { return m_file; }
     // The control of the dialog's template with this id.
     QWidget *control(int id) const { return m_template.widget(id); }
 
@@ -82,6 +102,9 @@ protected:
     virtual CSendMsgData draft() const = 0;
     // Shows what the message the boxes hold costs.
     void showCost();
+    // The recipients as the recipient dialog shows them: the cleaned typed ones, or the
+    // file's count and name.
+    QString recipientsShown() const;
 
     Seams seams() const { return m_seams; }
     const CDialogTemplate &dialogTemplate() const { return m_template; }
@@ -98,6 +121,9 @@ private:
     bool offerCarrier();
     bool checkRecipients();
     bool checkDisplayable();
+    void chooseFile();
+    void dropFile();
+    void showFile();
 
     Seams m_seams;
     CDialogTemplate m_template;
@@ -109,4 +135,5 @@ private:
     QString m_carrier;
     QString m_configPath;
     bool m_carrierConfigured = false;
+    std::optional<RecipientList> m_file;
 };

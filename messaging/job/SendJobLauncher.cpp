@@ -1,5 +1,7 @@
 #include "messaging/job/SendJobLauncher.h"
 
+#include "messaging/job/BulkSendWindow.h"
+#include "messaging/job/OutboxSendJob.h"
 #include "messaging/job/SendMsgsThread.h"
 #include "messaging/job/SendReportGate.h"
 
@@ -16,16 +18,17 @@ constexpr int kWaitSliceMs = 10;
 
 // Jobs that outlived their launcher's exit wait. They run to their end with the process: a
 // thread object is never destroyed while its thread runs, so they are kept here for good.
-std::vector<std::unique_ptr<CSendMsgsThread>> &outlivingJobs()
+std::vector<std::unique_ptr<CVantiroThread>> &outlivingJobs()
 {
-    static auto *jobs = new std::vector<std::unique_ptr<CSendMsgsThread>>;
+    static auto *jobs = new std::vector<std::unique_ptr<CVantiroThread>>;
     return *jobs;
 }
 
 } // namespace
 
-SendJobLauncher::SendJobLauncher()
-    : m_gate(std::make_shared<SendReportGate>())
+SendJobLauncher::SendJobLauncher(QWidget *window)
+    : m_window(window)
+    , m_gate(std::make_shared<SendReportGate>())
 {
 }
 
@@ -36,10 +39,24 @@ SendJobLauncher::~SendJobLauncher()
 
 void SendJobLauncher::start(const CSendMsgData &data, CMsgBoxDlg &box)
 {
+    run(std::make_unique<CSendMsgsThread>(data, box, m_gate));
+}
+
+void SendJobLauncher::startThroughOutbox(const CSendMsgData &data, const OutboxDelivery &delivery, CMsgBoxDlg &box)
+{
+    auto job = std::make_unique<OutboxSendJob>(data, delivery, box, m_gate);
+    if (!delivery.at.isValid() && !m_gate->isClosed()) {
+        auto *window = new BulkSendWindow(*job, int(delivery.recipients.size()), m_window);
+        window->show();
+    }
+    run(std::move(job));
+}
+
+void SendJobLauncher::run(std::unique_ptr<CVantiroThread> job)
+{
     reapFinished();
     if (m_gate->isClosed())
         return;
-    auto job = std::make_unique<CSendMsgsThread>(data, box, m_gate);
     job->start(QThread::NormalPriority);
     m_jobs.push_back(std::move(job));
 }
@@ -47,6 +64,8 @@ void SendJobLauncher::start(const CSendMsgData &data, CMsgBoxDlg &box)
 bool SendJobLauncher::waitForAll(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
+    for (const auto &job : m_jobs)
+        job->requestStop();
     reapFinished();
     while (!m_jobs.empty() && !deadline.hasExpired()) {
         if (QCoreApplication::instance())
@@ -69,7 +88,7 @@ int SendJobLauncher::runningCount() const
 
 void SendJobLauncher::reapFinished()
 {
-    std::erase_if(m_jobs, [](const std::unique_ptr<CSendMsgsThread> &job) {
+    std::erase_if(m_jobs, [](const std::unique_ptr<CVantiroThread> &job) {
         if (!job->isFinished())
             return false;
         job->wait();

@@ -5,12 +5,14 @@
 #include <memory>
 #include <vector>
 
-class CSendMsgsThread;
+class CVantiroThread;
+class QWidget;
 class SendReportGate;
 
 // The main program's send job starter: each start runs a CSendMsgsThread of its own, at
-// normal priority, and returns at once. Several jobs may run at the same time; their
-// reports come one after the other.
+// normal priority, and returns at once; a start through the outbox runs an OutboxSendJob,
+// followed by a BulkSendWindow over the window when it sends at once. Several jobs may run
+// at the same time; their reports come one after the other.
 //
 // The main window keeps one launcher for its whole life and calls waitForAll() when it
 // closes, while the dialogs whose boxes the jobs report through still exist. Destroying the
@@ -23,7 +25,8 @@ public:
     // is configured otherwise), plus a margin for the rest of the job.
     static constexpr int kDefaultExitWaitMs = 65000;
 
-    SendJobLauncher();
+    // window: the parent of the windows of sends to many recipients (may be null).
+    explicit SendJobLauncher(QWidget *window = nullptr);
     ~SendJobLauncher() override;
     SendJobLauncher(const SendJobLauncher &) = delete;
     SendJobLauncher &operator=(const SendJobLauncher &) = delete;
@@ -31,10 +34,12 @@ public:
     // Starts a job on a copy of data that reports through box; box must outlive the job, or
     // at least the next waitForAll(). After waitForAll() nothing is started.
     void start(const CSendMsgData &data, CMsgBoxDlg &box) override;
+    void startThroughOutbox(const CSendMsgData &data, const OutboxDelivery &delivery, CMsgBoxDlg &box) override;
 
     // For the window thread at exit: waits for every running job, handling the window
     // thread's events meanwhile so that the jobs' reports appear and are answered, for at
-    // most timeoutMs (a report being shown holds the wait until it is closed). Then closes
+    // most timeoutMs (a report being shown holds the wait until it is closed); a send to
+    // many recipients is asked to stop first, the rest left queued. Then closes
     // the reports: a job still running after that shows none, and touches no box again
     // once this returns, so the dialogs may go. True when every job had finished.
     bool waitForAll(int timeoutMs = kDefaultExitWaitMs);
@@ -44,7 +49,9 @@ public:
 
 private:
     void reapFinished();
+    void run(std::unique_ptr<CVantiroThread> job);
 
+    QWidget *m_window;
     std::shared_ptr<SendReportGate> m_gate;
-    std::vector<std::unique_ptr<CSendMsgsThread>> m_jobs;
+    std::vector<std::unique_ptr<CVantiroThread>> m_jobs;
 };

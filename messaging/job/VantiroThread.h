@@ -11,6 +11,10 @@ class CVantiroThread : public QThread
 public:
     using QThread::QThread;
 
+    // Asks the work to end early where it can, leaving undone what it has not begun; a
+    // thread whose work is one step ignores it. Thread-safe.
+    virtual void requestStop() {}
+
 protected:
     // The thread's start-up step, run on the thread before its work. True.
     virtual bool InitInstance();

@@ -50,6 +50,10 @@ public:
         SendNotes notes;
         sent << sequence.run(PluginMessage::fromRecord(data), notes);
     }
+    void startThroughOutbox(const CSendMsgData &, const OutboxDelivery &, CMsgBoxDlg &) override
+    {
+        ADD_FAILURE() << "the wizard's sends go at once";
+    }
     QList<bool> sent;
 };
 
