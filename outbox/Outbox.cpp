@@ -6,11 +6,14 @@
 
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QUuid>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -36,6 +39,20 @@ QString text(const QString &value)
 QString now()
 {
     return stamp(QDateTime::currentDateTimeUtc());
+}
+
+// Closing the last connection would copy the write-ahead log into the database, sync both
+// and delete the log, and the next sender would create and sync a new one: four syncs to
+// disk for every short-lived sender such as `vantiro send`. The log is kept instead, and the
+// next connection reads it; the log is copied into the database, with its syncs, whenever
+// it reaches its usual size (SQLite's automatic checkpoint). Nothing committed depends on
+// this: a committed change is in the log whether or not it has been copied.
+void keepLogOnClose(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
+            sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 QString placeholders(const QList<PartState> &states)
@@ -89,6 +106,7 @@ bool Outbox::open(QString *error)
         *error = QStringLiteral("Cannot open the outbox %1: %2").arg(m_path, db.lastError().text());
         return false;
     }
+    keepLogOnClose(db);
     QSqlQuery wal(db);
     if (!wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !wal.next()
         || wal.value(0).toString() != QLatin1String("wal")) {

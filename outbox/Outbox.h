@@ -20,6 +20,14 @@ class QSqlQuery;
 // when the user says so. Several processes may use one outbox at once (WAL mode, waits on a
 // busy database); a part is claimed by exactly one of them.
 //
+// What a commit promises (synchronous = NORMAL in WAL mode): once a call has returned, its
+// change survives the death of any process, `kill -9` included, because it is in the log
+// the system holds. The log is synced to disk only when SQLite copies it into the database
+// (every thousand pages or so), so a power cut or a crash of the system itself can lose the
+// last changes. It cannot reorder them: the log is read back only as far as it is whole, so
+// a part is never found accepted without the submitting that came before, and at most once
+// still holds.
+//
 // One object is one connection, for the thread that made it.
 class Outbox
 {

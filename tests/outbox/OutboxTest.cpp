@@ -300,6 +300,31 @@ TEST(OutboxTest, TheFileIsPrivateAndKeepsAWriteAheadLog)
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
 
+// A sender that closes the outbox leaves its changes in the log rather than syncing them
+// into the database file; the log holds messages, so it is as private as the file, and the
+// next sender reads them from it.
+TEST(OutboxTest, ClosingLeavesTheLogPrivateAndTheNextOpenerReadsIt)
+{
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/outbox.sqlite");
+    const QString log = path + QStringLiteral("-wal");
+    qint64 id = 0;
+    {
+        OpenOutbox box(path);
+        QString error;
+        id = box.outbox.add(logoTo({QStringLiteral("447700900001")}), 1, &error).value_or(0);
+        ASSERT_NE(id, 0) << error.toStdString();
+    }
+    ASSERT_TRUE(QFileInfo::exists(log));
+    EXPECT_GT(QFileInfo(log).size(), 0);
+    struct stat file{};
+    ASSERT_EQ(::stat(qPrintable(log), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    OpenOutbox next(path);
+    const std::optional<OutboxEntry> kept = next.outbox.entry(id);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->recipients.value(0).number, QStringLiteral("447700900001"));
+}
+
 TEST(OutboxTest, AFolderThatWasThereKeepsItsMode)
 {
     const QString dir = TestEnvironment::makeTempDir(QStringLiteral("shared"));
