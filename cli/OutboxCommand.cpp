@@ -3,6 +3,7 @@
 #include "cli/BulkRun.h"
 #include "cli/CommandLine.h"
 #include "cli/DeliveryOptions.h"
+#include "cli/OutboxRun.h"
 #include "outbox/Outbox.h"
 #include "shared/InstallPath.h"
 
@@ -26,7 +27,9 @@ const QString kDescription = QStringLiteral(
     "  show ID               one message with each recipient and part\n"
     "  resend ID             send the failed and unknown parts of a message again\n"
     "  cancel ID             keep the queued parts of a message from going\n"
-    "  resume                mark interrupted parts unknown, then send what is queued and due");
+    "  resume                mark interrupted parts unknown, then send what is queued and due\n"
+    "  run [--listen ADDRESS]  keep working the outbox until stopped (Ctrl+C): take Kannel's delivery reports\n"
+    "                        at Config.xml's <KNL><ReportUrl> (http://127.0.0.1:13080/dlr when none is given)");
 
 QString kindName(int kind)
 {
@@ -204,6 +207,8 @@ public:
         return sendQueued(m_outbox.due(QDateTime::currentDateTimeUtc()));
     }
 
+    int serve(const QString &listen) { return OutboxRun::serve(m_outbox, GetInstallPath(), listen); }
+
 private:
     int noMessage(qint64 id) { return CommandLine::fail(kCommand + QStringLiteral("the outbox holds no message %1").arg(id)); }
 
@@ -235,21 +240,24 @@ private:
 int OutboxCommand::run(const QStringList &arguments)
 {
     CommandLine command(QStringLiteral("outbox"), kDescription,
-                        QStringLiteral("list [--state STATE] | show ID | resend ID | cancel ID | resume  [--json] [--rate N]"));
+                        QStringLiteral("list [--state STATE] | show ID | resend ID | cancel ID | resume | run [--listen ADDRESS]  [--json] [--rate N]"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print list and show as JSON."));
     const QCommandLineOption state(QStringLiteral("state"), QStringLiteral("List only messages with a part in STATE."),
                                    QStringLiteral("STATE"));
+    const QCommandLineOption listen(QStringLiteral("listen"),
+                                    QStringLiteral("For run: the IP address to take delivery reports on."),
+                                    QStringLiteral("ADDRESS"));
     const DeliveryOptions delivery;
-    command.parser().addOptions({json, state});
+    command.parser().addOptions({json, state, listen});
     delivery.addRateTo(command.parser());
     if (!command.parse(arguments))
         return command.status();
     const QStringList words = command.parser().positionalArguments();
     const QString action = words.value(0);
     const bool takesId = action == QLatin1String("show") || action == QLatin1String("resend") || action == QLatin1String("cancel");
-    const bool alone = action == QLatin1String("list") || action == QLatin1String("resume");
+    const bool alone = action == QLatin1String("list") || action == QLatin1String("resume") || action == QLatin1String("run");
     if (!takesId && !alone)
-        return CommandLine::fail(kCommand + QStringLiteral("give list, show ID, resend ID, cancel ID or resume (vantiro outbox --help)"));
+        return CommandLine::fail(kCommand + QStringLiteral("give list, show ID, resend ID, cancel ID, resume or run (vantiro outbox --help)"));
     if (words.size() != (takesId ? 2 : 1))
         return CommandLine::fail(kCommand + (takesId ? QStringLiteral("%1 takes one message id").arg(action)
                                                      : QStringLiteral("%1 takes no argument").arg(action)));
@@ -269,5 +277,7 @@ int OutboxCommand::run(const QStringList &arguments)
         return session.cancel(id);
     if (action == QLatin1String("resend"))
         return session.resend(id);
+    if (action == QLatin1String("run"))
+        return session.serve(command.parser().value(listen));
     return session.resume();
 }

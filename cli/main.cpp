@@ -31,7 +31,7 @@ const Subcommand kSubcommands[] = {
      [](const QStringList &arguments) { return GatewayCommands::run("send", arguments); }},
     {"account", "store or check the gateway account and show its balance",
      [](const QStringList &arguments) { return GatewayCommands::run("account", arguments); }},
-    {"outbox", "list, show, resend, cancel or resume the messages kept in the outbox",
+    {"outbox", "list, show, resend, cancel, resume or run the messages kept in the outbox",
      [](const QStringList &arguments) { return GatewayCommands::run("outbox", arguments); }},
 };
 

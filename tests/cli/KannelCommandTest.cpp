@@ -1,12 +1,23 @@
 // vantiro account and send with a real Kannel (Debian's bearerbox and smsbox): the Kannel
-// account checked and stored, the configured gateway chosen by storing, and --gateway.
+// account checked and stored, the configured gateway chosen by storing, --gateway, and the
+// delivery reports vantiro outbox run takes while vantiro send sends.
 
 #include "tests/cli/VantiroProgram.h"
 #include "tests/plugin/PluginInstallation.h"
 #include "tests/support/gateway/FakeGateway.h"
 #include "tests/support/gateway/PrivateKannel.h"
 
+#include "bitmap/BitString.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -151,4 +162,68 @@ TEST_F(KannelCommandTest, RefusedUnsafeAndUnreachableAccountsAreToldApartAndNotS
     EXPECT_TRUE(fileBytes(m_install.configPath()).contains("gateway=\"CKL\""));
     ASSERT_EQ(sendText().exitCode, 0);
     EXPECT_EQ(m_gateway.deliveries().size(), 1);
+}
+
+// vantiro outbox run takes the reports Kannel and the centre behind it make while vantiro
+// send sends a picture message: each recipient's three parts roll up to one state, delivered
+// or, where the centre could not deliver, failed. SIGTERM stops it.
+TEST_F(KannelCommandTest, OutboxRunRecordsTheReportsOfAPictureUntilStopped)
+{
+    ASSERT_EQ(account(storing(), kKannelPassword).exitCode, 0);
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    QByteArray xml = fileBytes(m_install.configPath());
+    xml.replace("</KNL>", "<ReportUrl>http://127.0.0.1:" + QByteArray::number(port) + "/reports</ReportUrl></KNL>");
+    m_install.writeConfig(xml);
+
+    const std::unique_ptr<QProcess> runner = VantiroProgram::start({QStringLiteral("outbox"), QStringLiteral("run")});
+    QByteArray said;
+    while (!said.contains('\n') && runner->waitForReadyRead(10000))
+        said += runner->readAllStandardOutput();
+    ASSERT_TRUE(said.startsWith("Taking Kannel's delivery reports for http://127.0.0.1:" + QByteArray::number(port)))
+        << said.toStdString() << runner->readAllStandardError().toStdString();
+
+    m_kannel.sink().setDeliveryReports(true, {QStringLiteral("447700900002")});
+    QString bits = BitString::header(ImageKind::Picture);
+    for (int i = 0; i < ImageKinds::cellCount(ImageKind::Picture); ++i)
+        bits.append(i % 3 == 0 ? QLatin1Char('1') : QLatin1Char('0'));
+    QFile picture(TestEnvironment::makeTempDir(QStringLiteral("images")) + QStringLiteral("/a.vtp"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(bits.toLatin1());
+    picture.close();
+    const VantiroRun sent = VantiroProgram::run({QStringLiteral("send"), QStringLiteral("--to"),
+                                                 QStringLiteral("447700900001,447700900002"), QStringLiteral("--picture"),
+                                                 picture.fileName(), QStringLiteral("--text"), QStringLiteral("Hi")});
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+
+    // The recipients' states, once both are final (or after twenty seconds).
+    QStringList states;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const VantiroRun shown = VantiroProgram::run({QStringLiteral("outbox"), QStringLiteral("list"), QStringLiteral("--json")});
+        const qint64 id = QJsonDocument::fromJson(shown.out.toUtf8()).array().at(0).toObject().value(QStringLiteral("id")).toInteger();
+        const VantiroRun detail = VantiroProgram::run(
+            {QStringLiteral("outbox"), QStringLiteral("show"), QString::number(id), QStringLiteral("--json")});
+        states.clear();
+        for (const QJsonValue &recipient : QJsonDocument::fromJson(detail.out.toUtf8()).object().value(QStringLiteral("recipients")).toArray())
+            states.append(recipient.toObject().value(QStringLiteral("state")).toString());
+        if (states == QStringList{QStringLiteral("delivered"), QStringLiteral("failed")} || clock.elapsed() > 20000)
+            break;
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(states, (QStringList{QStringLiteral("delivered"), QStringLiteral("failed")}));
+
+    runner->terminate();
+    ASSERT_TRUE(runner->waitForFinished(10000));
+    EXPECT_EQ(runner->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(runner->exitCode(), 0);
+    said += runner->readAllStandardOutput();
+    EXPECT_TRUE(said.contains(": delivered (1 part)")) << said.toStdString();
+    EXPECT_TRUE(said.contains(": failed (1 part)")) << said.toStdString();
+    EXPECT_TRUE(said.endsWith("Stopped.\n")) << said.toStdString();
 }

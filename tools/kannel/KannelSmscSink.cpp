@@ -35,6 +35,11 @@ void KannelSmscSink::setMode(Mode mode)
     m_state->setRefusing(mode == Mode::Refuse);
 }
 
+void KannelSmscSink::setDeliveryReports(bool reporting, const QStringList &failing)
+{
+    m_state->setReporting(reporting, failing);
+}
+
 void KannelSmscSink::setReplyDelay(int milliseconds)
 {
     m_state->setReplyDelay(milliseconds);

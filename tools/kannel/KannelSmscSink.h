@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,10 @@ public:
     QString password() const { return m_password; }
 
     void setMode(Mode mode);
+    // Answers each message that asks for delivery reports with one, as an operator's SMS
+    // centre (or a Kannel in front of it) does: it calls the report address the message
+    // carries, as delivered, or as failed for the numbers in `failing`.
+    void setDeliveryReports(bool reporting, const QStringList &failing = {});
     // Holds each answer back this long, as a slow centre does.
     void setReplyDelay(int milliseconds);
 

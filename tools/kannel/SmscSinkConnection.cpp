@@ -4,6 +4,7 @@
 
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -16,6 +17,22 @@ QByteArray reasonPhrase(int status)
     case 431: return "Request Header Fields Too Large";
     default: return "Error";
     }
+}
+
+// Calls a report address with GET on this thread, answer unread; the socket goes when the
+// far end closes or after five seconds.
+void callReportUrl(const QByteArray &reportUrl, QObject *parent)
+{
+    const QUrl url(QString::fromLatin1(reportUrl));
+    auto *socket = new QTcpSocket(parent);
+    QObject::connect(socket, &QTcpSocket::connected, socket, [socket, url] {
+        socket->write("GET " + url.path(QUrl::FullyEncoded).toLatin1() + '?' + url.query(QUrl::FullyEncoded).toLatin1()
+                      + " HTTP/1.1\r\nHost: " + url.host().toLatin1() + "\r\nConnection: close\r\n\r\n");
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
+    QTimer::singleShot(5000, socket, &QObject::deleteLater);
+    socket->connectToHost(url.host(), quint16(url.port(80)));
 }
 
 } // namespace
@@ -37,7 +54,11 @@ void SmscSinkConnection::read()
         return;
     }
     const SmscSinkState::Answer answer = m_state->handle(m_reader.target());
-    QTimer::singleShot(answer.delayMs, this, [this, answer] { writeReply(answer.status, answer.body); });
+    QTimer::singleShot(answer.delayMs, this, [this, answer] {
+        writeReply(answer.status, answer.body);
+        if (!answer.reportUrl.isEmpty())
+            callReportUrl(answer.reportUrl, m_socket->parent());
+    });
 }
 
 void SmscSinkConnection::writeReply(int status, const QByteArray &body)

@@ -66,6 +66,8 @@ SmscSinkState::Answer SmscSinkState::handle(const QByteArray &target)
             return answer;
         }
         answer.body = "Sent.";
+        if (m_reporting)
+            answer.reportUrl = reportUrlOf(message, m_failing.contains(message.to()) ? 2 : 1);
         m_messages.append(message);
         delivery = deliveryOf(message);
         if (delivery)
@@ -95,6 +97,21 @@ void SmscSinkState::setRefusing(bool refusing)
 {
     std::lock_guard lock(m_mutex);
     m_refusing = refusing;
+}
+
+void SmscSinkState::setReporting(bool reporting, const QStringList &failing)
+{
+    std::lock_guard lock(m_mutex);
+    m_reporting = reporting;
+    m_failing = failing;
+}
+
+QByteArray SmscSinkState::reportUrlOf(const SmscMessage &message, int type)
+{
+    const QByteArray url = message.field("dlr-url");
+    if (url.isEmpty() || (message.field("dlr-mask").toInt() & type) == 0)
+        return QByteArray();
+    return QByteArray(url).replace("%d", QByteArray::number(type));
 }
 
 void SmscSinkState::setReplyDelay(int milliseconds)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <mutex>
@@ -22,6 +23,9 @@ public:
         int status = 202;
         QByteArray body;
         int delayMs = 0;
+        // The delivery report to make once the answer has gone: the report address the
+        // message carried, its %d filled in; empty for none.
+        QByteArray reportUrl;
     };
 
     SmscSinkState(QString user, QString password);
@@ -30,6 +34,12 @@ public:
     Answer handle(const QByteArray &target);
 
     void setRefusing(bool refusing);
+    // Reports each message that asks for reports as delivered, or as failed for the numbers
+    // `failing`, as the SMS centre of a real operator (or a Kannel in front of it) does.
+    void setReporting(bool reporting, const QStringList &failing);
+    // The report address a message carries with its type filled in; empty when the message
+    // asks for no report of that type.
+    static QByteArray reportUrlOf(const SmscMessage &message, int type);
     void setReplyDelay(int milliseconds);
     QList<SmscMessage> messages() const;
     QList<GatewayDelivery> deliveries() const;
@@ -49,6 +59,8 @@ private:
     const QString m_password;
     mutable std::mutex m_mutex;
     bool m_refusing = false;
+    bool m_reporting = false;
+    QStringList m_failing;
     int m_delayMs = 0;
     HandsetAssembler m_handsets;
     QList<SmscMessage> m_messages;

@@ -1,12 +1,14 @@
 // Sends through the Kannel plug-in kept in the outbox, through a real bearerbox and smsbox:
 // each part keeps the plug-in's own id, a recipient Kannel took is accepted even when
-// another was refused, and a Kannel that does not answer leaves its parts unknown.
+// another was refused, a Kannel that does not answer leaves its parts unknown, and the
+// delivery reports of Kannel and of the centre behind it reach our receiver and the outbox.
 
 #include "bitmap/BitString.h"
 #include "gateway/PluginMessage.h"
 #include "gateway/SendSequence.h"
 #include "outbox/Outbox.h"
 #include "outbox/send/RecordedSend.h"
+#include "outbox/status/ReportReceiver.h"
 #include "tests/plugin/PluginInstallation.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/gateway/FakeGateway.h"
@@ -14,6 +16,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QUrlQuery>
@@ -50,12 +53,12 @@ public:
         ASSERT_TRUE(m_outbox.open(&error)) << error.toStdString();
     }
 
-    void writeAccount(const QString &url)
+    void writeAccount(const QString &url, const QString &reports = QString())
     {
         m_install.writeConfig("<?xml version=\"1.0\"?>\n<CONFIG xmlns=\"Vantiro Configuration Document\">"
                               "<plugins><KNL><Url>" + url.toUtf8() + "</Url><UserName>" + QByteArray(PrivateKannel::kUser)
                               + "</UserName><Password>" + QByteArray(PrivateKannel::kPassword)
-                              + "</Password><From>Vantiro</From><ReportUrl>" + reportUrl().toUtf8()
+                              + "</Password><From>Vantiro</From><ReportUrl>" + (reports.isEmpty() ? reportUrl() : reports).toUtf8()
                               + "</ReportUrl></KNL></plugins></CONFIG>\n");
     }
 
@@ -204,5 +207,44 @@ TEST_F(KannelOutboxTest, AKannelThatDoesNotAnswerLeavesThePartsUnknown)
     for (const OutboxEntry::Part &part : kept[0]) {
         EXPECT_EQ(part.state, PartState::Unknown);
         EXPECT_NE(part.error.indexOf(QStringLiteral("did not answer within 300 ms")), -1) << part.error.toStdString();
+    }
+}
+
+TEST_F(KannelOutboxTest, ReportsThroughKannelRollAPictureUpToDeliveredOrFailed)
+{
+    ReportReceiver receiver(m_outbox);
+    ReportAddress address;
+    address.path = QStringLiteral("/kannel/dlr");
+    QString error;
+    ASSERT_TRUE(receiver.listen(address, &error)) << error.toStdString();
+    int recorded = 0;
+    QObject::connect(&receiver, &ReportReceiver::recorded, [&] { ++recorded; });
+    QStringList refused;
+    QObject::connect(&receiver, &ReportReceiver::refused, [&](const QByteArray &why) { refused.append(QString::fromLatin1(why)); });
+    writeAccount(m_kannel.sendsmsUrl(), QStringLiteral("http://127.0.0.1:%1/kannel/dlr").arg(receiver.port()));
+    // The centre reports the handset's delivery; to the second number it cannot deliver.
+    m_kannel.sink().setDeliveryReports(true, {QStringLiteral("447700900002")});
+
+    RecordedSend::Result result;
+    const auto sent = send(pictureTo(QStringLiteral("447700900001,447700900002")), &result);
+    ASSERT_TRUE(result.taken) << result.reason.toStdString();
+    ASSERT_EQ(sent.size(), 2);
+    // Each of the six parts gets the centre's report and Kannel's own that the centre took it.
+    QElapsedTimer clock;
+    clock.start();
+    while (recorded < 12 && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(recorded, 12) << m_kannel.boxes().logTails().toStdString();
+    EXPECT_TRUE(refused.isEmpty()) << refused.join(QLatin1Char('\n')).toStdString();
+
+    const OutboxEntry entry = m_outbox.entry(m_outbox.entries().first().id).value();
+    ASSERT_EQ(entry.recipients.size(), 2);
+    EXPECT_EQ(Outbox::rollUp(entry.recipients[0].parts), PartState::Delivered);
+    EXPECT_EQ(Outbox::rollUp(entry.recipients[1].parts), PartState::Failed);
+    for (const OutboxEntry::Part &part : entry.recipients[0].parts)
+        EXPECT_EQ(part.state, PartState::Delivered);
+    for (const OutboxEntry::Part &part : entry.recipients[1].parts) {
+        EXPECT_EQ(part.state, PartState::Failed);
+        EXPECT_NE(part.error.indexOf(QStringLiteral("did not reach the handset")), -1) << part.error.toStdString();
     }
 }

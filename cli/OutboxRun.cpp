@@ -1,0 +1,104 @@
+#include "cli/OutboxRun.h"
+
+#include "cli/CommandLine.h"
+#include "gateway/GatewayConfig.h"
+#include "gateway/KannelSettings.h"
+#include "outbox/status/ReportReceiver.h"
+#include "shared/ConfigNames.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kCommand = QStringLiteral("vantiro outbox run: ");
+
+// The signal handlers' way into the event loop: a byte written to one end of a socket pair.
+int g_stopPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_stopPipe[0], &byte, 1);
+}
+
+// Ends the event loop on SIGINT or SIGTERM for as long as it lives.
+class StopOnSignal
+{
+public:
+    StopOnSignal()
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_stopPipe) != 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(g_stopPipe[1], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+        struct sigaction action = {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &m_oldInt);
+        ::sigaction(SIGTERM, &action, &m_oldTerm);
+    }
+    ~StopOnSignal()
+    {
+        if (!m_notifier)
+            return;
+        ::sigaction(SIGINT, &m_oldInt, nullptr);
+        ::sigaction(SIGTERM, &m_oldTerm, nullptr);
+        m_notifier.reset();
+        ::close(g_stopPipe[0]);
+        ::close(g_stopPipe[1]);
+        g_stopPipe[0] = g_stopPipe[1] = -1;
+    }
+    bool armed() const { return m_notifier != nullptr; }
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    struct sigaction m_oldInt = {};
+    struct sigaction m_oldTerm = {};
+};
+
+QString reportUrlOf(const QString &installDir)
+{
+    if (installDir.isEmpty())
+        return KannelSettings::kDefaultReportUrl;
+    return GatewayConfig::ofInstallation(installDir).readReportUrl(ConfigNames::kKannelCode);
+}
+
+} // namespace
+
+int OutboxRun::serve(Outbox &outbox, const QString &installDir, const QString &listen)
+{
+    const QString url = reportUrlOf(installDir);
+    if (url.isEmpty())
+        return CommandLine::fail(kCommand + QStringLiteral("the installation's Config.xml cannot be read"));
+    QString error;
+    const std::optional<ReportAddress> address = ReportAddress::fromUrl(url, listen, &error);
+    if (!address)
+        return CommandLine::fail(kCommand + error);
+    ReportReceiver receiver(outbox);
+    if (!receiver.listen(*address, &error))
+        return CommandLine::fail(kCommand + error);
+    QObject::connect(&receiver, &ReportReceiver::recorded, [](const QString &id, PartState state, int parts) {
+        CommandLine::say(QStringLiteral("Report %1: %2 (%3 %4)")
+                             .arg(id, PartStates::name(state))
+                             .arg(parts)
+                             .arg(parts == 1 ? QStringLiteral("part") : QStringLiteral("parts")));
+    });
+    QObject::connect(&receiver, &ReportReceiver::refused, [](const QByteArray &why) {
+        CommandLine::fail(kCommand + QStringLiteral("refused a request: ") + QString::fromLatin1(why));
+    });
+    const StopOnSignal stop;
+    if (!stop.armed())
+        return CommandLine::fail(kCommand + QStringLiteral("cannot watch for the stop signals"));
+    CommandLine::say(QStringLiteral("Taking Kannel's delivery reports for %1 on %2 port %3; stop with Ctrl+C.")
+                         .arg(url, address->host.toString())
+                         .arg(receiver.port()));
+    QCoreApplication::exec();
+    CommandLine::say(QStringLiteral("Stopped."));
+    return CommandLine::kSucceeded;
+}
