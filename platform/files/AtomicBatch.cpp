@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 
 #include <cerrno>
@@ -15,11 +14,11 @@ namespace {
 class Folders
 {
 public:
-    explicit Folders(const QList<AtomicFile::Staged> &staged)
+    explicit Folders(const QList<QString> &paths)
     {
         QSet<QString> seen;
-        for (const AtomicFile::Staged &file : staged) {
-            const QString folder = QFileInfo(file.path).absolutePath();
+        for (const QString &path : paths) {
+            const QString folder = QFileInfo(path).absolutePath();
             if (seen.contains(folder))
                 continue;
             seen.insert(folder);
@@ -38,17 +37,6 @@ public:
     Folders(const Folders &) = delete;
     Folders &operator=(const Folders &) = delete;
 
-    // Flushes the file system of every folder; the errno of the first failure by folder.
-    QHash<QString, int> syncFileSystems() const
-    {
-        QHash<QString, int> failed;
-        for (const Folder &folder : m_folders) {
-            if (folder.fd < 0 || ::syncfs(folder.fd) != 0)
-                failed.insert(folder.path, errno);
-        }
-        return failed;
-    }
-
     // Flushes each folder's entries, so that the renames into it last.
     void syncEntries() const
     {
@@ -66,12 +54,25 @@ private:
     QList<Folder> m_folders;
 };
 
+// Flushes the file named sibling to disk; the errno of a failure, 0 on success.
+int flush(const QByteArray &sibling)
+{
+    const int fd = ::open(sibling.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    // File systems that cannot sync (EINVAL) hold nothing unwritten to report.
+    const int error = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+    ::close(fd);
+    return error;
+}
+
 } // namespace
 
 AtomicBatch::~AtomicBatch()
 {
-    for (const AtomicFile::Staged &file : m_staged)
-        ::unlink(file.sibling.constData());
+    finishFlushes();
+    for (const Entry &entry : std::as_const(m_staged))
+        ::unlink(entry.file.sibling.constData());
 }
 
 QString AtomicBatch::add(const QString &path, QByteArrayView bytes, std::optional<mode_t> newFileMode)
@@ -80,27 +81,61 @@ QString AtomicBatch::add(const QString &path, QByteArrayView bytes, std::optiona
     const QString failure = AtomicFile::stage(path, bytes, &staged, newFileMode);
     if (failure.isEmpty()) {
         const std::lock_guard lock(m_mutex);
-        m_staged.append(staged);
+        m_staged.append({staged});
+        if (m_flushers.size() < kFlushers)
+            m_flushers.emplace_back(&AtomicBatch::flushAdded, this);
+        m_added.notify_one();
     }
     return failure;
 }
 
+void AtomicBatch::flushAdded()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_added.wait(lock, [this] { return m_closing || m_flushed < m_staged.size(); });
+        if (m_flushed == m_staged.size())
+            return;
+        const qsizetype index = m_flushed++;
+        const QByteArray sibling = m_staged[index].file.sibling;
+        lock.unlock();
+        const int error = flush(sibling);
+        lock.lock();
+        m_staged[index].flushError = error;
+    }
+}
+
+void AtomicBatch::finishFlushes()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_added.notify_all();
+    for (std::thread &flusher : m_flushers)
+        flusher.join();
+    m_flushers.clear();
+    m_closing = false;
+}
+
 QList<AtomicBatch::Failure> AtomicBatch::commit()
 {
-    const std::lock_guard lock(m_mutex);
+    finishFlushes();
     QList<Failure> failures;
-    const Folders folders(m_staged);
-    const QHash<QString, int> unsynced = folders.syncFileSystems();
-    for (const AtomicFile::Staged &file : std::as_const(m_staged)) {
-        const auto failed = unsynced.constFind(QFileInfo(file.path).absolutePath());
-        if (failed != unsynced.cend()) {
-            ::unlink(file.sibling.constData());
-            failures.append({file.path, qt_error_string(*failed)});
-        } else if (const QString reason = AtomicFile::putInPlace(file); !reason.isEmpty()) {
-            failures.append({file.path, reason});
+    QList<QString> paths;
+    for (const Entry &entry : std::as_const(m_staged))
+        paths.append(entry.file.path);
+    const Folders folders(paths);
+    for (const Entry &entry : std::as_const(m_staged)) {
+        if (entry.flushError != 0) {
+            ::unlink(entry.file.sibling.constData());
+            failures.append({entry.file.path, qt_error_string(entry.flushError)});
+        } else if (const QString reason = AtomicFile::putInPlace(entry.file); !reason.isEmpty()) {
+            failures.append({entry.file.path, reason});
         }
     }
     m_staged.clear();
+    m_flushed = 0;
     folders.syncEntries();
     return failures;
 }

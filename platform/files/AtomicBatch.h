@@ -5,14 +5,19 @@
 #include <QList>
 #include <QString>
 
+#include <condition_variable>
 #include <mutex>
 #include <sys/types.h>
+#include <thread>
+#include <vector>
 
 // Many files written whole or not at all, made durable together: each is written beside its
-// target as AtomicFile writes it, but the flush to disk waits for commit(), which syncs each
-// file system holding them once, then renames every file into place and syncs each folder
-// once. So a batch of small files costs one flush instead of one per file, and no target
-// changes before its new content is on disk. Files may be added from several threads.
+// target as AtomicFile writes it, and flushed to disk by a few threads of the batch while the
+// next files are still being made; commit() waits for those flushes, then renames every
+// file into place and syncs each folder once. So no target changes before its new content is
+// on disk, the flushes overlap the work, and only the batch's own files are waited for (a
+// flush of the whole file system would wait for every other program's writes too). Files
+// may be added from several threads; commit() comes after the last add().
 class AtomicBatch
 {
 public:
@@ -34,6 +39,23 @@ public:
     QList<Failure> commit();
 
 private:
+    // At most this many flushes wait on the disk at once: the file system joins flushes that
+    // wait together into one write of its journal.
+    static constexpr std::size_t kFlushers = 4;
+
+    struct Entry {
+        AtomicFile::Staged file;
+        int flushError = 0; // the errno of the file's flush, 0 when it reached the disk
+    };
+
+    void flushAdded();
+    // Lets the flushers finish the files added and waits for them.
+    void finishFlushes();
+
     std::mutex m_mutex;
-    QList<AtomicFile::Staged> m_staged;
+    std::condition_variable m_added;
+    QList<Entry> m_staged;
+    qsizetype m_flushed = 0; // m_staged before this index is taken by a flusher
+    bool m_closing = false;
+    std::vector<std::thread> m_flushers;
 };

@@ -88,6 +88,10 @@ int writeOut(int fd, QByteArrayView bytes, bool sync)
     // File systems that cannot sync (EINVAL) hold nothing unwritten to report.
     if (sync && ::fsync(fd) != 0 && errno != EINVAL)
         return errno;
+    // A file flushed later has its writing to disk started now, so that the flush finds
+    // little left to wait for; a failure here only means the flush does all of it.
+    if (!sync)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     return 0;
 }
 

@@ -33,7 +33,8 @@ public:
         QByteArray sibling; // the new file's own name
     };
     // The first half of write() without the flush to disk, for writers that flush many files
-    // at once: on success staged names the new file. Returns why nothing was written.
+    // at once: on success staged names the new file, whose writing to disk has been started.
+    // Returns why nothing was written.
     static QString stage(const QString &path, QByteArrayView bytes, Staged *staged,
                          std::optional<mode_t> newFileMode = std::nullopt);
     // The second half: renames the staged file over its target, which the caller has made

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 QByteArray contents(const QString &path)
@@ -69,5 +72,58 @@ TEST(AtomicBatchTest, ARefusedTargetIsReportedAtOnceAndTheOthersAreWritten)
     EXPECT_TRUE(batch.add(fine, "written").isEmpty());
     EXPECT_TRUE(batch.commit().isEmpty());
     EXPECT_EQ(contents(aim), QByteArray("kept"));
+    EXPECT_EQ(contents(fine), QByteArray("written"));
+}
+
+TEST(AtomicBatchTest, FilesAddedFromManyThreadsWhileOthersFlushAllTakeTheirPlaces)
+{
+    const QDir folder(TestEnvironment::makeTempDir());
+    constexpr int kThreads = 6;
+    constexpr int kFilesEach = 40;
+    const auto name = [&](int thread, int file) {
+        return folder.filePath(QStringLiteral("f%1-%2.txt").arg(thread).arg(file));
+    };
+    AtomicBatch batch;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int f = 0; f < kFilesEach; ++f)
+                EXPECT_TRUE(batch.add(name(t, f), QByteArray::number(t * 1000 + f)).isEmpty());
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+    EXPECT_FALSE(QFile::exists(name(0, 0)));
+
+    EXPECT_TRUE(batch.commit().isEmpty());
+    for (int t = 0; t < kThreads; ++t)
+        for (int f = 0; f < kFilesEach; ++f)
+            ASSERT_EQ(contents(name(t, f)), QByteArray::number(t * 1000 + f)) << t << " " << f;
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), kThreads * kFilesEach) << "nothing left beside";
+
+    // The batch goes on after a commit: what is added next waits for the next one.
+    EXPECT_TRUE(batch.add(name(0, 0), "again").isEmpty());
+    EXPECT_EQ(contents(name(0, 0)), QByteArray("0"));
+    EXPECT_TRUE(batch.commit().isEmpty());
+    EXPECT_EQ(contents(name(0, 0)), QByteArray("again"));
+}
+
+TEST(AtomicBatchTest, AFileWhoseFlushFailsIsReportedAndItsTargetKept)
+{
+    const QDir folder(TestEnvironment::makeTempDir());
+    const QString kept = folder.filePath(QStringLiteral("kept.txt"));
+    const QString fine = folder.filePath(QStringLiteral("fine.txt"));
+    writeFile(kept, "before");
+    AtomicBatch batch;
+    EXPECT_TRUE(batch.add(kept, "after").isEmpty());
+    // The new file vanishes before it is flushed or put in place.
+    for (const QString &hidden : folder.entryList({QStringLiteral(".kept.txt.*")}, QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::remove(folder.filePath(hidden)));
+    EXPECT_TRUE(batch.add(fine, "written").isEmpty());
+    const QList<AtomicBatch::Failure> failures = batch.commit();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first().path, kept);
+    EXPECT_FALSE(failures.first().reason.isEmpty());
+    EXPECT_EQ(contents(kept), QByteArray("before"));
     EXPECT_EQ(contents(fine), QByteArray("written"));
 }
