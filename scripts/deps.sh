@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev libqt6sql6-sqlite libsqlite3-dev
-  libsodium-dev
+  libsodium-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg-turbo-progs libjpeg62-turbo-dev libwebp-dev
   gammu netpbm

@@ -10,6 +10,7 @@
 
 #include "editor/window/ConverterApp.h"
 #include "editor/window/ConverterDialog.h"
+#include "editor/window/FontConfigLoader.h"
 #include "bench/FirstPaint.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -71,7 +73,13 @@ int runWindow(int argc, char **argv, bool main)
 {
     PhaseClock clock(std::chrono::steady_clock::now());
     double phases[kPhaseCount] = {};
+    // The main program reads the font configuration beside the application's start.
+    std::optional<FontConfigLoader> fonts;
+    if (main)
+        fonts.emplace();
     QApplication app(argc, argv);
+    if (fonts)
+        fonts->wait();
     phases[0] = clock.lap();
     if (main)
         ConverterApp::prepare();

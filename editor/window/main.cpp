@@ -4,12 +4,15 @@
 // is opened.
 
 #include "editor/window/ConverterApp.h"
+#include "editor/window/FontConfigLoader.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    FontConfigLoader fonts; // read while the application connects to the display
     QApplication app(argc, argv);
+    fonts.wait();
     QApplication::setApplicationName(QStringLiteral("Picorra"));
     QApplication::setOrganizationName(QStringLiteral("Corvisk"));
     ConverterApp converter;
