@@ -5,6 +5,7 @@
 #include "platform/files/FileTrust.h"
 #include "platform/protect/DataProtection.h"
 #include "shared/ConfigDocumentBytes.h"
+#include "shared/ConfigDocumentCache.h"
 #include "shared/ConfigFileLocation.h"
 #include "shared/ConfigNames.h"
 #include "shared/XmlInputCheck.h"
@@ -169,16 +170,10 @@ void XmlConfigParser::readDocument()
         return markUnreadable(QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize));
     if (bytes.isEmpty())
         return;
-    const QString xmlProblem = XmlInputCheck::problem(bytes);
-    if (!xmlProblem.isEmpty())
-        return markUnreadable(xmlProblem);
-    QString error;
-    // Without namespace processing the namespace declarations stay plain attributes where
-    // the file has them, and elements carry no namespace that writing would declare again.
-    if (!m_document.setContent(bytes, false, &error)) {
-        m_document = QDomDocument();
-        return markUnreadable(error);
-    }
+    QString refusal;
+    m_document = ConfigDocumentCache::parse(bytes, &refusal);
+    if (m_document.isNull())
+        markUnreadable(refusal);
 }
 
 void XmlConfigParser::markUnreadable(const QString &reason)

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -726,6 +727,11 @@ TEST(XmlConfigParserTest, AFileAnotherUserCouldHavePlantedIsNotUsed)
         const QString path = dir + QStringLiteral("/Config.xml");
         const QString target = dir + QStringLiteral("/target.xml");
         writeBytes(target, planted);
+        // The same bytes, read from a file that may be used, first: having read them before
+        // spares no check of the file that stands at the path now.
+        writeBytes(path, planted);
+        ASSERT_EQ(load(path, Variant::Plugin)->GetUserEntry(), QStringLiteral("planted"));
+        QFile::remove(path);
         c.plant(path, target);
         const QByteArray targetBefore = readBytes(target);
         for (const Variant variant : {Variant::MainProgram, Variant::Wizard, Variant::Plugin}) {
@@ -743,6 +749,43 @@ TEST(XmlConfigParserTest, AFileAnotherUserCouldHavePlantedIsNotUsed)
         EXPECT_EQ(readBytes(target), targetBefore);
         EXPECT_EQ(QFileInfo(path).isSymLink(), QByteArray(c.what).contains("link"));
     }
+}
+
+// Every cycle reads what the file holds now: a change that keeps the file's size and
+// times, as a second write within one tick of the file system's clock does, is seen too.
+TEST(XmlConfigParserTest, EachCycleReadsTheFileAsItIsNow)
+{
+    for (const Variant variant : {Variant::Plugin, Variant::MainProgram}) {
+        const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/Config.xml");
+        writeBytes(path, "<CONFIG><user name=\"aaaa\"/></CONFIG>");
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+        EXPECT_EQ(load(path, variant)->GetUserEntry(), QStringLiteral("aaaa"));
+        EXPECT_EQ(load(path, variant)->GetUserEntry(), QStringLiteral("aaaa"));
+        writeBytes(path, "<CONFIG><user name=\"bbbb\"/></CONFIG>");
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        EXPECT_EQ(load(path, variant)->GetUserEntry(), QStringLiteral("bbbb"));
+    }
+}
+
+// Documents read from the same bytes are each the cycle's own: what one cycle changes
+// without writing it never shows in the next.
+TEST(XmlConfigParserTest, WhatACycleChangesStaysInThatCycle)
+{
+    const QString path = copyFixture(QStringLiteral("empty_apiid.xml"));
+    for (const Variant variant : {Variant::Plugin, Variant::MainProgram, Variant::Plugin}) {
+        auto parser = load(path, variant);
+        EXPECT_EQ(parser->GetUserEntry(), QStringLiteral("Bob"));
+        EXPECT_FALSE(parser->EnsureProxySection());
+        EXPECT_TRUE(parser->SetUserEntry(QStringLiteral("changed")));
+        EXPECT_TRUE(parser->SetPluginValue(QStringLiteral("CKL"), QStringLiteral("UserName"), QStringLiteral("changed")));
+    }
+    QString user = QStringLiteral("none");
+    QString password;
+    QString apiId;
+    load(path, Variant::Plugin)->GetAccount(user, password, apiId);
+    EXPECT_NE(user, QStringLiteral("changed"));
 }
 
 TEST(XmlConfigParserTest, ANewFileIsPrivateWhateverTheUmask)
