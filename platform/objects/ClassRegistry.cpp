@@ -1,15 +1,10 @@
 #include "platform/objects/ClassRegistry.h"
 
 #include "platform/files/FileTrust.h"
-#include "platform/objects/LibraryLock.h"
+#include "platform/objects/LibraryClasses.h"
+#include "platform/objects/LibraryFiles.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QLibrary>
-#include <QPluginLoader>
 #include <QStringList>
 #include <QUuid>
 
@@ -61,15 +56,7 @@ std::optional<ClassEntry> ClassRegistry::find(const QString &progIdOrClassId) co
 
 void ClassRegistry::scanFolder(const QString &folder)
 {
-    QStringList libraries;
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (QLibrary::isLibrary(path))
-            libraries.append(path);
-    }
-    libraries.sort();
-    for (const QString &path : std::as_const(libraries))
+    for (const QString &path : LibraryFiles::below(folder))
         readLibrary(path);
 }
 
@@ -80,18 +67,5 @@ void ClassRegistry::readLibrary(const QString &path)
         FileTrust::reportRefused(QStringLiteral("The object library"), path, problem);
         return;
     }
-    // QPluginLoader reads the metadata from the file itself; nothing is loaded until
-    // instance() or load() is called.
-    const LibraryLock lock;
-    const QPluginLoader loader(path);
-    const QJsonArray classes = loader.metaData().value(QLatin1String("MetaData")).toObject()
-                                   .value(QLatin1String("Classes")).toArray();
-    const QString libraryPath = QFileInfo(path).absoluteFilePath();
-    for (const QJsonValue &value : classes) {
-        const QJsonObject object = value.toObject();
-        ClassEntry entry{object.value(QLatin1String("ProgID")).toString(),
-                         object.value(QLatin1String("CLSID")).toString(), libraryPath};
-        if (!entry.progId.isEmpty() || !entry.classId.isEmpty())
-            m_classes.append(entry);
-    }
+    m_classes.append(LibraryClasses::of(path));
 }

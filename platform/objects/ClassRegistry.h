@@ -9,7 +9,9 @@
 
 // The classes an installation offers. Built by scanning Plugins/, Controls/ and Components/
 // below the installation directory, recursively, for Qt plugin libraries and reading each
-// library's metadata ({"Classes": [{"ProgID": ..., "CLSID": ...}]}) without loading it.
+// library's metadata ({"Classes": [{"ProgID": ..., "CLSID": ...}]}) without loading it
+// (see LibraryFiles and LibraryClasses: what a library lists is read again only once the
+// file changed; the folders are listed and every library checked on each scan).
 // An empty installation directory (a failed path lookup) offers no classes; nothing below
 // the current directory is ever scanned in its place. A library that another user could
 // have planted or changed (see FileTrust: it or a folder from its own up to the installation

@@ -9,8 +9,12 @@
 #include <QFileInfo>
 #include <QPluginLoader>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +23,21 @@ namespace {
 QString canonical(const QString &path)
 {
     return QFileInfo(path).canonicalFilePath();
+}
+
+// Gives the file the content time of an hour ago, so that what is read from it may be kept.
+void age(const QString &path)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+}
+
+QStringList progIds(const ClassRegistry &registry)
+{
+    QStringList ids;
+    for (const ClassEntry &entry : registry.classes())
+        ids.append(entry.progId);
+    return ids;
 }
 
 } // namespace
@@ -78,6 +97,67 @@ TEST(ClassRegistryTest, FilesThatAreNoObjectLibraryAreSkipped)
         EXPECT_EQ(entry.libraryPath, copy);
 }
 
+TEST(ClassRegistryTest, HiddenEntriesAndLinksToFoldersAreNotScanned)
+{
+    const QString outside = TestEnvironment::makeTempDir(QStringLiteral("outside"));
+    const QString elsewhere = ObjectsTestTree::copyInto(ObjectsTestTree::objectLibrary(), outside, QStringLiteral("Lib"));
+    const struct {
+        const char *what;
+        std::function<void(const QString &plugins)> make;
+        bool found;
+    } cases[] = {
+        {"a library", [](const QString &plugins) { ObjectsTestTree::copyInto(ObjectsTestTree::objectLibrary(), plugins, QStringLiteral("A")); }, true},
+        {"a link to a library",
+         [&](const QString &plugins) {
+             QDir().mkpath(plugins);
+             QFile::link(elsewhere, plugins + QStringLiteral("/liblinked.so"));
+         },
+         true},
+        {"a hidden folder", [](const QString &plugins) { ObjectsTestTree::copyInto(ObjectsTestTree::objectLibrary(), plugins, QStringLiteral(".A")); }, false},
+        {"a hidden library",
+         [](const QString &plugins) {
+             const QString copy = ObjectsTestTree::copyInto(ObjectsTestTree::objectLibrary(), plugins, QStringLiteral("A"));
+             QFile::rename(copy, plugins + QStringLiteral("/A/.lib.so"));
+         },
+         false},
+        {"a link to a folder",
+         [&](const QString &plugins) {
+             QDir().mkpath(plugins);
+             QFile::link(outside + QStringLiteral("/Lib"), plugins + QStringLiteral("/Linked"));
+         },
+         false},
+        {"a dangling link",
+         [&](const QString &plugins) {
+             QDir().mkpath(plugins);
+             QFile::link(outside + QStringLiteral("/gone.so"), plugins + QStringLiteral("/libgone.so"));
+         },
+         false},
+    };
+    RefusalLog log;
+    for (const auto &c : cases) {
+        const QString dir = TestEnvironment::makeTempDir(QStringLiteral("installation"));
+        c.make(dir + QStringLiteral("/Plugins"));
+        log.clear();
+        EXPECT_EQ(ClassRegistry(dir).find(QStringLiteral("Vantiro.Test.Calls")).has_value(), c.found) << c.what;
+        EXPECT_TRUE(log.messages().isEmpty()) << c.what;
+    }
+}
+
+// What a library lists is kept between scans only while the file is the same one, unchanged.
+TEST(ClassRegistryTest, ALibraryReplacedAtItsPathIsReadAgain)
+{
+    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("installation"));
+    const QString library = dir + QStringLiteral("/Plugins/A/lib.so");
+    const QString replacement = ObjectsTestTree::copyInto(ObjectsTestTree::notAFactory(), dir, QStringLiteral("new"));
+    ASSERT_TRUE(QFile::rename(ObjectsTestTree::copyInto(ObjectsTestTree::objectLibrary(), dir, QStringLiteral("Plugins/A")), library));
+    age(library);
+    age(replacement);
+    ASSERT_TRUE(progIds(ClassRegistry(dir)).contains(QStringLiteral("Vantiro.Test.Calls")));
+    ASSERT_TRUE(progIds(ClassRegistry(dir)).contains(QStringLiteral("Vantiro.Test.Calls")));
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(library).constData()), 0);
+    EXPECT_EQ(progIds(ClassRegistry(dir)), QStringList{QStringLiteral("Vantiro.Test.NotAFactory")});
+}
+
 TEST(ClassRegistryTest, OnlyTheThreeObjectFoldersAreScannedAndPluginsComeFirst)
 {
     const QString dir = TestEnvironment::makeTempDir(QStringLiteral("installation"));
@@ -132,6 +212,8 @@ TEST(ClassRegistryTest, ALibraryAnotherUserCouldHavePlantedIsSkipped)
         ::chmod(QFile::encodeName(dir).constData(), 0755);
         const QString library = ObjectsTestTree::copyInto(ObjectsTestTree::objectLibrary(), dir, QStringLiteral("Plugins/CKL"));
         ASSERT_TRUE(QFile::rename(library, dir + QStringLiteral("/Plugins/CKL/lib.so")));
+        // An unchanged library's classes are kept from the scan before; the check still runs.
+        age(dir + QStringLiteral("/Plugins/CKL/lib.so"));
         ASSERT_TRUE(ClassRegistry(dir).find(QStringLiteral("Vantiro.Test.Calls")).has_value()) << c.what;
         const QByteArray changed = QFile::encodeName(QDir(dir).absoluteFilePath(QString::fromLatin1(c.changed)));
         ASSERT_EQ(c.otherOwner ? ::chown(changed.constData(), 65534, 65534) : ::chmod(changed.constData(), c.mode), 0);
