@@ -41,7 +41,8 @@ QString yesNo(bool value)
 
 CCKL::CCKL(QObject *parent)
     : QObject(parent)
-    , m_logger(Logger::Owner::Program)
+    , m_installation(LookUpInstallPath())
+    , m_logger(Logger::programFile(m_installation.path))
 {
 }
 
@@ -76,13 +77,15 @@ bool CCKL::SendSMSMessage(const QString &RecipientsList, qint16 TotalRecips, con
                           const QString &NetworkCode, const QString & /*UDH*/,
                           const QString &PicMsgText)
 {
-    log(QStringLiteral("CKL:SendSMSMessage() was called; Parameters were : [RecipientsList] = ") +
-        escaped(RecipientsList) + QStringLiteral(" , [TotalRecips] = ") + QString::number(TotalRecips) +
-        QStringLiteral(" , [Sender] = ") + escaped(Sender) + QStringLiteral(" , [NumOfConcats] = ") +
-        QString::number(NumOfConcats) + QStringLiteral(" , [MsgType] = ") + QString::number(MsgType) +
-        QStringLiteral(" , [MessageData] = ") + escaped(MessageData) + QStringLiteral(" , [timeDelay] = ") +
-        QString::number(timeDelay) + QStringLiteral(" , [IsUnicode] = ") + QString::number(IsUnicode) +
-        QStringLiteral(";"));
+    // The message data runs to thousands of characters: its line is made only to be written.
+    if (m_logger.isOn())
+        log(QStringLiteral("CKL:SendSMSMessage() was called; Parameters were : [RecipientsList] = ") +
+            escaped(RecipientsList) + QStringLiteral(" , [TotalRecips] = ") + QString::number(TotalRecips) +
+            QStringLiteral(" , [Sender] = ") + escaped(Sender) + QStringLiteral(" , [NumOfConcats] = ") +
+            QString::number(NumOfConcats) + QStringLiteral(" , [MsgType] = ") + QString::number(MsgType) +
+            QStringLiteral(" , [MessageData] = ") + escaped(MessageData) + QStringLiteral(" , [timeDelay] = ") +
+            QString::number(timeDelay) + QStringLiteral(" , [IsUnicode] = ") + QString::number(IsUnicode) +
+            QStringLiteral(";"));
     m_messageIds.clear();
     if (!m_proxyArmed) {
         recordFailure({PluginErrors::ProxyNotSet,
@@ -121,9 +124,8 @@ void CCKL::recordGatewayFailure()
 
 void CCKL::readInstallPath()
 {
-    const InstallPathLookup found = LookUpInstallPath();
-    if (found.entryFound) {
-        m_installDir = found.path;
+    if (m_installation.entryFound) {
+        m_installDir = m_installation.path;
         m_configPath = InstallFile(m_installDir, kFileName);
         log(QStringLiteral("CKL:SndSMSMessage->Config File Name Taken : ") + escaped(m_configPath));
     }

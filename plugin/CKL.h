@@ -2,6 +2,7 @@
 
 #include "gateway/SmsComponent.h"
 #include "plugin/PluginFailure.h"
+#include "shared/InstallPath.h"
 #include "shared/Logger.h"
 
 class XmlConfigParser;
@@ -80,6 +81,8 @@ private:
     bool submit(const QString &recipients, const QString &bits, const QString &data, const QString &password);
     QString callGateway(const QString &member, const QVariantList &args);
 
+    // Looked up once, when the object is made: the send job makes one for every send.
+    const InstallPathLookup m_installation;
     Logger m_logger;
     QString m_installDir;
     QString m_configPath;

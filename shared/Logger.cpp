@@ -52,8 +52,12 @@ QString Logger::pathFor(Owner owner)
         // The wizard's entry is used exactly as stored, without a separator.
         return dir.isEmpty() ? QString() : dir + QStringLiteral("logger.dmr");
     }
-    const QString dir = GetInstallPath();
-    return dir.isEmpty() ? QString() : InstallFile(dir, QStringLiteral("Data/logger.vtr"));
+    return programFile(GetInstallPath());
+}
+
+QString Logger::programFile(const QString &installDir)
+{
+    return installDir.isEmpty() ? QString() : InstallFile(installDir, QStringLiteral("Data/logger.vtr"));
 }
 
 QByteArray Logger::FormatLine(const QDateTime &when, const QString &message, int code)
@@ -66,13 +70,18 @@ QByteArray Logger::FormatLine(const QDateTime &when, const QString &message, int
 bool Logger::WriteLine(const QString &message, int code)
 {
     // Logging is off while the file is missing: then nothing is formatted or locked.
-    if (m_filePath.isEmpty() || ::access(QFile::encodeName(m_filePath).constData(), F_OK) != 0)
+    if (!isOn())
         return true;
     const std::lock_guard<std::mutex> guard(processLock());
     const QByteArray line = FormatLine(QDateTime::currentDateTime(), message, code);
     const NamedMutexLocker locker(kMutexName);
     appendToFile(line);
     return true;
+}
+
+bool Logger::isOn() const
+{
+    return !m_filePath.isEmpty() && ::access(QFile::encodeName(m_filePath).constData(), F_OK) == 0;
 }
 
 void Logger::appendToFile(const QByteArray &line) const

@@ -26,10 +26,16 @@ public:
     // A log file at an explicit path (empty: no log).
     explicit Logger(const QString &filePath);
 
+    // The main program's and the plug-ins' log file in the installation at installDir;
+    // empty (no log) when installDir is.
+    static QString programFile(const QString &installDir);
+
     // Appends one line when the log file exists and is a regular file of this user (a link
     // in its place is not followed); otherwise drops it.
     // Always reports success: logging never fails its caller.
     bool WriteLine(const QString &message, int code);
+    // True while the log file exists, so that a caller makes a costly line only then.
+    bool isOn() const;
 
     QString filePath() const { return m_filePath; }
 

@@ -41,7 +41,8 @@ QStringList recipientsOf(const QString &list)
 
 CKNL::CKNL(QObject *parent)
     : QObject(parent)
-    , m_logger(Logger::Owner::Program)
+    , m_installation(LookUpInstallPath())
+    , m_logger(Logger::programFile(m_installation.path))
 {
 }
 
@@ -69,12 +70,14 @@ bool CKNL::SendSMSMessage(const QString &RecipientsList, qint16 TotalRecips, con
                           qint16 IsUnicode, const QString &CountryCode, const QString &NetworkCode,
                           const QString & /*UDH*/, const QString &PicMsgText)
 {
-    log(QStringLiteral("KNL:SendSMSMessage() was called; Parameters were : [RecipientsList] = ") + escaped(RecipientsList)
-        + QStringLiteral(" , [TotalRecips] = ") + QString::number(TotalRecips) + QStringLiteral(" , [Sender] = ")
-        + escaped(Sender) + QStringLiteral(" , [NumOfConcats] = ") + QString::number(NumOfConcats)
-        + QStringLiteral(" , [MsgType] = ") + QString::number(MsgType) + QStringLiteral(" , [MessageData] = ")
-        + escaped(MessageData) + QStringLiteral(" , [timeDelay] = ") + QString::number(timeDelay)
-        + QStringLiteral(" , [IsUnicode] = ") + QString::number(IsUnicode) + QStringLiteral(";"));
+    // The message data runs to thousands of characters: its line is made only to be written.
+    if (m_logger.isOn())
+        log(QStringLiteral("KNL:SendSMSMessage() was called; Parameters were : [RecipientsList] = ") + escaped(RecipientsList)
+            + QStringLiteral(" , [TotalRecips] = ") + QString::number(TotalRecips) + QStringLiteral(" , [Sender] = ")
+            + escaped(Sender) + QStringLiteral(" , [NumOfConcats] = ") + QString::number(NumOfConcats)
+            + QStringLiteral(" , [MsgType] = ") + QString::number(MsgType) + QStringLiteral(" , [MessageData] = ")
+            + escaped(MessageData) + QStringLiteral(" , [timeDelay] = ") + QString::number(timeDelay)
+            + QStringLiteral(" , [IsUnicode] = ") + QString::number(IsUnicode) + QStringLiteral(";"));
     m_messageIds.clear();
     if (!m_proxyArmed) {
         recordFailure({PluginErrors::ProxyNotSet, QStringLiteral("The proxy settings were not given before this message"),
@@ -112,8 +115,7 @@ void CKNL::recordFailure(const PluginFailure &failure)
 
 bool CKNL::readAccount()
 {
-    const InstallPathLookup found = LookUpInstallPath();
-    const QString configPath = found.entryFound ? InstallFile(found.path, kFileName) : QString();
+    const QString configPath = m_installation.entryFound ? InstallFile(m_installation.path, kFileName) : QString();
     XmlConfigParser parser(XmlConfigParser::Variant::Plugin);
     if (!parser.Init() || !parser.Load(configPath) || parser.isUnreadable()) {
         recordFailure({PluginErrors::ConfigLoad,

@@ -3,6 +3,7 @@
 #include "plugin/PluginFailure.h"
 #include "plugin/kannel/KannelAccount.h"
 #include "plugin/kannel/KannelRequest.h"
+#include "shared/InstallPath.h"
 #include "shared/Logger.h"
 
 #include <QList>
@@ -76,6 +77,8 @@ private:
     // A fresh token and the report address that carries it (empty without reports).
     std::pair<QString, QString> reportAddress() const;
 
+    // Looked up once, when the object is made: the send job makes one for every send.
+    const InstallPathLookup m_installation;
     Logger m_logger;
     KannelAccount m_account;
     bool m_proxyArmed = false;
