@@ -310,6 +310,8 @@ TEST_F(KNLTest, TheLogNamesEachStepAndNeverThePassword)
     EXPECT_FALSE(send(m_plugin, logo()));
     const QStringList lines = m_install.logMessages();
     EXPECT_TRUE(lines.contains(QStringLiteral("KNL:Kannel accepted the message for 447700900001"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("KNL:SendSMSMessage() was called; Parameters were : [RecipientsList] = 447700900001")))
+        << lines.join('\n').toStdString();
     for (const QString &line : lines) {
         EXPECT_TRUE(line.startsWith(QStringLiteral("KNL:"))) << line.toStdString();
         EXPECT_EQ(line.indexOf(QString::fromLatin1(PrivateKannel::kPassword)), -1) << line.toStdString();
