@@ -29,7 +29,8 @@ const QString kDescription = QStringLiteral(
     "  cancel ID             keep the queued parts of a message from going\n"
     "  resume                mark interrupted parts unknown, then send what is queued and due\n"
     "  run [--listen ADDRESS]  keep working the outbox until stopped (Ctrl+C): take Kannel's delivery reports\n"
-    "                        at Config.xml's <KNL><ReportUrl> (http://127.0.0.1:13080/dlr when none is given)");
+    "                        at Config.xml's <KNL><ReportUrl> (http://127.0.0.1:13080/dlr when none is given),\n"
+    "                        and send each message scheduled with --at when its time comes");
 
 QString kindName(int kind)
 {

@@ -1,13 +1,16 @@
 #include "cli/OutboxRun.h"
 
+#include "cli/BulkRun.h"
 #include "cli/CommandLine.h"
 #include "gateway/GatewayConfig.h"
 #include "gateway/KannelSettings.h"
+#include "outbox/Outbox.h"
 #include "outbox/status/ReportReceiver.h"
 #include "shared/ConfigNames.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 
@@ -69,6 +72,17 @@ QString reportUrlOf(const QString &installDir)
     return GatewayConfig::ofInstallation(installDir).readReportUrl(ConfigNames::kKannelCode);
 }
 
+// The messages scheduled for a time that has come and still queued for someone. Messages
+// queued without a time belong to the sender that queued them (a bulk send going on).
+QList<qint64> dueScheduled(Outbox &outbox)
+{
+    QList<qint64> due;
+    for (qint64 id : outbox.due(QDateTime::currentDateTimeUtc()))
+        if (const std::optional<OutboxEntry> entry = outbox.entry(id); entry && entry->scheduled.isValid())
+            due.append(id);
+    return due;
+}
+
 } // namespace
 
 int OutboxRun::serve(Outbox &outbox, const QString &installDir, const QString &listen)
@@ -95,6 +109,21 @@ int OutboxRun::serve(Outbox &outbox, const QString &installDir, const QString &l
     const StopOnSignal stop;
     if (!stop.armed())
         return CommandLine::fail(kCommand + QStringLiteral("cannot watch for the stop signals"));
+    // A send answers reports meanwhile (the gateway link waits in an event loop), and must
+    // not start another.
+    QTimer scheduled;
+    bool sending = false;
+    QObject::connect(&scheduled, &QTimer::timeout, [&] {
+        if (sending || installDir.isEmpty())
+            return;
+        const QList<qint64> due = dueScheduled(outbox);
+        if (due.isEmpty())
+            return;
+        sending = true;
+        BulkRun(outbox, installDir, QStringLiteral("outbox run")).send(due);
+        sending = false;
+    });
+    scheduled.start(1000);
     CommandLine::say(QStringLiteral("Taking Kannel's delivery reports for %1 on %2 port %3; stop with Ctrl+C.")
                          .arg(url, address->host.toString())
                          .arg(receiver.port()));

@@ -6,7 +6,8 @@ class Outbox;
 
 // "vantiro outbox run": works the outbox until SIGINT or SIGTERM stops it, taking Kannel's
 // delivery reports at the report address of the installation's Config.xml (<KNL><ReportUrl>,
-// or its default) and printing a line for each.
+// or its default) and printing a line for each, and sending each message scheduled for a
+// time once that time has come (looked for every second).
 class OutboxRun
 {
 public:

@@ -60,6 +60,29 @@ protected:
                 QString::fromLatin1(PrivateKannel::kUser), QStringLiteral("--from"), QStringLiteral("Shop")};
     }
 
+    // The recipients' states of the newest message in the outbox once they are `wanted`, or
+    // as they are after twenty seconds.
+    static QStringList newestStates(const QStringList &wanted)
+    {
+        QStringList states;
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            const VantiroRun listed = VantiroProgram::run({QStringLiteral("outbox"), QStringLiteral("list"), QStringLiteral("--json")});
+            const qint64 id =
+                QJsonDocument::fromJson(listed.out.toUtf8()).array().at(0).toObject().value(QStringLiteral("id")).toInteger();
+            const VantiroRun shown =
+                VantiroProgram::run({QStringLiteral("outbox"), QStringLiteral("show"), QString::number(id), QStringLiteral("--json")});
+            states.clear();
+            for (const QJsonValue &recipient :
+                 QJsonDocument::fromJson(shown.out.toUtf8()).object().value(QStringLiteral("recipients")).toArray())
+                states.append(recipient.toObject().value(QStringLiteral("state")).toString());
+            if (states == wanted || clock.elapsed() > 20000)
+                return states;
+            QThread::msleep(100);
+        }
+    }
+
     VantiroRun sendText(const QStringList &extra = {}) const
     {
         return VantiroProgram::run(QStringList{QStringLiteral("send"), QStringLiteral("--to"), kRecipient,
@@ -166,7 +189,8 @@ TEST_F(KannelCommandTest, RefusedUnsafeAndUnreachableAccountsAreToldApartAndNotS
 
 // vantiro outbox run takes the reports Kannel and the centre behind it make while vantiro
 // send sends a picture message: each recipient's three parts roll up to one state, delivered
-// or, where the centre could not deliver, failed. SIGTERM stops it.
+// or, where the centre could not deliver, failed. It sends a message scheduled for later
+// once its time has come. SIGTERM stops it.
 TEST_F(KannelCommandTest, OutboxRunRecordsTheReportsOfAPictureUntilStopped)
 {
     ASSERT_EQ(account(storing(), kKannelPassword).exitCode, 0);
@@ -200,23 +224,18 @@ TEST_F(KannelCommandTest, OutboxRunRecordsTheReportsOfAPictureUntilStopped)
                                                  picture.fileName(), QStringLiteral("--text"), QStringLiteral("Hi")});
     ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
 
-    // The recipients' states, once both are final (or after twenty seconds).
-    QStringList states;
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        const VantiroRun shown = VantiroProgram::run({QStringLiteral("outbox"), QStringLiteral("list"), QStringLiteral("--json")});
-        const qint64 id = QJsonDocument::fromJson(shown.out.toUtf8()).array().at(0).toObject().value(QStringLiteral("id")).toInteger();
-        const VantiroRun detail = VantiroProgram::run(
-            {QStringLiteral("outbox"), QStringLiteral("show"), QString::number(id), QStringLiteral("--json")});
-        states.clear();
-        for (const QJsonValue &recipient : QJsonDocument::fromJson(detail.out.toUtf8()).object().value(QStringLiteral("recipients")).toArray())
-            states.append(recipient.toObject().value(QStringLiteral("state")).toString());
-        if (states == QStringList{QStringLiteral("delivered"), QStringLiteral("failed")} || clock.elapsed() > 20000)
-            break;
-        QThread::msleep(100);
-    }
-    EXPECT_EQ(states, (QStringList{QStringLiteral("delivered"), QStringLiteral("failed")}));
+    EXPECT_EQ(newestStates({QStringLiteral("delivered"), QStringLiteral("failed")}),
+              (QStringList{QStringLiteral("delivered"), QStringLiteral("failed")}));
+
+    const VantiroRun later = VantiroProgram::run(
+        {QStringLiteral("send"), QStringLiteral("--to"), QStringLiteral("447700900003"), QStringLiteral("--picture"),
+         picture.fileName(), QStringLiteral("--at"), QDateTime::currentDateTimeUtc().addSecs(1).toString(Qt::ISODate)});
+    ASSERT_EQ(later.exitCode, 0) << later.err.toStdString();
+    EXPECT_EQ(newestStates({QStringLiteral("delivered")}), QStringList{QStringLiteral("delivered")});
+    int laterParts = 0;
+    for (const SmscMessage &message : m_kannel.sink().messages())
+        laterParts += message.to() == QStringLiteral("447700900003");
+    EXPECT_EQ(laterParts, 3);
 
     runner->terminate();
     ASSERT_TRUE(runner->waitForFinished(10000));
@@ -225,5 +244,6 @@ TEST_F(KannelCommandTest, OutboxRunRecordsTheReportsOfAPictureUntilStopped)
     said += runner->readAllStandardOutput();
     EXPECT_TRUE(said.contains(": delivered (1 part)")) << said.toStdString();
     EXPECT_TRUE(said.contains(": failed (1 part)")) << said.toStdString();
+
     EXPECT_TRUE(said.endsWith("Stopped.\n")) << said.toStdString();
 }

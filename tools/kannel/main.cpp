@@ -1,7 +1,9 @@
 // kannel_sandbox: a private Kannel on 127.0.0.1 for trying the Kannel gateway without an
 // operator link. Starts Debian's bearerbox and smsbox with a generated configuration whose
 // only SMS centre is a sink of ours, and prints every message that reaches it as a handset
-// would show it. Ends (and stops both boxes) on SIGINT or SIGTERM, or when a box ends.
+// would show it; it reports each message that asks for a report delivered (or, for the
+// numbers given, not delivered), as an operator's centre does. Ends (and stops both
+// boxes) on SIGINT or SIGTERM, or when a box ends.
 
 #include "tools/gateway/GatewayConsole.h"
 #include "tools/kannel/KannelBoxes.h"
@@ -64,7 +66,11 @@ int main(int argc, char **argv)
     const QCommandLineOption passwordOption(QStringLiteral("password-file"),
                                             QStringLiteral("File whose first line is the sendsms user's password."),
                                             QStringLiteral("file"));
-    parser.addOptions({portOption, userOption, passwordOption});
+    const QCommandLineOption failOption(QStringLiteral("undeliverable"),
+                                        QStringLiteral("Numbers (separated by commas) the centre reports as not delivered; "
+                                                       "every other message that asks for a report is reported delivered."),
+                                        QStringLiteral("numbers"));
+    parser.addOptions({portOption, userOption, passwordOption, failOption});
     parser.process(app);
 
     QString error;
@@ -94,6 +100,7 @@ int main(int argc, char **argv)
         GatewayConsole::print(QStringLiteral("Cannot set up the SMS centre: %1").arg(error.isEmpty() ? folder.errorString() : error));
         return 1;
     }
+    sink.setDeliveryReports(true, parser.value(failOption).split(QLatin1Char(','), Qt::SkipEmptyParts));
     sink.setDeliveryObserver([](const GatewayDelivery &delivery) { GatewayConsole::print(GatewayConsole::deliveryText(delivery)); });
 
     KannelSetup setup;
