@@ -25,22 +25,30 @@ StatusPoller::StatusPoller(Outbox &outbox, Clock clock, StatusSchedule schedule)
 
 StatusPoller::Run StatusPoller::poll(GatewayStatusQuery &query, int batch)
 {
+    using Kind = GatewayStatusQuery::Answer::Kind;
     Run run;
     const QDateTime now = m_clock();
+    // One question per id: an id may cover several parts (a long text the gateway split).
+    QHash<QString, GatewayStatusQuery::Answer> answers;
     for (const Due &due : dueParts()) {
-        if (due.at > now || run.asked >= batch)
+        if (due.at > now)
             break;
-        ++run.asked;
+        auto answer = answers.constFind(due.part.gatewayId);
+        if (answer == answers.constEnd()) {
+            if (run.asked >= batch)
+                continue;
+            ++run.asked;
+            answer = answers.insert(due.part.gatewayId, query.ask(due.part.gatewayId));
+        }
         m_asked.insert(due.part.id, now);
-        const GatewayStatusQuery::Answer answer = query.ask(due.part.gatewayId);
-        if (answer.kind == GatewayStatusQuery::Answer::Kind::Unreachable) {
-            run.error = answer.reason;
+        if (answer->kind == Kind::Unreachable) {
+            run.error = answer->reason;
             break;
         }
-        if (answer.kind == GatewayStatusQuery::Answer::Kind::NotAnswered)
+        if (answer->kind == Kind::NotAnswered)
             ++run.unanswered;
         else
-            record(due.part, answer.status, run);
+            record(due.part, answer->status, run);
     }
     return run;
 }

@@ -31,7 +31,7 @@ public:
     // What one run did.
     struct Run
     {
-        int asked = 0;
+        int asked = 0;      // questions: one for each id asked about
         int delivered = 0;
         int failed = 0;
         int expired = 0;
@@ -43,9 +43,10 @@ public:
     explicit StatusPoller(Outbox &outbox, Clock clock = &QDateTime::currentDateTimeUtc,
                           StatusSchedule schedule = StatusSchedule());
 
-    // Asks `query` about the parts that are due now, those longest due first, at most
-    // `batch` of them; the rest wait for the next run. A run stops at the first question
-    // that finds the gateway unreachable (or the account unusable).
+    // Asks `query` about the parts that are due now, those longest due first, one question
+    // for all the parts an id covers, at most `batch` questions; the rest wait for the next
+    // run. A run stops at the first question that finds the gateway unreachable (or the
+    // account unusable).
     Run poll(GatewayStatusQuery &query, int batch = 100);
     // When the next question will be due; nothing when no part waits for one.
     std::optional<QDateTime> nextDue();

@@ -1,13 +1,15 @@
-// The status poller against the sandbox gateway over loopback HTTP: messages sent through
-// the gateway plug-in, kept in a real outbox file with the ids the plug-in gave, and asked
-// about through the installed SMS component.
+// The status poller against the sandbox gateway over loopback HTTP: messages sent as the
+// send job sends them, through the installed gateway plug-in and kept in a real outbox file
+// with the ids the gateway gave, then asked about through the installed SMS component.
 
 #include "outbox/status/StatusPoller.h"
 
 #include "bitmap/BitString.h"
 #include "gateway/GatewayStatusQuery.h"
+#include "gateway/PluginMessage.h"
+#include "gateway/SendSequence.h"
 #include "outbox/Outbox.h"
-#include "plugin/CKL.h"
+#include "outbox/send/RecordedSend.h"
 #include "tests/plugin/PluginInstallation.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/gateway/FakeGateway.h"
@@ -32,36 +34,33 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_gateway.isListening());
+        m_install.linkPlugin();
         m_install.writeAccount(QString::fromLatin1(FakeGateway::kUser), QString::fromLatin1(FakeGateway::kPassword),
                                QString::fromLatin1(FakeGateway::kApiId));
         QString error;
         ASSERT_TRUE(m_outbox.open(&error)) << error.toStdString();
     }
 
-    // Sends through the plug-in and keeps the message as the send job would: every part
-    // accepted with the id the plug-in gave for it. The message's id in the outbox.
-    qint64 sendAndKeep(int kind, const QStringList &recipients)
+    // Keeps and sends the message as the send job does, through the installed gateway
+    // plug-in; the message's id in the outbox.
+    qint64 sendAndKeep(qint16 type, const QStringList &recipients, const QString &text = QString())
     {
-        CCKL plugin;
-        plugin.InitProxy(false, QString(), QString(), QString(), QString());
-        const bool logo = kind == 1;
-        const bool sent = plugin.SendSMSMessage(recipients.join(QLatin1Char(',')), 0, QStringLiteral("Vantiro"), 0,
-                                                logo ? 50 : 45, bitString(logo ? ImageKind::Logo : ImageKind::Picture), 0, 0,
-                                                QStringLiteral("410"), QStringLiteral("01"), QString(), QStringLiteral("Hi"));
-        EXPECT_TRUE(sent) << plugin.GetLastError().toStdString();
-        const QStringList ids = plugin.MessageIds();
-        OutboxEntry entry;
-        entry.kind = kind;
-        entry.payload = QStringLiteral("bits");
-        for (const QString &number : recipients)
-            entry.recipients.append({0, number, QString(), {}});
-        QString error;
+        PluginMessage message;
+        message.setRecipients(recipients.join(QLatin1Char(',')));
+        message.msgType = type;
+        message.sender = QStringLiteral("Vantiro");
+        message.data = type == PluginMessage::kText ? text : bitString(type == PluginMessage::kLogo ? ImageKind::Logo : ImageKind::Picture);
+        message.countryCode = QStringLiteral("410");
+        message.networkCode = QStringLiteral("01");
+        message.pictureText = type == PluginMessage::kPicture ? QStringLiteral("Hi") : QString();
+        const SendSequence sequence(QStringLiteral("CKL"), m_install.dir());
+        const RecordedSend recorded(sequence, &m_outbox);
         QList<qint64> parts;
-        const std::optional<qint64> id = m_outbox.add(entry, int(ids.size() / recipients.size()), &error, &parts);
+        QString error;
+        const std::optional<qint64> id = recorded.keep(message, QStringLiteral("CKL"), &parts, &error);
         EXPECT_TRUE(id) << error.toStdString();
-        EXPECT_EQ(parts.size(), ids.size());
-        for (qsizetype i = 0; i < parts.size() && i < ids.size(); ++i)
-            EXPECT_TRUE(m_outbox.accepted(parts[i], ids[i]));
+        const RecordedSend::Result result = recorded.run(message, parts, nullptr);
+        EXPECT_TRUE(result.taken) << result.reason.toStdString();
         return id.value_or(0);
     }
 
@@ -91,7 +90,7 @@ protected:
 
 TEST_F(StatusPollerTest, ALogoIsDeliveredWhenTheGatewaySaysSo)
 {
-    const qint64 logo = sendAndKeep(1, {kRecipient});
+    const qint64 logo = sendAndKeep(PluginMessage::kLogo, {kRecipient});
     ASSERT_EQ(partsOf(logo).size(), 1);
     StatusPoller statuses = poller();
 
@@ -132,7 +131,7 @@ TEST_F(StatusPollerTest, APictureMessagesThreePartsRollUpToOneStatus)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 picture = sendAndKeep(2, {kRecipient});
+        const qint64 picture = sendAndKeep(PluginMessage::kPicture, {kRecipient});
         const QList<OutboxEntry::Part> parts = partsOf(picture);
         ASSERT_EQ(parts.size(), 3);
         for (int i = 0; i < 3; ++i)
@@ -152,9 +151,29 @@ TEST_F(StatusPollerTest, APictureMessagesThreePartsRollUpToOneStatus)
     }
 }
 
+TEST_F(StatusPollerTest, OneQuestionServesAllThePartsOfALongText)
+{
+    const qint64 text = sendAndKeep(PluginMessage::kText, {kRecipient, QStringLiteral("447700900002")},
+                                    QString(300, QLatin1Char('x')));
+    const QList<OutboxEntry::Part> first = partsOf(text, 0);
+    ASSERT_EQ(first.size(), 2);
+    ASSERT_EQ(first[0].gatewayId, first[1].gatewayId);
+    ASSERT_FALSE(first[0].gatewayId.isEmpty());
+    m_gateway.setMessageStatus(partsOf(text, 1).value(0).gatewayId, 9);
+    StatusPoller statuses = poller();
+
+    const StatusPoller::Run run = pollOnce(statuses);
+    EXPECT_EQ(run.asked, 2);
+    EXPECT_EQ(run.delivered, 2);
+    EXPECT_EQ(run.failed, 2);
+    EXPECT_EQ(queries(), 2);
+    EXPECT_EQ(Outbox::rollUp(partsOf(text, 0)), PartState::Delivered);
+    EXPECT_EQ(Outbox::rollUp(partsOf(text, 1)), PartState::Failed);
+}
+
 TEST_F(StatusPollerTest, AskingBacksOffWhileTheMessageIsPending)
 {
-    const qint64 logo = sendAndKeep(1, {kRecipient});
+    const qint64 logo = sendAndKeep(PluginMessage::kLogo, {kRecipient});
     const OutboxEntry::Part part = partsOf(logo).value(0);
     m_gateway.setMessageStatus(part.gatewayId, 3);
     StatusPoller statuses = poller();
@@ -188,9 +207,9 @@ TEST_F(StatusPollerTest, AskingBacksOffWhileTheMessageIsPending)
 
 TEST_F(StatusPollerTest, EachRunAsksAtMostItsBatchLongestDueFirst)
 {
-    const qint64 first = sendAndKeep(1, {kRecipient});
-    const qint64 second = sendAndKeep(1, {kRecipient});
-    const qint64 third = sendAndKeep(1, {kRecipient});
+    const qint64 first = sendAndKeep(PluginMessage::kLogo, {kRecipient});
+    const qint64 second = sendAndKeep(PluginMessage::kLogo, {kRecipient});
+    const qint64 third = sendAndKeep(PluginMessage::kLogo, {kRecipient});
     StatusPoller statuses = poller();
 
     EXPECT_EQ(pollOnce(statuses, 2).delivered, 2);
@@ -204,7 +223,7 @@ TEST_F(StatusPollerTest, EachRunAsksAtMostItsBatchLongestDueFirst)
 
 TEST_F(StatusPollerTest, HostileOrMalformedAnswersChangeNothing)
 {
-    const qint64 logo = sendAndKeep(1, {kRecipient});
+    const qint64 logo = sendAndKeep(PluginMessage::kLogo, {kRecipient});
     const QByteArray id = partsOf(logo).value(0).gatewayId.toLatin1();
     const QList<QPair<const char *, GatewayFault>> faults = {
         {"another message's status", GatewayFault::reply("ID: 00000000000000000000000000000000 Status: 004")},
@@ -233,8 +252,8 @@ TEST_F(StatusPollerTest, HostileOrMalformedAnswersChangeNothing)
 
 TEST_F(StatusPollerTest, AGatewayThatCannotBeAskedEndsTheRun)
 {
-    sendAndKeep(1, {kRecipient});
-    sendAndKeep(1, {kRecipient});
+    sendAndKeep(PluginMessage::kLogo, {kRecipient});
+    sendAndKeep(PluginMessage::kLogo, {kRecipient});
     struct Case
     {
         const char *name;
