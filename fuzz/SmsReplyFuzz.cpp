@@ -1,6 +1,6 @@
 // The SMS component's reading of gateway replies: the HTTP reply around them (fed whole or
-// in two pieces, with the same outcome and within its caps), and the lines, tags, values
-// and error lines of any body. Also the form the component posts: any names and values it
+// in two pieces, with the same outcome and within its caps), and the lines, tags, values,
+// error, id and status lines of any body. Also the form the component posts: any names and values it
 // encodes reach the gateway's form reader unchanged.
 
 #include "fuzz/FuzzSandbox.h"
@@ -10,6 +10,8 @@
 #include "platform/smsapi/HttpReplyReader.h"
 #include "platform/smstext/SmsText.h"
 #include "tools/gateway/GatewayConnection.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +35,30 @@ void readHttp(const QByteArray &bytes)
                        "a complete reply without a status");
 }
 
+bool isWord(const QString &text)
+{
+    return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+void readIdLines(const QString &line)
+{
+    QString id;
+    QString number;
+    if (CGatewayReply::parseId(line, &id, &number)) {
+        FuzzSandbox::check(line.startsWith(QLatin1String("ID:")), "an id line without its tag");
+        FuzzSandbox::check(isWord(id) && (number.isNull() || isWord(number)), "an id or number that is not one word");
+    }
+    QString status;
+    if (CGatewayReply::parseStatus(line, &id, &status)) {
+        FuzzSandbox::check(line.startsWith(QLatin1String("ID:")) && isWord(id), "a status line without its id");
+        FuzzSandbox::check(status.size() == 3 && std::all_of(status.begin(), status.end(), [](QChar c) {
+                               return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                           }),
+                           "a status that is not three digits");
+        FuzzSandbox::check(!CGatewayReply::parseId(line, &id, &number), "a line read as an id and as a status");
+    }
+}
+
 void readReply(const QByteArray &body)
 {
     for (const QString &line : CGatewayReply::lines(body)) {
@@ -50,6 +76,7 @@ void readReply(const QByteArray &body)
             FuzzSandbox::check(line.startsWith(QLatin1String("ERR:")), "an error line without its tag");
             FuzzSandbox::check(number >= 0 && number <= 999999999, "an error number out of range");
         }
+        readIdLines(line);
     }
 }
 
