@@ -13,6 +13,7 @@ namespace {
 
 // The plug-in whose gateway answers the status query.
 const QString kGateway = QStringLiteral("CKL");
+constexpr qint64 kFirstPauseMs = 30 * 1000;
 
 } // namespace
 
@@ -28,6 +29,8 @@ StatusPoller::Run StatusPoller::poll(GatewayStatusQuery &query, int batch)
     using Kind = GatewayStatusQuery::Answer::Kind;
     Run run;
     const QDateTime now = m_clock();
+    if (m_pauseEnds.isValid() && now < m_pauseEnds)
+        return run;
     // One question per id: an id may cover several parts (a long text the gateway split).
     QHash<QString, GatewayStatusQuery::Answer> answers;
     for (const Due &due : dueParts()) {
@@ -43,13 +46,17 @@ StatusPoller::Run StatusPoller::poll(GatewayStatusQuery &query, int batch)
         m_asked.insert(due.part.id, now);
         if (answer->kind == Kind::Unreachable) {
             run.error = answer->reason;
-            break;
+            m_pauseMs = m_pauseMs == 0 ? kFirstPauseMs : std::min(m_pauseMs * 2, std::max(m_schedule.longestMs, kFirstPauseMs));
+            m_pauseEnds = now.addMSecs(m_pauseMs);
+            return run;
         }
         if (answer->kind == Kind::NotAnswered)
             ++run.unanswered;
         else
             record(due.part, answer->status, run);
     }
+    if (run.asked > 0)
+        m_pauseMs = 0;
     return run;
 }
 
@@ -58,7 +65,7 @@ std::optional<QDateTime> StatusPoller::nextDue()
     const QList<Due> due = dueParts();
     if (due.isEmpty())
         return std::nullopt;
-    return due.first().at;
+    return m_pauseEnds.isValid() ? std::max(due.first().at, m_pauseEnds) : due.first().at;
 }
 
 QList<StatusPoller::Due> StatusPoller::dueParts()

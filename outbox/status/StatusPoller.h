@@ -23,6 +23,9 @@ class Outbox;
 //
 // The times a part was asked are kept by this object only; a poller that starts again asks
 // once at once about every part whose first mark has passed, then keeps to the marks.
+// After a run that found the gateway unreachable no run asks anything for a pause that
+// doubles from half a minute up to the schedule's longest interval while the gateway stays
+// unreachable.
 class StatusPoller
 {
 public:
@@ -48,7 +51,8 @@ public:
     // run. A run stops at the first question that finds the gateway unreachable (or the
     // account unusable).
     Run poll(GatewayStatusQuery &query, int batch = 100);
-    // When the next question will be due; nothing when no part waits for one.
+    // When the next question will be due (or the pause ends); nothing when no part waits
+    // for one.
     std::optional<QDateTime> nextDue();
 
 private:
@@ -65,4 +69,6 @@ private:
     Clock m_clock;
     StatusSchedule m_schedule;
     QHash<qint64, QDateTime> m_asked; // part id -> when it was last asked about
+    QDateTime m_pauseEnds;            // no run asks before, after the gateway was unreachable
+    qint64 m_pauseMs = 0;             // the last pause, 0 after a run that reached the gateway
 };

@@ -280,3 +280,39 @@ TEST_F(StatusPollerTest, AGatewayThatCannotBeAskedEndsTheRun)
         m_gateway.clearFaults();
     }
 }
+
+TEST_F(StatusPollerTest, AnUnreachableGatewayIsLeftAloneForLongerAndLonger)
+{
+    const qint64 first = sendAndKeep(PluginMessage::kLogo, {kRecipient});
+    const qint64 second = sendAndKeep(PluginMessage::kLogo, {kRecipient});
+    for (const qint64 message : {first, second})
+        m_gateway.setMessageStatus(partsOf(message).value(0).gatewayId, 3);
+    StatusPoller statuses = poller();
+    const QDateTime start = partsOf(first).value(0).updated.addSecs(10);
+
+    // Seconds after the first run, whether the gateway then fails, whether the run asks,
+    // and when the next question is due after it. The second part stays due all along
+    // whenever a failure stops a run at the first.
+    const struct
+    {
+        qint64 seconds;
+        bool fails;
+        bool asks;
+        qint64 nextDue;
+    } steps[] = {
+        {0, true, true, 30},    {1, true, false, 30},  {29, true, false, 30},   {30, true, true, 90},
+        {89, true, false, 90},  {90, true, true, 210}, {210, false, true, 305}, {306, true, true, 336},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.seconds);
+        m_gateway.clearFaults();
+        if (step.fails)
+            m_gateway.scriptFault(QStringLiteral("querymsg"), GatewayFault::httpStatus(502));
+        m_now = start.addSecs(step.seconds);
+        const StatusPoller::Run run = pollOnce(statuses);
+        EXPECT_EQ(run.asked > 0, step.asks);
+        EXPECT_EQ(!run.error.isEmpty(), step.asks && step.fails);
+        EXPECT_EQ(start.secsTo(statuses.nextDue().value_or(QDateTime())), step.nextDue);
+    }
+    EXPECT_EQ(partsOf(first).value(0).state, PartState::Accepted);
+}
