@@ -13,7 +13,10 @@
 
 #include <QStringList>
 
+#include <cstdio>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -22,11 +25,13 @@ struct Subcommand
     const char *name;
     const char *summary;
     std::function<int(const QStringList &)> run;
+    // Whether the program ends at once after the command (leaveAtOnce).
+    bool leavesAtOnce = false;
 };
 
 const Subcommand kSubcommands[] = {
-    {"convert", "convert pictures and logo files into logo or picture files", ConvertCommand::run},
-    {"show", "draw a logo or picture file in the terminal", ShowCommand::run},
+    {"convert", "convert pictures and logo files into logo or picture files", ConvertCommand::run, true},
+    {"show", "draw a logo or picture file in the terminal", ShowCommand::run, true},
     {"send", "send a text, logo or picture message through the installed gateway plug-in",
      [](const QStringList &arguments) { return GatewayCommands::run("send", arguments); }},
     {"account", "store or check the gateway account and show its balance",
@@ -52,6 +57,20 @@ int usage(bool asked)
     return CommandLine::fail(QStringLiteral("vantiro: give a command: %1 (vantiro --help)").arg(names.join(QStringLiteral(", "))));
 }
 
+// A conversion's outputs are on disk and its lines written when the command returns: the
+// destructors of the fifty libraries loaded would only touch memory of their own, a tenth of
+// the time of a small photo's conversion. The sanitizers check the program at exit, so their
+// builds end the usual way.
+void leaveAtOnce(int status)
+{
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    std::fflush(nullptr);
+    ::_exit(status);
+#else
+    Q_UNUSED(status);
+#endif
+}
+
 // The decoders' own warnings would be a second line beside the program's reason; a file
 // refused because another user could have planted it is said, naming the file.
 void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -75,8 +94,13 @@ int main(int argc, char **argv)
     const QString name = arguments.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help"))
         return usage(true);
-    for (const Subcommand &command : kSubcommands)
-        if (name == QLatin1String(command.name))
-            return command.run(arguments);
+    for (const Subcommand &command : kSubcommands) {
+        if (name != QLatin1String(command.name))
+            continue;
+        const int status = command.run(arguments);
+        if (command.leavesAtOnce)
+            leaveAtOnce(status);
+        return status;
+    }
     return CommandLine::fail(QStringLiteral("vantiro: \"%1\" is not a command (vantiro --help)").arg(name));
 }
