@@ -30,7 +30,8 @@ const QString kDescription = QStringLiteral(
     "  resume                mark interrupted parts unknown, then send what is queued and due\n"
     "  run [--listen ADDRESS]  keep working the outbox until stopped (Ctrl+C): take Kannel's delivery reports\n"
     "                        at Config.xml's <KNL><ReportUrl> (http://127.0.0.1:13080/dlr when none is given),\n"
-    "                        and send each message scheduled with --at when its time comes");
+    "                        send each message scheduled with --at when its time comes, and ask Clickatell\n"
+    "                        how the messages it accepted fare (5 s after each, less often later, for a day)");
 
 QString kindName(int kind)
 {

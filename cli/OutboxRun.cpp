@@ -3,9 +3,11 @@
 #include "cli/BulkRun.h"
 #include "cli/CommandLine.h"
 #include "gateway/GatewayConfig.h"
+#include "gateway/GatewayStatusQuery.h"
 #include "gateway/KannelSettings.h"
 #include "outbox/Outbox.h"
 #include "outbox/status/ReportReceiver.h"
+#include "outbox/status/StatusPoller.h"
 #include "shared/ConfigNames.h"
 
 #include <QCoreApplication>
@@ -83,6 +85,23 @@ QList<qint64> dueScheduled(Outbox &outbox)
     return due;
 }
 
+// Asks the first gateway how the parts it accepted fare, when a question is due, and says
+// what it learnt.
+void askStatuses(StatusPoller &statuses)
+{
+    if (const std::optional<QDateTime> due = statuses.nextDue(); !due || *due > QDateTime::currentDateTimeUtc())
+        return;
+    GatewayStatusQuery query;
+    const StatusPoller::Run run = statuses.poll(query);
+    if (!run.error.isEmpty())
+        CommandLine::fail(kCommand + QStringLiteral("the gateway cannot be asked how messages fare: ") + run.error);
+    if (run.delivered + run.failed + run.expired > 0)
+        CommandLine::say(QStringLiteral("Status from the gateway: %1 parts delivered, %2 failed, %3 expired")
+                             .arg(run.delivered)
+                             .arg(run.failed)
+                             .arg(run.expired));
+}
+
 } // namespace
 
 int OutboxRun::serve(Outbox &outbox, const QString &installDir, const QString &listen)
@@ -113,14 +132,14 @@ int OutboxRun::serve(Outbox &outbox, const QString &installDir, const QString &l
     // not start another.
     QTimer scheduled;
     bool sending = false;
+    StatusPoller statuses(outbox);
     QObject::connect(&scheduled, &QTimer::timeout, [&] {
         if (sending || installDir.isEmpty())
             return;
-        const QList<qint64> due = dueScheduled(outbox);
-        if (due.isEmpty())
-            return;
         sending = true;
-        BulkRun(outbox, installDir, QStringLiteral("outbox run")).send(due);
+        if (const QList<qint64> due = dueScheduled(outbox); !due.isEmpty())
+            BulkRun(outbox, installDir, QStringLiteral("outbox run")).send(due);
+        askStatuses(statuses);
         sending = false;
     });
     scheduled.start(1000);

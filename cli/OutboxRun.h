@@ -6,8 +6,9 @@ class Outbox;
 
 // "vantiro outbox run": works the outbox until SIGINT or SIGTERM stops it, taking Kannel's
 // delivery reports at the report address of the installation's Config.xml (<KNL><ReportUrl>,
-// or its default) and printing a line for each, and sending each message scheduled for a
-// time once that time has come (looked for every second).
+// or its default) and printing a line for each, sending each message scheduled for a
+// time once that time has come, and asking the first gateway how the parts it accepted
+// fare as StatusPoller's schedule says (both looked for every second).
 class OutboxRun
 {
 public:

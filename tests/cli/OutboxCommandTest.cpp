@@ -2,6 +2,7 @@
 // sandbox's data folder: what each send leaves there, bulk sends from a file, the count of
 // a dry run, scheduled messages, and what the user decides about kept messages.
 
+#include "outbox/Outbox.h"
 #include "tests/cli/CliFixtures.h"
 #include "tests/cli/VantiroProgram.h"
 #include "tests/plugin/PluginInstallation.h"
@@ -14,7 +15,11 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +235,69 @@ TEST_F(OutboxCommandTest, ScheduledMessagesWaitForTheirTimeAndCancelledOnesNever
     EXPECT_EQ(states(show(cancelled)), (QMap<QString, QString>{{number(3), QStringLiteral("cancelled")}}));
     EXPECT_EQ(run({QStringLiteral("outbox"), QStringLiteral("resume")}).exitCode, 0);
     EXPECT_EQ(sentTo().size(), 1) << "an accepted message never goes again";
+}
+
+// Moves every part's time back by a minute, as if the messages had been sent then, so that
+// the first question about them is due at once.
+void sentAMinuteAgo()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backdate"));
+        db.setDatabaseName(Outbox::defaultPath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("UPDATE part SET updated = ?"));
+        query.addBindValue(QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODateWithMs));
+        ASSERT_TRUE(query.exec());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("backdate"));
+}
+
+// vantiro outbox run asks the gateway how a picture message sent by vantiro send fares: each
+// recipient's three parts roll up to one state, delivered or, where one part failed, failed.
+TEST_F(OutboxCommandTest, OutboxRunAsksTheGatewayHowAPictureMessageFares)
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    QFile config(m_install.configPath());
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    QByteArray xml = config.readAll();
+    config.close();
+    ASSERT_TRUE(xml.contains("</CKL>"));
+    xml.replace("</CKL>", "</CKL><KNL><ReportUrl>http://127.0.0.1:" + QByteArray::number(port) + "/dlr</ReportUrl></KNL>");
+    m_install.writeConfig(xml);
+    const QString picture = CliFixtures::patternFile(TestEnvironment::makeTempDir(QStringLiteral("images")), ImageKind::Picture);
+    const VantiroRun sent = send({QStringLiteral("--to"), number(1) + QLatin1Char(',') + number(2), QStringLiteral("--picture"),
+                                  picture, QStringLiteral("--text"), QStringLiteral("Hi")});
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    const qint64 id = newestId();
+    const QJsonArray parts = show(id)[QStringLiteral("recipients")][1][QStringLiteral("parts")].toArray();
+    ASSERT_EQ(parts.size(), 3);
+    m_gateway.setMessageStatus(parts[1][QStringLiteral("gatewayId")].toString(), 7);
+    sentAMinuteAgo();
+
+    const std::unique_ptr<QProcess> runner = VantiroProgram::start({QStringLiteral("outbox"), QStringLiteral("run")});
+    QMap<QString, QString> found;
+    const QMap<QString, QString> wanted{{number(1), QStringLiteral("delivered")}, {number(2), QStringLiteral("failed")}};
+    for (int i = 0; i < 200 && found != wanted; ++i) {
+        QThread::msleep(100);
+        found = states(show(id));
+    }
+    EXPECT_EQ(found, wanted);
+    EXPECT_EQ(m_gateway.requests(QStringLiteral("querymsg")).size(), 6);
+    const QJsonObject failed = show(id)[QStringLiteral("recipients")][1].toObject();
+    EXPECT_EQ(failed[QStringLiteral("parts")][1][QStringLiteral("error")].toString(),
+              QStringLiteral("The gateway says 007: the handset could not take it"));
+
+    runner->terminate();
+    ASSERT_TRUE(runner->waitForFinished(10000));
+    const QString said = QString::fromUtf8(runner->readAllStandardOutput());
+    EXPECT_TRUE(said.contains(QStringLiteral("Status from the gateway: 5 parts delivered, 1 failed, 0 expired\n")))
+        << said.toStdString() << runner->readAllStandardError().toStdString();
 }
 
 TEST_F(OutboxCommandTest, AThrottlingGatewayGetsAPauseAndEveryRecipientStillGoesOnce)
