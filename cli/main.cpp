@@ -25,8 +25,10 @@ struct Subcommand
     const char *name;
     const char *summary;
     std::function<int(const QStringList &)> run;
-    // Whether the program ends at once after the command (leaveAtOnce).
-    bool leavesAtOnce = false;
+    // A conversion command runs without the application object, which only the gateway
+    // commands' event loops and installation lookups need, and the program ends at once
+    // after it (leaveAtOnce).
+    bool conversion = false;
 };
 
 const Subcommand kSubcommands[] = {
@@ -87,8 +89,9 @@ int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietMessages);
     LibraryMessages::install();
-    QCoreApplication app(argc, argv);
-    QStringList arguments = app.arguments().mid(1);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     if (arguments.isEmpty())
         return usage(false);
     const QString name = arguments.takeFirst();
@@ -97,10 +100,13 @@ int main(int argc, char **argv)
     for (const Subcommand &command : kSubcommands) {
         if (name != QLatin1String(command.name))
             continue;
-        const int status = command.run(arguments);
-        if (command.leavesAtOnce)
+        if (command.conversion) {
+            const int status = command.run(arguments);
             leaveAtOnce(status);
-        return status;
+            return status;
+        }
+        const QCoreApplication app(argc, argv);
+        return command.run(arguments);
     }
     return CommandLine::fail(QStringLiteral("vantiro: \"%1\" is not a command (vantiro --help)").arg(name));
 }
