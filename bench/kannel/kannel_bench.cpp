@@ -38,6 +38,7 @@ namespace {
 
 const QString kUser = QStringLiteral("bench");
 const QString kPassword = QStringLiteral("bench-password");
+constexpr qint64 kSettledMs = 1100;
 
 class FailureNote : public SendObserver
 {
@@ -64,24 +65,29 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// An installation holding only the Kannel plug-in and a Config.xml with its account,
-// registered as this user's installation of the sandbox's private configuration folder.
-bool makeInstallation(const QString &dir, const QString &url)
+// An installation holding only the Kannel plug-in, registered as this user's installation
+// in the sandbox's private configuration folder.
+bool makeInstallation(const QString &dir)
 {
-    QString stored;
-    if (!DataProtection::protect(kPassword, &stored))
-        return false;
     QDir().mkpath(dir + QStringLiteral("/Plugins/KNL"));
     if (!QFile::link(QStringLiteral(VANTIRO_STAGE_DIR "/Plugins/KNL/librelport_kannel.so"),
                      dir + QStringLiteral("/Plugins/KNL/librelport_kannel.so")))
         return false;
+    const RegistryKey section =
+        RegistryKey::createMachineKey(QStringLiteral("SOFTWARE\\Corvisk\\Tamsel\\Vantiro\\2.0\\Application"));
+    return section.setString(QStringLiteral("Path"), dir) == RegistryKey::Status::Ok;
+}
+
+// Its Config.xml with the account.
+bool writeConfig(const QString &dir, const QString &url)
+{
+    QString stored;
+    if (!DataProtection::protect(kPassword, &stored))
+        return false;
     const QByteArray config = "<?xml version=\"1.0\"?>\n<CONFIG xmlns=\"Vantiro Configuration Document\"><plugins><KNL><Url>"
                               + url.toUtf8() + "</Url><UserName>" + kUser.toUtf8() + "</UserName><Password>" + stored.toUtf8()
                               + "</Password><From>Vantiro</From></KNL></plugins></CONFIG>\n";
-    const RegistryKey section =
-        RegistryKey::createMachineKey(QStringLiteral("SOFTWARE\\Corvisk\\Tamsel\\Vantiro\\2.0\\Application"));
-    return writeFile(dir + QStringLiteral("/Config.xml"), config)
-           && section.setString(QStringLiteral("Path"), dir) == RegistryKey::Status::Ok;
+    return writeFile(dir + QStringLiteral("/Config.xml"), config);
 }
 
 QString logoBits()
@@ -150,10 +156,16 @@ int main(int argc, char **argv)
     setup.sendsmsUsers = {{kUser, kPassword}};
     KannelBoxes boxes(setup);
     const QString install = scratch.path() + QStringLiteral("/installation");
-    if (!boxes.start(&error) || !makeInstallation(install, boxes.sendsmsUrl())) {
+    QElapsedTimer installed;
+    installed.start();
+    if (!makeInstallation(install) || !boxes.start(&error) || !writeConfig(install, boxes.sendsmsUrl())) {
         std::fprintf(stderr, "kannel_bench: %s\n", qPrintable(error.isEmpty() ? QStringLiteral("no installation") : error));
         return 1;
     }
+    // What the registry store and the libraries hold is kept only once they are a second
+    // old (a change in the same tick of the file system's clock could hide); an installation
+    // is older than that when anyone sends.
+    QThread::msleep(quint64(qMax<qint64>(0, kSettledMs - installed.elapsed())));
 
     PluginMessage message;
     message.setRecipients(QStringLiteral("447700900001"));

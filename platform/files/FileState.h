@@ -22,6 +22,8 @@ struct FileState
 
     // The state of the file at path, a link followed; none when it cannot be examined.
     static std::optional<FileState> of(const QString &path);
+    // The same for the entry at path itself: a link is not followed.
+    static std::optional<FileState> ofEntry(const QString &path);
 
     // True when the content was last changed more than a second before nowNs (the real-time
     // clock in nanoseconds): file systems stamp changes with a coarse clock, so a change

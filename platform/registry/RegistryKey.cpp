@@ -2,12 +2,15 @@
 
 #include "platform/files/FileModes.h"
 #include "platform/files/FileTrust.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,15 +104,16 @@ QString RegistryKey::settingsKey(const QString &name) const
 
 bool RegistryKey::existsIn(const QString &storeFile) const
 {
-    if (!trusted(storeFile))
+    const std::optional<QHash<QString, QVariant>> values = RegistryStore::values(storeFile);
+    if (!values)
         return false;
-    QSettings store(storeFile, QSettings::IniFormat);
     if (m_groups.isEmpty())
         return true;
-    if (store.contains(settingsKey(QString())))
-        return true;
-    store.beginGroup(settingsKey(QString()));
-    return !store.allKeys().isEmpty();
+    const QString key = settingsKey(QString());
+    const QString below = key + QLatin1Char('/');
+    return values->contains(key) || std::any_of(values->keyBegin(), values->keyEnd(), [&](const QString &stored) {
+               return stored.startsWith(below);
+           });
 }
 
 bool RegistryKey::writable(const QString &storeFile) const
@@ -141,13 +145,11 @@ RegistryKey::Status RegistryKey::queryString(const QString &name, QString *value
     if (!m_open)
         return Status::NotFound;
     for (const QString &storeFile : {userStoreFile(), machineStoreFile()}) {
-        if (!trusted(storeFile))
-            continue;
-        const QSettings store(storeFile, QSettings::IniFormat);
+        const std::optional<QHash<QString, QVariant>> values = RegistryStore::values(storeFile);
         const QString key = settingsKey(name);
-        if (!store.contains(key))
+        if (!values || !values->contains(key))
             continue;
-        const QVariant stored = store.value(key);
+        const QVariant stored = values->value(key);
         if (stored.typeId() != QMetaType::QString)
             return Status::WrongType;
         const QString text = stored.toString();

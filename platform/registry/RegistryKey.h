@@ -26,8 +26,8 @@
 // (0755, 0644).
 //
 // Only plain strings are values: anything QSettings reads as another type (a list, a byte
-// array, a variant) is "of another type". Objects are cheap to copy; each call opens the
-// stores afresh, so no state is shared between threads.
+// array, a variant) is "of another type". Objects are cheap to copy; each call looks at the
+// stores afresh (RegistryStore reads a file again once it changed), from any thread.
 class RegistryKey
 {
 public:

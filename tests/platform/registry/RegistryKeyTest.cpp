@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +51,22 @@ RegistryKey::Status query(const QString &name, QString *value, qsizetype buffer 
 {
     return RegistryKey::createMachineKey(kKey).queryString(name, value, buffer);
 }
+
+QString pathValue()
+{
+    QString value;
+    query(QStringLiteral("Path"), &value);
+    return value;
+}
+
+// Sets the store's content time, so that a read may keep what it found.
+void setModified(const QString &path, const timespec &when)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+const timespec kAnHourAgo{::time(nullptr) - 3600, 0};
 
 } // namespace
 
@@ -192,6 +210,24 @@ TEST(RegistryKeyTest, KeyThatCannotBeCreatedStaysClosed)
 
 // A per-user store another user could have planted or changed is not read: the machine's
 // value is found instead, and the refusal names the file.
+// Every read finds what the store holds now, also where the change set the content time
+// back or came right after the last read. (A rewrite that keeps the size and the content
+// time to the millisecond is not seen: QSettings keeps what it parsed on those two alone.)
+TEST(RegistryKeyTest, AChangedStoreIsReadAgain)
+{
+    writeStore(machineStore(), "[Vantiro]\n2.0\\Application\\Path=/aaaa\n");
+    setModified(machineStore(), kAnHourAgo);
+    EXPECT_EQ(pathValue(), QStringLiteral("/aaaa"));
+    EXPECT_EQ(pathValue(), QStringLiteral("/aaaa"));
+    writeStore(machineStore(), "[Vantiro]\n2.0\\Application\\Path=/bbbbbb\n");
+    setModified(machineStore(), kAnHourAgo);
+    EXPECT_EQ(pathValue(), QStringLiteral("/bbbbbb"));
+    for (const char *value : {"/c", "/dd", "/c"}) {
+        writeStore(machineStore(), QByteArray("[Vantiro]\n2.0\\Application\\Path=") + value + "\n");
+        EXPECT_EQ(pathValue(), QString::fromLatin1(value));
+    }
+}
+
 TEST(RegistryKeyTest, AStoreAnotherUserCouldHavePlantedIsNotRead)
 {
     const struct {
@@ -225,6 +261,12 @@ TEST(RegistryKeyTest, AStoreAnotherUserCouldHavePlantedIsNotRead)
         if (c.needsRoot && ::geteuid() != 0)
             continue;
         QDir().mkpath(QFileInfo(userStore()).path());
+        QFile::remove(userStore());
+        // The same values, read from a store that may be used, first: having read them
+        // before spares no check of the file that stands at the path now.
+        writeStore(userStore(), "[Vantiro]\n2.0\\Application\\Path=/planted\n");
+        setModified(userStore(), kAnHourAgo);
+        ASSERT_EQ(pathValue(), QStringLiteral("/planted")) << c.what;
         QFile::remove(userStore());
         c.plant(userStore());
         const RefusalLog log;
