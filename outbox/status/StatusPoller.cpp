@@ -46,8 +46,7 @@ StatusPoller::Run StatusPoller::poll(GatewayStatusQuery &query, int batch)
         m_asked.insert(due.part.id, now);
         if (answer->kind == Kind::Unreachable) {
             run.error = answer->reason;
-            m_pauseMs = m_pauseMs == 0 ? kFirstPauseMs : std::min(m_pauseMs * 2, std::max(m_schedule.longestMs, kFirstPauseMs));
-            m_pauseEnds = now.addMSecs(m_pauseMs);
+            pause(now);
             return run;
         }
         if (answer->kind == Kind::NotAnswered)
@@ -58,6 +57,12 @@ StatusPoller::Run StatusPoller::poll(GatewayStatusQuery &query, int batch)
     if (run.asked > 0)
         m_pauseMs = 0;
     return run;
+}
+
+void StatusPoller::pause(const QDateTime &now)
+{
+    m_pauseMs = m_pauseMs == 0 ? kFirstPauseMs : std::min(m_pauseMs * 2, std::max(m_schedule.longestMs, kFirstPauseMs));
+    m_pauseEnds = now.addMSecs(m_pauseMs);
 }
 
 std::optional<QDateTime> StatusPoller::nextDue()

@@ -64,6 +64,8 @@ private:
 
     QList<Due> dueParts();
     void record(const OutboxEntry::Part &part, const QString &status, Run &run);
+    // No run asks before a pause twice the last one (the first: half a minute) has passed.
+    void pause(const QDateTime &now);
 
     Outbox &m_outbox;
     Clock m_clock;
