@@ -76,6 +76,8 @@ public:
     // The gateway's three-digit status of the message it gave this id, after SignIn; empty
     // when not connected or on failure (the reason in GetErrorText and lastErrorNumber).
     QString QueryMessage(const QString &messageId);
+    // Whether the component can be asked for a message's status at all.
+    bool canQueryMessages() const { return m_connected && m_component.canQueryMessages(); }
 
     // The account check: Connect, ApplyProxy, GetBalance, up to the first failure.
     Check check(const GatewayAccountData &account);

@@ -54,6 +54,8 @@ QString GatewayStatusQuery::open()
                                                 CGatewayAccess::Caller::CommandLine);
     if (!m_access->Connect())
         return QStringLiteral("the gateway component %1 cannot be created: %2").arg(SmsComponent::progId(), notice);
+    if (!m_access->canQueryMessages())
+        return QStringLiteral("the gateway component %1 cannot ask for a message's status").arg(SmsComponent::progId());
     if (!m_access->ApplyProxy())
         return QStringLiteral("the proxy settings cannot be used: ") + m_access->GetErrorText();
     Result<GatewayAccountData> account = GatewayConfig::ofInstallation(GetInstallPath()).readAccount(ConfigNames::kPluginCode);

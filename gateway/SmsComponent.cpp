@@ -60,6 +60,11 @@ QString SmsComponent::queryMessage(const QString &messageId)
     return callText(QStringLiteral("QueryMessage"), {presentText(messageId)});
 }
 
+bool SmsComponent::canQueryMessages() const
+{
+    return m_object.idOfName(QStringLiteral("QueryMessage")) != DispatchObject::UnknownMemberId;
+}
+
 QStringList SmsComponent::messageIds() const
 {
     QVariant ids;

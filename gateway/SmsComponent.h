@@ -49,6 +49,8 @@ public:
     QString payToken(const QString &token);
     // QueryMessage: the gateway's three-digit status of one message id.
     QString queryMessage(const QString &messageId);
+    // Whether the component has QueryMessage (a component installed before it had none).
+    bool canQueryMessages() const;
     // The gateway's ids of the last SendSimpleSMS (see CSms::MessageIds); empty when the
     // component gives none or has no such member.
     QStringList messageIds() const;

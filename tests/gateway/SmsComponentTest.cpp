@@ -39,6 +39,15 @@ private:
     static QString shown(const QString &text) { return text.isNull() ? QStringLiteral("<null>") : text; }
 };
 
+// A component with the message status query, answering delivered for every id.
+class QueryingComponent : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE QString QueryMessage(const QString &) { return QStringLiteral("004"); }
+};
+
 } // namespace
 
 // The component tells an absent text from an empty one; every text it is handed is
@@ -71,10 +80,15 @@ TEST(SmsComponentTest, SuccessIsTheFirstTwoLettersOkInAnyCase)
 
 #include "tests/gateway/SmsComponentTest.moc"
 
-// A component without the member gives no ids; the plug-in sends all the same.
-TEST(SmsComponentTest, ComponentWithoutMessageIdsGivesNone)
+// A component without the members gives no ids (the plug-in sends all the same) and says
+// it cannot be asked for a message's status (the poller then asks nothing).
+TEST(SmsComponentTest, ComponentWithoutTheStatusMembersSaysSo)
 {
     SmsComponent component;
     component.object() = DispatchObject(new RecordingComponent);
     EXPECT_TRUE(component.messageIds().isEmpty());
+    EXPECT_FALSE(component.canQueryMessages());
+    component.object() = DispatchObject(new QueryingComponent);
+    EXPECT_TRUE(component.canQueryMessages());
+    EXPECT_EQ(component.queryMessage(QStringLiteral("ab12")), QStringLiteral("004"));
 }
