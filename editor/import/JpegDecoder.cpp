@@ -1,6 +1,7 @@
 #include "editor/import/JpegDecoder.h"
 
 #include "editor/import/JpegLayout.h"
+#include "editor/import/JpegRestarts.h"
 #include "editor/import/PageBuffer.h"
 
 #include <QThreadPool>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csetjmp>
+#include <functional>
 #include <memory>
 #include <cstdio>
 #include <numeric>
@@ -126,6 +128,37 @@ void skipInput(j_decompress_ptr info, long count)
 void termSource(j_decompress_ptr) {}
 
 } // extern "C"
+
+// Runs task(0) to task(count - 1), each thread taking the next one still to do, on this
+// thread and on up to threads - 1 helpers; stops handing them out once one fails, and
+// returns whether none failed. The helpers are the shared pool's threads, started once for
+// the process and used next by the smooth scaling of the picture. Only threads free at once
+// are taken, so that pictures decoded side by side never ask for more threads than there
+// are cores; this thread runs whatever no helper takes.
+bool runOnThreads(int count, int threads, const std::function<bool(int)> &task)
+{
+    std::atomic<int> next = 0;
+    std::atomic<bool> failed = false;
+    const auto work = [&] {
+        for (int k = next++; k < count && !failed; k = next++) {
+            if (!task(k))
+                failed = true;
+        }
+    };
+    // The semaphore lives as long as the last helper's task holds it: a helper may still be
+    // inside release() when this thread has gone on.
+    const auto finished = std::make_shared<std::counting_semaphore<>>(0);
+    int helpers = 0;
+    while (helpers + 1 < std::min(threads, count) && QThreadPool::globalInstance()->tryStart([&work, finished] {
+        work();
+        finished->release();
+    }))
+        ++helpers;
+    work();
+    for (int k = 0; k < helpers; ++k)
+        finished->acquire();
+    return !failed;
+}
 
 // Runs work, which calls libjpeg, returning false when libjpeg gave up on an error. Nothing
 // with a destructor may live in work's frame: the error unwinds it by longjmp.
@@ -307,21 +340,25 @@ struct JpegDecoder::Session
 
 // The strips of a single interleaved scan with restart markers, each a run of whole MCU
 // rows that starts at a restart interval numbered 0 modulo 8, so that each is a complete
-// stream of its own: the headers with the strip's height, its entropy-coded data, an end.
+// stream of its own: the headers with the strip's height, its entropy-coded data read from
+// the file through the decoder's window, an end.
 class JpegDecoder::Strips
 {
 public:
-    Strips(const QByteArray &data, const jpeg_decompress_struct &info)
-        : m_data(data)
+    // dataBegin is where the scan's entropy-coded data begins, the header before it read.
+    Strips(const PageBuffer &file, const jpeg_decompress_struct &info, qsizetype dataBegin)
+        : m_file(file)
+        , m_data(file.bytes())
         , m_info(info)
-        , m_layout(data)
+        , m_dataBegin(dataBegin)
     {
     }
 
-    // Cuts the scan into at most count strips; false when it cannot be cut.
-    bool cut(int count)
+    // Cuts the scan into at most count strips, finding its restart markers on up to threads
+    // threads; false when it cannot be cut.
+    bool cut(int count, int threads)
     {
-        if (!usable())
+        if (!usable() || !findRestarts(threads))
             return false;
         const int step = std::lcm(8 * int(m_info.restart_interval), m_mcusPerRow) / m_mcusPerRow;
         m_rows = {0};
@@ -340,19 +377,17 @@ public:
     // The stream of strip k.
     std::vector<Span> spans(int k)
     {
-        const JpegLayout::Scan &scan = m_layout.scans().first();
         const bool last = k + 1 == count();
         const int first = m_rows[size_t(k)];
         const int height = last ? int(m_info.image_height) - first * m_mcuHeight : (m_rows[size_t(k) + 1] - first) * m_mcuHeight;
-        QByteArray &header = m_headers.emplace_back(m_data.left(scan.dataBegin));
-        const qsizetype heightAt = m_layout.frame() + kHeightOffset;
-        header[heightAt] = char(height >> 8);
-        header[heightAt + 1] = char(height & 0xFF);
+        QByteArray &header = m_headers.emplace_back(m_data.left(m_dataBegin));
+        header[m_heightAt] = char(height >> 8);
+        header[m_heightAt + 1] = char(height & 0xFF);
 
-        const qsizetype begin = first == 0 ? scan.dataBegin : scan.restarts[segmentAt(first) - 1] + 2;
-        const qsizetype end = last ? m_data.size() : scan.restarts[segmentAt(m_rows[size_t(k) + 1]) - 1];
-        std::vector<Span> spans{{bytesOf(header), size_t(header.size())}, {bytesOf(m_data) + begin, size_t(end - begin)}};
-        // The pages stay: should a strip fail, the whole scan is decoded again from them.
+        const qsizetype begin = first == 0 ? m_dataBegin : m_restarts[segmentAt(first) - 1] + 2;
+        const qsizetype end = last ? m_data.size() : m_restarts[segmentAt(m_rows[size_t(k) + 1]) - 1];
+        std::vector<Span> spans{{bytesOf(header), size_t(header.size())}};
+        appendPieces(spans, bytesOf(m_data) + begin, size_t(end - begin), true);
         if (!last)
             spans.push_back({kEndOfImage, sizeof(kEndOfImage)});
         return spans;
@@ -362,17 +397,20 @@ public:
     int outputRow(int k, int scaleNum) const { return m_rows[size_t(k)] * m_mcuHeight * scaleNum / kEighths; }
 
 private:
-    // A baseline single scan holding every component, restart markers where they should be
-    // and no upsampling across rows, which would read over a strip's edge.
+    // A baseline single scan holding every component, after a frame header whose height
+    // each strip changes, and with no upsampling across rows, which would read over a
+    // strip's edge.
     bool usable()
     {
         if (m_info.progressive_mode || m_info.comps_in_scan != m_info.num_components || m_info.restart_interval == 0)
             return false;
-        if (!m_layout.complete() || m_layout.scans().size() != 1 || !m_layout.scans().first().restartsInOrder)
+        // The header alone, ended as if the scan held no data.
+        const JpegLayout header(m_data.left(m_dataBegin) + QByteArray::fromRawData(reinterpret_cast<const char *>(kEndOfImage), sizeof(kEndOfImage)));
+        if (!header.complete() || header.scans().size() != 1 || header.scans().first().dataBegin != m_dataBegin)
             return false;
-        // The frame header whose height each strip changes comes before the scan.
-        if (m_layout.frame() < 0 || m_layout.frame() + kFrameHeaderBytes > m_layout.scans().first().begin)
+        if (header.frame() < 0 || header.frame() + kFrameHeaderBytes > header.scans().first().begin)
             return false;
+        m_heightAt = header.frame() + kHeightOffset;
         for (int c = 0; c < m_info.num_components; ++c) {
             const jpeg_component_info &component = m_info.comp_info[c];
             if (component.v_samp_factor * component.DCT_scaled_size != m_info.max_v_samp_factor * m_info.min_DCT_scaled_size)
@@ -383,17 +421,34 @@ private:
         m_mcuHeight = DCTSIZE * (single ? 1 : m_info.max_v_samp_factor);
         m_mcusPerRow = ceilDiv(int(m_info.image_width), mcuWidth);
         m_mcuRows = ceilDiv(int(m_info.image_height), m_mcuHeight);
+        return true;
+    }
+
+    // Finds a restart marker at the end of every interval but the last, and nothing else
+    // before the end of the image.
+    bool findRestarts(int threads)
+    {
+        JpegRestarts restarts(m_file, m_dataBegin, threads);
+        if (!runOnThreads(restarts.count(), threads, [&](int k) { return restarts.scan(k); }))
+            return false;
+        const std::optional<QList<qsizetype>> found = restarts.markers();
         const qint64 segments = ceilDiv(m_mcusPerRow * m_mcuRows, int(m_info.restart_interval));
-        return m_layout.scans().first().restarts.size() == segments - 1;
+        if (!found || found->size() != segments - 1)
+            return false;
+        m_restarts = *found;
+        return true;
     }
 
     qsizetype segmentAt(int row) const { return qsizetype(row) * m_mcusPerRow / int(m_info.restart_interval); }
 
+    const PageBuffer &m_file;
     const QByteArray &m_data;
     const jpeg_decompress_struct &m_info;
-    JpegLayout m_layout;
+    const qsizetype m_dataBegin;
+    QList<qsizetype> m_restarts;
     std::vector<int> m_rows;
     std::vector<QByteArray> m_headers;
+    qsizetype m_heightAt = 0;
     int m_mcuHeight = 0;
     int m_mcusPerRow = 0;
     int m_mcuRows = 0;
@@ -479,10 +534,11 @@ QImage JpegDecoder::decodeWhole()
 QImage JpegDecoder::decodeInStrips(int threads)
 {
     const jpeg_decompress_struct &info = m_header->info;
-    if (info.restart_interval == 0 || !m_file.fill())
+    const std::optional<qsizetype> dataBegin = m_header->consumed(m_data);
+    if (info.restart_interval == 0 || !dataBegin)
         return QImage();
-    Strips strips(m_data, info);
-    if (!strips.cut(threads * kStripsPerThread))
+    Strips strips(m_file, info, *dataBegin);
+    if (!strips.cut(threads * kStripsPerThread, threads))
         return QImage();
     const int scaleNum = int(info.scale_num);
     QImage image(m_header->outputSize(), m_header->format());
@@ -493,41 +549,17 @@ QImage JpegDecoder::decodeInStrips(int threads)
     std::vector<std::vector<Span>> streams;
     for (int k = 0; k < strips.count(); ++k)
         streams.push_back(strips.spans(k));
-    const auto decodeStrip = [&](int k) {
+    // Each thread takes the next strip still to do, so that a thread slowed by other work
+    // on its core decodes fewer of them instead of holding up the picture.
+    const bool decoded = runOnThreads(strips.count(), threads, [&](int k) {
         Session strip(std::move(streams[size_t(k)]), m_file);
         std::vector<uchar> cmyk(size_t(image.width()) * 4);
         const int first = strips.outputRow(k, scaleNum);
         return strip.readHeader(scaleNum) && strip.outputSize().width() == image.width()
             && first + strip.outputSize().height() <= image.height() && strip.readRows(bits, stride, first, cmyk.data())
             && !strip.source.ranOut;
-    };
-    // Each thread takes the next strip still to do, so that a thread slowed by other work
-    // on its core decodes fewer of them instead of holding up the picture.
-    std::atomic<int> next = 0;
-    std::atomic<bool> failed = false;
-    const auto work = [&] {
-        for (int k = next++; k < strips.count() && !failed; k = next++) {
-            if (!decodeStrip(k))
-                failed = true;
-        }
-    };
-    // The helpers are the shared pool's threads, started once for the process and used next
-    // by the smooth scaling of the picture. Only threads free at once are taken, so pictures
-    // decoded side by side never ask for more threads than there are cores; this thread
-    // decodes whatever strips no helper takes.
-    // The semaphore lives as long as the last helper's task holds it: a helper may still be
-    // inside release() when this thread has gone on.
-    const auto finished = std::make_shared<std::counting_semaphore<>>(0);
-    int helpers = 0;
-    while (helpers + 1 < std::min(threads, strips.count()) && QThreadPool::globalInstance()->tryStart([&work, finished] {
-        work();
-        finished->release();
-    }))
-        ++helpers;
-    work();
-    for (int k = 0; k < helpers; ++k)
-        finished->acquire();
-    return failed ? QImage() : image;
+    });
+    return decoded ? image : QImage();
 }
 
 // The rest of the file is read through the window, without the AC scans

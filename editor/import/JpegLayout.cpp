@@ -11,7 +11,6 @@ constexpr uchar kSos = 0xDA;
 constexpr uchar kRst0 = 0xD0;
 constexpr uchar kRst7 = 0xD7;
 constexpr uchar kTem = 0x01;
-constexpr int kRestartCycle = 8;
 
 bool isRestart(uchar code)
 {
@@ -111,9 +110,6 @@ qsizetype JpegLayout::parseScan(const QByteArray &data, qsizetype begin)
         if (code == 0) {
             pos = next + 1; // a stuffed 0xFF data byte
         } else if (isRestart(code)) {
-            if (code - kRst0 != scan.restarts.size() % kRestartCycle)
-                scan.restartsInOrder = false;
-            scan.restarts.append(next - 1);
             pos = next + 1;
         } else {
             scan.end = next - 1;

@@ -6,9 +6,8 @@
 
 // Where the parts of a JPEG stream lie, found from its markers alone without decoding
 // anything: the frame header and every scan with the components and coefficients it
-// carries and the restart markers inside its entropy-coded data. The decoder uses it to
-// leave out scans a reduced size does not need and to cut a scan with restart markers into
-// strips that decode independently.
+// carries. The decoder uses it to leave out scans a reduced size does not need and to find
+// the frame header a strip of a scan with restart markers changes.
 class JpegLayout
 {
 public:
@@ -19,10 +18,6 @@ public:
         qsizetype end = 0;       // the marker after the entropy-coded data
         QList<int> components;   // component identifiers, as in the frame header
         int spectralStart = 0;   // 0 for a scan that carries DC coefficients
-        // The position of each restart marker inside the scan's data, in order.
-        QList<qsizetype> restarts;
-        // True when the restart markers count 0, 1, ..., 7, 0, ... as they must.
-        bool restartsInOrder = true;
     };
 
     // Lays out data from its start; an unusable stream gives a layout that is not complete.

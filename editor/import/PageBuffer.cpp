@@ -1,9 +1,10 @@
 #include "editor/import/PageBuffer.h"
 
-#include <QIODevice>
+#include <QFileDevice>
 
 #include <algorithm>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,19 +45,19 @@ bool PageBuffer::allocate(qsizetype size)
     return m_pages != nullptr;
 }
 
-bool PageBuffer::open(QIODevice &device)
+bool PageBuffer::open(const QFileDevice &file)
 {
-    if (!allocate(device.size()))
+    if (!allocate(file.size()))
         return false;
-    m_device = &device;
-    m_bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(m_pages), device.size());
+    m_handle = file.handle();
+    m_bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(m_pages), file.size());
     return true;
 }
 
 bool PageBuffer::fill(const void *end) const
 {
     const qsizetype upTo = std::min(end ? qsizetype(static_cast<const uchar *>(end) - m_pages) : m_bytes.size(), m_bytes.size());
-    if (!m_device || m_filled >= upTo)
+    if (m_filled >= upTo)
         return true;
     const qsizetype got = copy(m_pages + m_filled, upTo - m_filled, m_pages + m_filled);
     if (got < 0)
@@ -68,11 +69,11 @@ bool PageBuffer::fill(const void *end) const
 qsizetype PageBuffer::copy(const void *begin, qsizetype size, void *into) const
 {
     const qsizetype from = qsizetype(static_cast<const uchar *>(begin) - m_pages);
-    if (!m_device || (m_device->pos() != from && !m_device->seek(from)))
-        return -1;
     qsizetype done = 0;
     while (done < size) {
-        const qint64 got = m_device->read(static_cast<char *>(into) + done, size - done);
+        const ssize_t got = pread(m_handle, static_cast<char *>(into) + done, size_t(size - done), off_t(from + done));
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0)
             return -1;
         if (got == 0)

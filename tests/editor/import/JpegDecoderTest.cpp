@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -25,17 +26,19 @@ QImage readerPicture(const QByteArray &jpeg, QSize target)
     return reader.read().convertToFormat(QImage::Format_RGB32);
 }
 
-// The decoder over jpeg in pages of their own, given back and read again as in a large file.
+// The decoder over a file of jpeg in pages of their own, given back and read again as in a
+// large file.
 struct Decoding
 {
     explicit Decoding(const QByteArray &jpeg)
     {
-        device.setData(jpeg);
-        EXPECT_TRUE(device.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(device.open());
+        EXPECT_EQ(device.write(jpeg), jpeg.size());
+        EXPECT_TRUE(device.flush());
         EXPECT_TRUE(file.open(device));
     }
 
-    QBuffer device;
+    QTemporaryFile device;
     PageBuffer file{0};
     JpegDecoder decoder{file};
 };
