@@ -1,5 +1,6 @@
 #include "outbox/Outbox.h"
 
+#include "outbox/OutboxCheckpoint.h"
 #include "outbox/OutboxSchema.h"
 #include "outbox/SenderProcess.h"
 #include "platform/files/FileModes.h"
@@ -41,18 +42,24 @@ QString now()
     return stamp(QDateTime::currentDateTimeUtc());
 }
 
+// The SQLite connection under Qt's, for the options Qt's driver does not offer.
+sqlite3 *connectionOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 // Closing the last connection would copy the write-ahead log into the database, sync both
 // and delete the log, and the next sender would create and sync a new one: four syncs to
 // disk for every short-lived sender such as `vantiro send`. The log is kept instead, and the
-// next connection reads it; the log is copied into the database, with its syncs, whenever
-// it reaches its usual size (SQLite's automatic checkpoint). Nothing committed depends on
-// this: a committed change is in the log whether or not it has been copied.
-void keepLogOnClose(const QSqlDatabase &db)
+// next connection reads it; it is copied into the database, with its syncs, whenever it
+// reaches its usual size (see OutboxCheckpoint). Nothing committed depends on this: a
+// committed change is in the log whether or not it has been copied.
+void keepLogOnClose(sqlite3 *connection)
 {
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
-            sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 QString placeholders(const QList<PartState> &states)
@@ -73,7 +80,7 @@ QString Outbox::defaultPath()
 
 Outbox::Outbox(QString path)
     : m_path(std::move(path)), m_connection(QUuid::createUuid().toString(QUuid::WithoutBraces)),
-      m_sender(SenderProcess::current())
+      m_sender(SenderProcess::current()), m_checkpoint(std::make_unique<OutboxCheckpoint>(m_path, kBusyTimeoutMs))
 {
 }
 
@@ -106,7 +113,10 @@ bool Outbox::open(QString *error)
         *error = QStringLiteral("Cannot open the outbox %1: %2").arg(m_path, db.lastError().text());
         return false;
     }
-    keepLogOnClose(db);
+    if (sqlite3 *connection = connectionOf(db)) {
+        keepLogOnClose(connection);
+        m_checkpoint->attachTo(connection);
+    }
     QSqlQuery wal(db);
     if (!wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !wal.next()
         || wal.value(0).toString() != QLatin1String("wal")) {

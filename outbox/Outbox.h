@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class OutboxCheckpoint;
 class QSqlQuery;
 
 // The outbox: every message kept in an SQLite database until each of its parts has reached
@@ -116,4 +117,6 @@ private:
     QString m_connection;
     QString m_sender;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+    // Told of each commit of the connection, which ~Outbox closes before it goes.
+    std::unique_ptr<OutboxCheckpoint> m_checkpoint;
 };

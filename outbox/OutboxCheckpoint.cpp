@@ -1,0 +1,76 @@
+#include "outbox/OutboxCheckpoint.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+OutboxCheckpoint::OutboxCheckpoint(QString path, int busyTimeoutMs)
+    : m_path(std::move(path))
+    , m_busyTimeoutMs(busyTimeoutMs)
+{
+}
+
+OutboxCheckpoint::~OutboxCheckpoint()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_ending = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void OutboxCheckpoint::attachTo(sqlite3 *connection)
+{
+    sqlite3_wal_hook(connection, &OutboxCheckpoint::committed, this);
+}
+
+int OutboxCheckpoint::committed(void *self, sqlite3 *connection, const char *database, int pages)
+{
+    // FULL: waits (up to the busy timeout) for a copy under way to end, then copies the rest.
+    if (pages >= kSenderPages)
+        sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    else
+        static_cast<OutboxCheckpoint *>(self)->committed(pages);
+    return SQLITE_OK;
+}
+
+void OutboxCheckpoint::committed(int pages)
+{
+    if (pages < kBackgroundPages)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_asked = true;
+    }
+    if (!m_thread.joinable())
+        m_thread = std::thread(&OutboxCheckpoint::work, this);
+    m_wake.notify_one();
+}
+
+void OutboxCheckpoint::work()
+{
+    sqlite3 *connection = nullptr;
+    const QByteArray path = m_path.toUtf8();
+    if (sqlite3_open_v2(path.constData(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(connection, m_busyTimeoutMs);
+        // Closing must not copy the log once more, in the foreground of whoever waits.
+        sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // A new connection finds the log only when it first reads.
+        sqlite3_exec(connection, "PRAGMA journal_mode", nullptr, nullptr, nullptr);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_asked || m_ending; });
+            if (m_ending)
+                break;
+            m_asked = false;
+            lock.unlock();
+            // PASSIVE: the sender goes on writing meanwhile; what it adds is copied on the
+            // next round, which its commit asks for.
+            sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+    sqlite3_close(connection);
+}

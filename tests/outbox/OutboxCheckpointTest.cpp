@@ -1,0 +1,86 @@
+// The outbox's log copied into its database file off the sender's thread: done when the
+// sender pauses, and bounded when it never does.
+
+#include "outbox/Outbox.h"
+#include "outbox/OutboxCheckpoint.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One page of the log: its frame header and the page.
+constexpr qint64 kFrameBytes = 24 + 4096;
+
+OutboxEntry textTo(int recipient)
+{
+    OutboxEntry message;
+    message.kind = 3;
+    message.payload = QStringLiteral("Hello");
+    message.recipients.append({0, QStringLiteral("4477009%1").arg(recipient, 5, 10, QLatin1Char('0')), QString(), {}});
+    return message;
+}
+
+// `count` messages sent one after another as a sender keeps them: added claimed, then accepted.
+void send(Outbox &outbox, int count, int first = 0)
+{
+    for (int i = first; i < first + count; ++i) {
+        QList<qint64> parts;
+        QString error;
+        ASSERT_TRUE(outbox.add(textTo(i), 1, &error, &parts)) << error.toStdString();
+        for (qint64 part : parts)
+            ASSERT_TRUE(outbox.accepted(part, QString()));
+    }
+}
+
+// The size the log's pages have reached, or have run up to, on disk.
+qint64 logPages(const QString &path)
+{
+    return QFileInfo(path + QStringLiteral("-wal")).size() / kFrameBytes;
+}
+
+} // namespace
+
+// A sender that pauses gets its log copied without copying it itself: its commits stay
+// short, and the database file, not only the log, holds what it sent.
+TEST(OutboxCheckpointTest, ALogOfTheUsualSizeIsCopiedWhileTheSenderPauses)
+{
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/outbox.sqlite");
+    Outbox outbox(path);
+    QString error;
+    ASSERT_TRUE(outbox.open(&error)) << error.toStdString();
+    const qint64 before = QFileInfo(path).size();
+    // Well past the usual size, well short of the size at which the sender copies.
+    int sent = 0;
+    while (logPages(path) < OutboxCheckpoint::kBackgroundPages + 100) {
+        send(outbox, 10, sent);
+        sent += 10;
+        ASSERT_LT(logPages(path), OutboxCheckpoint::kSenderPages);
+    }
+    // Waits for the copy, however slow the disk; it is the file's growth that is checked.
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo(path).size() <= before + 10 * 4096 && waited.elapsed() < 30000)
+        QThread::msleep(20);
+    EXPECT_GT(QFileInfo(path).size(), before + 10 * 4096);
+}
+
+// A sender that never pauses, so that no copy catches up, still keeps the log bounded.
+TEST(OutboxCheckpointTest, ASenderThatNeverPausesKeepsTheLogBounded)
+{
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/outbox.sqlite");
+    Outbox outbox(path);
+    QString error;
+    ASSERT_TRUE(outbox.open(&error)) << error.toStdString();
+    // A message takes about eight pages: this writes three times the size at which the sender
+    // copies. Copies still running when the sender does may keep the log from starting afresh
+    // for a few commits more, hence the margin.
+    const int messages = 3 * OutboxCheckpoint::kSenderPages / 8;
+    send(outbox, messages);
+    EXPECT_LT(logPages(path), 2 * OutboxCheckpoint::kSenderPages);
+    EXPECT_EQ(outbox.entries(std::nullopt, messages).size(), messages);
+}
