@@ -30,23 +30,28 @@ RecordedSend::Result RecordedSend::run(const PluginMessage &message, const QList
 {
     bool marked = false;
     SendOutcome outcome(observer, [&](const SendOutcome &answer) {
-        mark(parts, answer);
+        mark(message, parts, answer);
         marked = true;
     });
     m_sequence.run(message, outcome, parts.isEmpty() ? QString() : reportUrl());
     if (!marked)
-        mark(parts, outcome);
+        mark(message, parts, outcome);
     return {outcome.taken(), outcome.reason(), !outcome.taken() && outcome.throttled()};
 }
 
-void RecordedSend::mark(const QList<qint64> &parts, const SendOutcome &outcome) const
+void RecordedSend::mark(const PluginMessage &message, const QList<qint64> &parts, const SendOutcome &outcome) const
 {
     if (!m_outbox)
         return;
     // One id per part, or one per recipient covering all its parts (a text the gateway
     // splits itself); a list of any other length is not trusted.
     const QStringList ids = outcome.messageIds();
-    const qsizetype perId = ids.isEmpty() || parts.size() % ids.size() != 0 ? 0 : parts.size() / ids.size();
+    const qsizetype recipients = OutboxMessage::numbersOf(message).size();
+    qsizetype perId = 0;
+    if (ids.size() == parts.size())
+        perId = 1;
+    else if (recipients > 0 && ids.size() == recipients && parts.size() % recipients == 0)
+        perId = parts.size() / recipients;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString id = perId > 0 ? ids[i / perId] : QString();
         if (outcome.taken() || !id.isEmpty())

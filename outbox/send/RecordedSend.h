@@ -46,7 +46,7 @@ public:
     Result run(const PluginMessage &message, const QList<qint64> &parts, SendObserver *observer) const;
 
 private:
-    void mark(const QList<qint64> &parts, const SendOutcome &outcome) const;
+    void mark(const PluginMessage &message, const QList<qint64> &parts, const SendOutcome &outcome) const;
     void markRefused(qint64 part, const SendOutcome &outcome) const;
     // Where the gateway is to report on kept parts; empty for no reports. Read once.
     QString reportUrl() const;

@@ -2,6 +2,7 @@
 // scripted stand-in of the plug-in through the same calls and end the same way.
 
 #include "messaging/job/SendJobLauncher.h"
+#include "outbox/Outbox.h"
 #include "shared/msgbox/MsgBoxDlg.h"
 #include "tests/cli/VantiroProgram.h"
 #include "tests/messaging/job/JobInstallation.h"
@@ -88,4 +89,45 @@ TEST(SendSequenceTest, InitProxyGetsEmptyTextsForValuesNotGiven)
                                                 QStringLiteral("proxy.example:8000")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(install.scriptedCalls().constFirst().toStdString(), "InitProxy(true|proxy.example|8000||)");
+}
+
+// The ids a plug-in tells after the send are kept as the parts' gateway ids only when there
+// is one for each part, or one for each recipient's parts; a list of another length is not
+// trusted.
+TEST(SendSequenceTest, TheIdsOfAPlugInAreKeptOnlyWhenTheyFitTheParts)
+{
+    JobInstallation install;
+    install.writeConfig("<?xml version=\"1.0\"?>\n<CONFIG xmlns=\"Vantiro Configuration Document\"></CONFIG>\n");
+    install.linkScriptedPlugin(QString());
+    const struct {
+        const char *ids;
+        QString text;
+        QStringList kept; // recipient by recipient, part by part
+    } cases[] = {
+        {"a|b", QStringLiteral("Hi"), {QStringLiteral("a"), QStringLiteral("b")}},
+        {"a|b|c|d", QString(200, QLatin1Char('x')), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        {"a|b", QString(200, QLatin1Char('x')), {QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b")}},
+        {"a", QStringLiteral("Hi"), {QString(), QString()}},
+        {"a", QString(200, QLatin1Char('x')), {QString(), QString(), QString(), QString()}},
+        {"a|b|c", QStringLiteral("Hi"), {QString(), QString()}},
+        {"", QStringLiteral("Hi"), {QString(), QString()}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.ids) + " / " + std::to_string(c.text.size()));
+        qputenv("SCRIPTED_CKL_IDS", c.ids);
+        const VantiroRun run = VantiroProgram::run({QStringLiteral("send"), QStringLiteral("--to"),
+                                                    QStringLiteral("447700900001,447700900002"), QStringLiteral("--text"), c.text});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        Outbox outbox;
+        QString error;
+        ASSERT_TRUE(outbox.open(&error)) << error.toStdString();
+        QStringList kept;
+        for (const OutboxEntry::Recipient &recipient : outbox.entries({}, 1).value(0).recipients)
+            for (const OutboxEntry::Part &part : recipient.parts) {
+                EXPECT_EQ(part.state, PartState::Accepted);
+                kept.append(part.gatewayId);
+            }
+        EXPECT_EQ(kept, c.kept);
+    }
+    qunsetenv("SCRIPTED_CKL_IDS");
 }

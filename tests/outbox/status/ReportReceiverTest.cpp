@@ -51,17 +51,22 @@ protected:
         ASSERT_TRUE(m_receiver.listen(address, &error)) << error.toStdString();
     }
 
-    // A message to one recipient of `parts` parts, accepted with `gatewayIds` (one for all
-    // parts when it holds one).
-    qint64 accepted(int parts, const QStringList &gatewayIds)
+    // A message to one recipient of `parts` parts, claimed by this process; its id, and the
+    // parts' in `claimed`.
+    qint64 claimedMessage(int parts, QList<qint64> *claimed)
     {
         OutboxEntry message;
         message.kind = 2;
         message.payload = QStringLiteral("1");
         message.recipients.append({0, QStringLiteral("447700900001"), QString(), {}});
         QString error;
+        return m_outbox.add(message, parts, &error, claimed).value();
+    }
+    // The same, accepted with `gatewayIds` (one for all parts when it holds one).
+    qint64 accepted(int parts, const QStringList &gatewayIds)
+    {
         QList<qint64> claimed;
-        const qint64 id = m_outbox.add(message, parts, &error, &claimed).value();
+        const qint64 id = claimedMessage(parts, &claimed);
         for (qsizetype i = 0; i < claimed.size(); ++i)
             EXPECT_TRUE(m_outbox.accepted(claimed[i], gatewayIds.value(i, gatewayIds.first())));
         return id;
@@ -158,13 +163,8 @@ TEST_F(ReportReceiverTest, WhatIsNotAReportOfOursIsRefusedAndChangesNothing)
 
 TEST_F(ReportReceiverTest, AReportThatComesBeforeTheSenderKeptItsIdIsRecordedOnceItHas)
 {
-    OutboxEntry message;
-    message.kind = 1;
-    message.payload = QStringLiteral("1");
-    message.recipients.append({0, QStringLiteral("447700900001"), QString(), {}});
-    QString error;
     QList<qint64> claimed;
-    const qint64 id = m_outbox.add(message, 1, &error, &claimed).value();
+    const qint64 id = claimedMessage(1, &claimed);
     EXPECT_EQ(report(kId, DeliveryReport::kDelivered), QByteArray("HTTP/1.1 202 Accepted"));
     EXPECT_EQ(parts(id)[0].state, PartState::Submitting);
 

@@ -56,12 +56,16 @@ private:
     Logger m_log{Logger::Owner::Program};
 };
 
-// All three members.
+// All three members, and the ids of the requests made, from SCRIPTED_CKL_IDS (separated
+// by "|"; none when it is not set).
 class ScriptedCkl : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QStringList MessageIds READ messageIds)
 
 public:
+    QStringList messageIds() const { return qEnvironmentVariable("SCRIPTED_CKL_IDS").split(QLatin1Char('|'), Qt::SkipEmptyParts); }
+
     Q_INVOKABLE bool InitProxy(bool IsProxy, const QString &ProxyName, const QString &ProxyPort,
                                const QString &ProxyUser, const QString &ProxyPwd)
     {

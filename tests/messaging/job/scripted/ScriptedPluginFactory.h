@@ -11,7 +11,8 @@
 //   proxy-false, send-false                            InitProxy / SendSMSMessage return false
 //   proxy-throws, send-throws, error-throws            the member throws (the call fails)
 // Otherwise InitProxy and SendSMSMessage return true and GetLastError "7 - Scripted". Each
-// call writes "Scripted:<member>(<arguments>)" to the program's log file.
+// call writes "Scripted:<member>(<arguments>)" to the program's log file. The property
+// MessageIds gives the ids SCRIPTED_CKL_IDS lists, separated by "|".
 class ScriptedPluginFactory : public QObject, public ObjectFactory
 {
     Q_OBJECT
