@@ -214,19 +214,34 @@ else
     if [ -n "$magick" ]; then
         "$magick" "$photo" -resize '160x107!' -quality 90 "$small"
         photo_rows "small photo 160 x 107" "$small"
-        empty_ms=$(median_ms "$peer_runs" "$build/bench/empty_gui_program")
+        # Ours and the empty program one run after the other, so that both see the same load.
+        for ((i = 0; i < peer_runs; i++)); do
+            once_us "$vantiro" convert "$small" -o "$scratch/ours.vtl" >>"$scratch/small-ours"
+            once_us "$build/bench/empty_gui_program" >>"$scratch/small-empty"
+        done
+        ours_ms=$(median <"$scratch/small-ours" | awk '{ printf "%.2f", $1 / 1000 }')
+        empty_ms=$(median <"$scratch/small-empty" | awk '{ printf "%.2f", $1 / 1000 }')
+        row "  vantiro convert, beside the empty program" "$ours_ms" ms
         row "  an empty program linked against Qt Core and Gui" "$empty_ms" ms
         verdict "  ours / the empty program" "$(ratio "$ours_ms" "$empty_ms")" "<=" 1.0
 
         mkdir "$scratch/batch-in"
         "$magick" "$photo" -resize 1600x1067 -quality 90 "$scratch/batch-in/p0.jpg"
         for ((i = 1; i < 100; i++)); do cp "$scratch/batch-in/p0.jpg" "$scratch/batch-in/p$i.jpg"; done
-        one_core_us=$(once_us taskset -c 0 "$vantiro" convert "$scratch"/batch-in/*.jpg -o "$scratch/batch-one/")
-        all_cores_us=$(once_us "$vantiro" convert "$scratch"/batch-in/*.jpg -o "$scratch/batch-all/")
-        row "  100 photos of 1600 x 1067 in one run, one core" "$((one_core_us / 1000))" ms
-        row "  the same on all $(nproc) cores" "$((all_cores_us / 1000))" ms
-        # 11 x on 15 cores: the same share of the cores elsewhere.
-        verdict "  one core / all cores" "$(ratio "$one_core_us" "$all_cores_us")" ">=" \
+        # BATCH_RUNS (default 3) pairs, each run on one core right before the run on all.
+        for ((i = 0; i < ${BATCH_RUNS:-3}; i++)); do
+            once_us taskset -c 0 "$vantiro" convert "$scratch"/batch-in/*.jpg -o "$scratch/batch-one/" >>"$scratch/batch-one-us"
+            once_us "$vantiro" convert "$scratch"/batch-in/*.jpg -o "$scratch/batch-all/" >>"$scratch/batch-all-us"
+        done
+        one_core_us=$(median <"$scratch/batch-one-us")
+        all_cores_us=$(median <"$scratch/batch-all-us")
+        row "  100 photos of 1600 x 1067 in one run, one core (median)" "$((one_core_us / 1000))" ms
+        row "  the same on all $(nproc) cores (median)" "$((all_cores_us / 1000))" ms
+        row "  one core / all cores, each pair" "$(paste -d' ' "$scratch/batch-one-us" "$scratch/batch-all-us" |
+            awk '{ printf "%s%.1f", (NR > 1 ? " " : ""), $1 / $2 }')" ""
+        # 11 x on 15 cores: the same share of the cores elsewhere. Other programs running on
+        # the cores take their share from the run on all of them.
+        verdict "  one core / all cores (load $(cut -d' ' -f1 /proc/loadavg))" "$(ratio "$one_core_us" "$all_cores_us")" ">=" \
             "$(awk -v n="$(nproc)" 'BEGIN { printf "%.1f", 11 * n / 15 }')"
 
         webp=$scratch/photo-24mp.webp
