@@ -407,10 +407,20 @@ QList<OutboxEntry> Outbox::entries(std::optional<PartState> state, int limit)
 
 QList<qint64> Outbox::due(const QDateTime &when, int limit)
 {
+    return dueWhere(QStringLiteral("(m.scheduled = '' OR m.scheduled <= ?)"), when, limit);
+}
+
+QList<qint64> Outbox::scheduledDue(const QDateTime &when, int limit)
+{
+    return dueWhere(QStringLiteral("m.scheduled <> '' AND m.scheduled <= ?"), when, limit);
+}
+
+QList<qint64> Outbox::dueWhere(const QString &scheduled, const QDateTime &when, int limit)
+{
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(QStringLiteral("SELECT DISTINCT m.id FROM message m JOIN recipient r ON r.message_id = m.id"
                                  " JOIN part p ON p.recipient_id = r.id"
-                                 " WHERE p.state = 'queued' AND (m.scheduled = '' OR m.scheduled <= ?) ORDER BY m.id LIMIT ?"));
+                                 " WHERE p.state = 'queued' AND %1 ORDER BY m.id LIMIT ?").arg(scheduled));
     query.addBindValue(stamp(when));
     query.addBindValue(limit);
     QList<qint64> ids;

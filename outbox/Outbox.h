@@ -85,6 +85,8 @@ public:
     QList<OutboxEntry> entries(std::optional<PartState> state = std::nullopt, int limit = 1000);
     // Messages with queued parts that may go at `now`, oldest first.
     QList<qint64> due(const QDateTime &now, int limit = 1000);
+    // Of those, the messages that were kept for a time, which has come; oldest first.
+    QList<qint64> scheduledDue(const QDateTime &now, int limit = 1000);
     // A number that changes whenever another connection (of this process or another) has
     // committed a change since the last call; this connection's own changes leave it. Lets a
     // reader that polls skip reading what has not changed. Nothing when it cannot be read.
@@ -109,6 +111,9 @@ private:
     // to `to` (its error cleared); the number moved.
     int moveParts(qint64 id, bool recipient, const QList<PartState> &from, PartState to);
     bool exec(const QString &statement);
+    // The messages with queued parts whose time, by the condition `scheduled` on m.scheduled
+    // with one place for `when`, has come.
+    QList<qint64> dueWhere(const QString &scheduled, const QDateTime &when, int limit);
     // The statement prepared once for this connection and kept for its next use.
     QSqlQuery &prepared(const QString &statement);
     void readRecipients(OutboxEntry &entry);

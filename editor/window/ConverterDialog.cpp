@@ -20,6 +20,7 @@
 #include "editor/window/QtFileDialogs.h"
 #include "messaging/dialogs/SendDialogs.h"
 #include "outbox/Outbox.h"
+#include "outbox/send/OutboxRunner.h"
 #include "outbox/window/OutboxWindow.h"
 #include "widgets/HoverReset.h"
 #include "widgets/PictureButton.h"
@@ -38,6 +39,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRadioButton>
@@ -649,6 +651,12 @@ void ConverterDialog::showOutbox()
     m_outbox->activateWindow();
 }
 
+void ConverterDialog::startOutboxRunner()
+{
+    m_runner = std::make_unique<OutboxRunner>(Outbox::defaultPath(), GetInstallPathOrDefault());
+    m_runner->start(QThread::LowPriority);
+}
+
 void ConverterDialog::showHelp()
 {
     const InstallPathLookup found = LookUpInstallPath();
@@ -768,6 +776,10 @@ void ConverterDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     restoreLogo();
+    if (!m_runnerPlanned) {
+        m_runnerPlanned = true;
+        QTimer::singleShot(kRunnerDelayMs, this, &ConverterDialog::startOutboxRunner);
+    }
 }
 
 void ConverterDialog::hideEvent(QHideEvent *event)

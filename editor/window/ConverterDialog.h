@@ -23,6 +23,7 @@ class CanvasDisplay;
 class ConversionPanel;
 class DialogRunner;
 class FileDialogs;
+class OutboxRunner;
 class OutboxWindow;
 struct FileReport;
 class QAction;
@@ -100,6 +101,12 @@ public:
     SendDialogs &sendDialogs() const { return *m_send; }
     // The Outbox window, once the Tools menu has shown it; null before.
     OutboxWindow *outboxWindow() const { return m_outbox.get(); }
+    // How long after the window is first shown the outbox runner starts: the outbox is not
+    // opened before the first frame.
+    static constexpr int kRunnerDelayMs = 2000;
+    // The runner that sends messages kept for later while the editor runs; null before it
+    // has started.
+    OutboxRunner *outboxRunner() const { return m_runner.get(); }
 
 public slots:
     void reject() override;
@@ -161,6 +168,7 @@ private:
     void showHelp();
     void showAbout();
     void showOutbox();
+    void startOutboxRunner();
     void setStatus(const QString &text);
     int showMessage(const QString &heading, const QString &text, int buttons, int picture);
     void showReport(const FileReport &report) override;
@@ -200,4 +208,7 @@ private:
     std::unique_ptr<ConversionPanel> m_conversion;
     std::unique_ptr<SendDialogs> m_send;
     std::unique_ptr<OutboxWindow> m_outbox;
+    bool m_runnerPlanned = false;
+    // Last: it stops (after the call under way) before anything else goes.
+    std::unique_ptr<OutboxRunner> m_runner;
 };

@@ -40,11 +40,13 @@ void SendDialogLayout::addOutboxRows(DialogLayout &layout)
 {
     using namespace ControlStyle;
     using Id = CSendMsgDlgBase::ControlId;
-    layout.height = 166;
+    layout.height = 182;
     layout.controls += {
         {Id::CostLine, ControlKind::StaticText, QString(), 7, 139, 248, 8},
         {Id::FileButton, ControlKind::PictureButton, QStringLiteral("Recipients from &File..."), 7, 150, 90, 13},
         {Id::FileLine, ControlKind::StaticText, QString(), 102, 149, 94, 16},
         {Id::DropFileButton, ControlKind::PictureButton, QStringLiteral("&Drop File"), 200, 150, 55, 13, Disabled},
+        {Id::LaterBox, ControlKind::CheckBox, QStringLiteral("Send &later, at"), 7, 168, 90, 10},
+        {Id::LaterTime, ControlKind::Frame, QString(), 102, 167, 94, 12, NoBorder},
     };
 }

@@ -13,8 +13,8 @@ DialogLayout withCommonControls(const QString &title);
 // Appends the line above the buttons, Send, Cancel and the line below them.
 void addButtons(DialogLayout &layout);
 // Appends, below the last line, the rows both dialogs add for sending through the outbox:
-// what the message will cost, and the choice of recipients from a file; grows the dialog to
-// hold them.
+// what the message will cost, the choice of recipients from a file and the time to send at
+// (a place the dialog fills with its time box); grows the dialog to hold them.
 void addOutboxRows(DialogLayout &layout);
 
 } // namespace SendDialogLayout

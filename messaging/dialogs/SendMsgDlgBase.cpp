@@ -14,6 +14,8 @@
 #include "shared/InstallPath.h"
 #include "shared/msgbox/MsgBoxCodes.h"
 
+#include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -45,6 +47,7 @@ CSendMsgDlgBase::CSendMsgDlgBase(const Seams &seams, const DialogLayout &layout,
             &CSendMsgDlgBase::runCarrierWizard);
     connect(m_template.control<QLineEdit>(RecipientsEdit), &QLineEdit::textChanged, this, &CSendMsgDlgBase::showCost);
     m_template.control<QLabel>(FileLine)->setWordWrap(true);
+    createLaterTime();
     connect(m_template.control<QPushButton>(FileButton), &QPushButton::clicked, this, &CSendMsgDlgBase::chooseFile);
     connect(m_template.control<QPushButton>(DropFileButton), &QPushButton::clicked, this, &CSendMsgDlgBase::dropFile);
     EnterKeyRule::install(this);
@@ -67,6 +70,11 @@ void CSendMsgDlgBase::beginOpening()
     prepareOpening();
     showValues();
     showFile();
+    // Unless one is chosen already, the time offered is the next whole minute an hour on.
+    if (!m_template.control<QCheckBox>(LaterBox)->isChecked()) {
+        const QDateTime hourOn = QDateTime::currentDateTime().addSecs(3600 + 60);
+        m_laterTime->setDateTime(QDateTime(hourOn.date(), QTime(hourOn.time().hour(), hourOn.time().minute())));
+    }
     m_template.widget(RecipientsEdit)->setFocus();
     reportUnreadable(settings);
 }
@@ -125,14 +133,24 @@ void CSendMsgDlgBase::send()
 {
     takeBoxes();
     SendConfigCycle::storeSender(m_configPath, m_sender);
-    if (!offerCarrier() || (!m_file && !checkRecipients()) || !completeRecord())
+    if (!offerCarrier() || (!m_file && !checkRecipients()) || !checkLaterTime() || !completeRecord())
         return;
     m_record.recipients = m_file ? QString() : m_recipients;
     m_record.sender = m_sender;
     if (!checkDisplayable())
         return;
-    if (m_file) {
-        m_seams.jobs->startThroughOutbox(m_record, OutboxDelivery{m_file->recipients, QDateTime()}, m_msgBox);
+    auto *later = m_template.control<QCheckBox>(LaterBox);
+    if (m_file || later->isChecked()) {
+        OutboxDelivery delivery;
+        if (m_file)
+            delivery.recipients = m_file->recipients;
+        else
+            for (const QString &number : m_recipients.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                delivery.recipients.append({number, QString()});
+        if (later->isChecked())
+            delivery.at = m_laterTime->dateTime().toUTC();
+        m_seams.jobs->startThroughOutbox(m_record, delivery, m_msgBox);
+        later->setChecked(false);
         dropFile();
     } else {
         m_seams.jobs->start(m_record, m_msgBox);
@@ -249,4 +267,28 @@ void CSendMsgDlgBase::showFile()
     m_template.widget(RecipientsEdit)->setEnabled(!m_file);
     m_template.widget(DropFileButton)->setEnabled(m_file.has_value());
     showCost();
+}
+
+void CSendMsgDlgBase::createLaterTime()
+{
+    m_laterTime = new QDateTimeEdit(this);
+    m_laterTime->setObjectName(CDialogTemplate::objectName(LaterTime));
+    m_laterTime->setGeometry(m_template.widget(LaterTime)->geometry());
+    m_laterTime->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    m_laterTime->setEnabled(false);
+    auto *later = m_template.control<QCheckBox>(LaterBox);
+    QWidget::setTabOrder(later, m_laterTime);
+    connect(later, &QCheckBox::toggled, m_laterTime, &QWidget::setEnabled);
+}
+
+// A time to send at that has passed is refused; the dialog stays open.
+bool CSendMsgDlgBase::checkLaterTime()
+{
+    if (!m_template.control<QCheckBox>(LaterBox)->isChecked() || m_laterTime->dateTime() > QDateTime::currentDateTime())
+        return true;
+    m_msgBox.Show(kFailureTitle, QStringLiteral("Time Already Passed"),
+                  QStringLiteral("The time to send the message at, %1, has passed. Choose a time still to come.")
+                      .arg(m_laterTime->dateTime().toString(m_laterTime->displayFormat())),
+                  MsgBoxButtons::Ok, MsgBoxPicture::Error);
+    return false;
 }

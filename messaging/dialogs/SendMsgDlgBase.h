@@ -11,6 +11,7 @@
 #include <optional>
 
 class DialogRunner;
+class QDateTimeEdit;
 class ProcessLauncher;
 class SendJobStarter;
 struct SendSettings;
@@ -30,7 +31,9 @@ struct SendSettings;
 // (one a line, or CSV with a number and a name column), refusing it whole with its bad lines
 // listed; while one is chosen Send goes to its recipients, each called on its own at the
 // gateway's rate through the outbox, instead of the typed ones, and "Drop File" goes back
-// to those. A file serves one Send. Cancel, Escape and the close box store nothing from the boxes.
+// to those. A file serves one Send. "Send later, at" keeps the message in the outbox until
+// the time given (one still to come), for the typed recipients or the file's; it serves one
+// Send too. Cancel, Escape and the close box store nothing from the boxes.
 // Enter acts on the control that has the focus only (see EnterKeyRule).
 class CSendMsgDlgBase : public QDialog
 {
@@ -59,6 +62,8 @@ public:
         FileButton = 1301,
         FileLine = 1302,
         DropFileButton = 1303,
+        LaterBox = 1304,
+        LaterTime = 1305, // the place of the time box
     };
 
     // The recipients read from a file, which Send goes to instead of the typed ones.
@@ -83,6 +88,8 @@ public:
     const std::optional<RecipientList> &recipientList() const { return m_file; }
     // The control of the dialog's template with this id.
     QWidget *control(int id) const { return m_template.widget(id); }
+    // The box of the time to send at, in the place of LaterTime.
+    QDateTimeEdit *laterTimeEdit() const { return m_laterTime; }
 
 protected:
     CSendMsgDlgBase(const Seams &seams, const DialogLayout &layout, QWidget *parent);
@@ -121,6 +128,8 @@ private:
     bool offerCarrier();
     bool checkRecipients();
     bool checkDisplayable();
+    bool checkLaterTime();
+    void createLaterTime();
     void chooseFile();
     void dropFile();
     void showFile();
@@ -136,4 +145,5 @@ private:
     QString m_configPath;
     bool m_carrierConfigured = false;
     std::optional<RecipientList> m_file;
+    QDateTimeEdit *m_laterTime = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "messaging/dialogs/SendImageDlg.h"
 #include "messaging/dialogs/SendTextDlg.h"
 #include "outbox/Outbox.h"
+#include "outbox/send/OutboxRunner.h"
 #include "outbox/window/OutboxWindow.h"
 #include "widgets/TabButton.h"
 #include "platform/registry/RegistryKey.h"
@@ -1091,6 +1092,21 @@ TEST(ConverterDialogTest, OpenImageOffersEveryPictureTheReaderDecodesInAnyCase)
         return shown == pictures;
     };
     EXPECT_TRUE(QTest::qWaitFor(listed)) << shown.join(QLatin1Char(' ')).toStdString();
+}
+
+// The outbox runner, which sends what was kept for later, starts only once the first frame
+// is out, and it is the runner's thread that opens the outbox.
+TEST(ConverterDialogTest, TheOutboxRunnerStartsAfterTheFirstFrame)
+{
+    WindowHarness h;
+    ConverterDialog &w = h.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.outboxRunner(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(Outbox::defaultPath()));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.outboxRunner() != nullptr; }, 10 * ConverterDialog::kRunnerDelayMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QFileInfo::exists(Outbox::defaultPath()); }, 30000));
+    EXPECT_TRUE(w.outboxRunner()->isRunning());
 }
 
 TEST(ConverterDialogTest, ToolsOutboxShowsTheOutboxWindowAndOnlyThenOpensTheOutbox)

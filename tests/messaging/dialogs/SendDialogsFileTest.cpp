@@ -1,4 +1,4 @@
-// Recipients from a file in the sending dialogs: the file is read whole when it is chosen
+// Recipients from a file and a later time in the sending dialogs: the file is read whole when it is chosen
 // (bad lines listed and nothing taken, repeated numbers dropped), and while it is chosen Send
 // hands its recipients to a job through the outbox instead of the typed ones.
 
@@ -11,7 +11,9 @@
 #include "tests/messaging/dialogs/SendDialogHarness.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -184,4 +186,53 @@ TEST(SendDialogsFileTest, TheOutboxRowsShowTheirTextsWhole)
             EXPECT_LE(needed, room) << labelText(dialog, id).toStdString();
         }
     }
+}
+
+// "Send later, at" hands the time with the recipients, typed or from a file, to a job through
+// the outbox; a time that has passed is refused with the dialog left open.
+TEST(SendDialogsFileTest, ALaterTimeGoesWithTheRecipientsAndAPassedOneIsRefused)
+{
+    SendDialogHarness harness;
+    chooseFile(harness, writeList("447700900005\n447700900006\n"));
+    CSendTextDlg dialog(harness.seams());
+    dialog.show();
+    H::retype(dialog.control(Id::RecipientsEdit), QStringLiteral("447700900001 ,447700900002"));
+    QDateTimeEdit *time = dialog.laterTimeEdit();
+    EXPECT_FALSE(time->isEnabled());
+    EXPECT_GT(time->dateTime(), QDateTime::currentDateTime()) << "the time offered is still to come";
+    H::click(dialog.control(Id::LaterBox));
+    EXPECT_TRUE(time->isEnabled());
+
+    time->setDateTime(QDateTime::currentDateTime().addSecs(-60));
+    H::click(dialog.control(Id::SendButton));
+    EXPECT_TRUE(harness.jobs.jobs().isEmpty());
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(harness.responder.calls().size(), 1);
+    EXPECT_EQ(harness.responder.calls().first().request.heading, QStringLiteral("Time Already Passed"));
+
+    const QDateTime tomorrow(QDate::currentDate().addDays(1), QTime(18, 30));
+    time->setDateTime(tomorrow);
+    H::click(dialog.control(Id::SendButton));
+    ASSERT_EQ(harness.jobs.jobs().size(), 1);
+    const std::optional<OutboxDelivery> typed = harness.jobs.jobs().last().delivery;
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(typed->at, tomorrow);
+    ASSERT_EQ(typed->recipients.size(), 2);
+    EXPECT_EQ(typed->recipients[0].number, QStringLiteral("447700900001"));
+    EXPECT_EQ(typed->recipients[1].number, QStringLiteral("447700900002"));
+    EXPECT_EQ(harness.jobs.jobs().last().data.recipients, QStringLiteral("447700900001,447700900002"));
+
+    // It serves one Send; with a file the file's recipients wait.
+    dialog.show();
+    EXPECT_FALSE(qobject_cast<QCheckBox *>(dialog.control(Id::LaterBox))->isChecked());
+    H::click(dialog.control(Id::FileButton));
+    H::click(dialog.control(Id::LaterBox));
+    time->setDateTime(tomorrow);
+    H::click(dialog.control(Id::SendButton));
+    ASSERT_EQ(harness.jobs.jobs().size(), 2);
+    const std::optional<OutboxDelivery> fromFile = harness.jobs.jobs().last().delivery;
+    ASSERT_TRUE(fromFile.has_value());
+    EXPECT_EQ(fromFile->at, tomorrow);
+    ASSERT_EQ(fromFile->recipients.size(), 2);
+    EXPECT_EQ(fromFile->recipients[0].number, QStringLiteral("447700900005"));
 }

@@ -183,3 +183,32 @@ TEST_F(OutboxSendJobTest, AGatewayRateThatIsNoRateKeepsAndSendsNothing)
     EXPECT_TRUE(sentTo().isEmpty());
     EXPECT_TRUE(newestStates().isEmpty());
 }
+
+// A message for later is kept with its time and confirmed through the message box; no
+// window, and nothing goes now.
+TEST_F(OutboxSendJobTest, AMessageForLaterIsKeptWithItsTimeAndNothingGoes)
+{
+    OutboxDelivery delivery = toNumbers(2);
+    delivery.at = QDateTime::currentDateTimeUtc().addDays(1);
+    {
+        SendJobLauncher launcher;
+        launcher.startThroughOutbox(JobRecords::text(QStringLiteral("Tomorrow")), delivery, m_box);
+        EXPECT_EQ(bulkWindow(), nullptr);
+        EXPECT_TRUE(launcher.waitForAll(kWaitMs));
+    }
+    ASSERT_EQ(m_responder.calls().size(), 1);
+    const MsgBoxRequest request = m_responder.calls().first().request;
+    EXPECT_EQ(request.heading, QStringLiteral("Message Kept For Later"));
+    EXPECT_TRUE(request.message.startsWith(QStringLiteral("The message waits in the outbox until "))) << request.message.toStdString();
+    EXPECT_TRUE(sentTo().isEmpty());
+    Outbox outbox;
+    QString error;
+    ASSERT_TRUE(outbox.open(&error)) << error.toStdString();
+    const QList<OutboxEntry> kept = outbox.entries({}, 1);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().scheduled.toSecsSinceEpoch(), delivery.at.toSecsSinceEpoch());
+    EXPECT_EQ(kept.first().payload, QStringLiteral("Tomorrow"));
+    EXPECT_EQ(newestStates(), (QMap<QString, PartState>{{number(1), PartState::Queued}, {number(2), PartState::Queued}}));
+    EXPECT_EQ(outbox.scheduledDue(delivery.at.addSecs(1)), QList<qint64>{kept.first().id});
+    EXPECT_TRUE(outbox.scheduledDue(QDateTime::currentDateTimeUtc()).isEmpty());
+}
