@@ -10,7 +10,7 @@
 
 #include "editor/window/ConverterApp.h"
 #include "editor/window/ConverterDialog.h"
-#include "editor/window/FontConfigLoader.h"
+#include "editor/window/FontLoader.h"
 #include "bench/FirstPaint.h"
 
 #include <QApplication>
@@ -73,13 +73,15 @@ int runWindow(int argc, char **argv, bool main)
 {
     PhaseClock clock(std::chrono::steady_clock::now());
     double phases[kPhaseCount] = {};
-    // The main program reads the font configuration beside the application's start.
-    std::optional<FontConfigLoader> fonts;
+    // The main program does its font work beside the application's start, as main() does.
+    std::optional<FontLoader> fonts;
     if (main)
         fonts.emplace();
     QApplication app(argc, argv);
-    if (fonts)
-        fonts->wait();
+    if (fonts) {
+        fonts->waitForConfiguration();
+        fonts->prepare(ConverterDialog::fonts());
+    }
     phases[0] = clock.lap();
     if (main)
         ConverterApp::prepare();
@@ -96,6 +98,8 @@ int runWindow(int argc, char **argv, bool main)
     double total = 0;
     for (double phase : phases)
         total += phase;
+    if (fonts)
+        fonts->wait();
     std::printf("%.3f", total);
     for (double phase : phases)
         std::printf(" %.3f", phase);

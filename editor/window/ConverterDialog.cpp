@@ -34,6 +34,7 @@
 #include "shared/InstallPath.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -319,6 +320,11 @@ QWidget *ConverterDialog::control(int id) const
     if (QWidget *slider = m_conversion ? m_conversion->slider(id) : nullptr)
         return slider;
     return m_template.widget(id);
+}
+
+QList<QFont> ConverterDialog::fonts()
+{
+    return {CDialogTemplate::dialogFont(), CPictureButton::buttonFont(), CTabButton::tabFont(), QApplication::font()};
 }
 
 bool ConverterDialog::isAcceptedDropName(const QString &name)

@@ -11,6 +11,8 @@
 #include "shared/msgbox/MsgBoxDlg.h"
 
 #include <QDialog>
+#include <QFont>
+#include <QList>
 #include <QHash>
 
 #include <memory>
@@ -89,6 +91,9 @@ public:
     // The bitmap a cursor kind shows over the client area: 0 for the arrow, else 134, 143 or 164.
     int cursorId() const { return m_cursorId; }
 
+    // The fonts the window's text is drawn in: its controls', its push buttons', its tab
+    // buttons' and the application's, which the menu bar takes.
+    static QList<QFont> fonts();
     // True when a dropped file of this name is opened as a picture.
     static bool isAcceptedDropName(const QString &name);
     // Opens a picture file as Open Image does after its dialog.

@@ -4,17 +4,21 @@
 // is opened.
 
 #include "editor/window/ConverterApp.h"
-#include "editor/window/FontConfigLoader.h"
+#include "editor/window/ConverterDialog.h"
+#include "editor/window/FontLoader.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
-    FontConfigLoader fonts; // read while the application connects to the display
+    FontLoader fonts; // reads the font configuration while the application connects to the display
     QApplication app(argc, argv);
-    fonts.wait();
+    fonts.waitForConfiguration();
     QApplication::setApplicationName(QStringLiteral("Picorra"));
     QApplication::setOrganizationName(QStringLiteral("Corvisk"));
+    fonts.prepare(ConverterDialog::fonts()); // while the window builds its first controls
     ConverterApp converter;
-    return converter.initInstance(app.arguments().value(1));
+    const int result = converter.initInstance(app.arguments().value(1));
+    fonts.wait();
+    return result;
 }
