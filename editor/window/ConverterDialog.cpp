@@ -797,11 +797,17 @@ void ConverterDialog::hideEvent(QHideEvent *event)
 void ConverterDialog::keepLogoAside()
 {
     m_document.keepLogoAside();
+    m_logoAside = true;
     redraw();
 }
 
+// Nothing to redraw when nothing was kept aside since the last return, as on the first show
+// and activation.
 void ConverterDialog::restoreLogo()
 {
+    if (!m_logoAside)
+        return;
+    m_logoAside = false;
     if (!m_document.restoreLogo())
         redraw();
 }

@@ -205,6 +205,8 @@ private:
     CMsgBoxDlg m_msgBox{this};
 
     ImageDocument m_document;
+    // True from keeping the logo aside (the window hidden or inactive) until it is back.
+    bool m_logoAside = false;
     // False until the first paint has shown the current kind's texts and conversion.
     bool m_kindShown = false;
     int m_cursorId = 0;
