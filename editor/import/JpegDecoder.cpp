@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <numeric>
 #include <optional>
-#include <semaphore>
 #include <vector>
 
 #include <jpeglib.h>
@@ -129,35 +128,51 @@ void termSource(j_decompress_ptr) {}
 
 } // extern "C"
 
+// What the threads running a list of tasks share: it lives as long as the last of them,
+// since a helper can start only after every task is done and its caller has gone on.
+struct TaskList
+{
+    explicit TaskList(int count)
+        : count(count)
+    {
+    }
+
+    // Runs the tasks no other thread has taken; none once one has failed.
+    void work(const std::function<bool(int)> &task)
+    {
+        for (int k = next++; k < count; k = next++) {
+            if (!failed && !task(k))
+                failed = true;
+            if (++done == count)
+                done.notify_all();
+        }
+    }
+
+    const int count;
+    std::atomic<int> next = 0;
+    std::atomic<int> done = 0;
+    std::atomic<bool> failed = false;
+};
+
 // Runs task(0) to task(count - 1), each thread taking the next one still to do, on this
-// thread and on up to threads - 1 helpers; stops handing them out once one fails, and
-// returns whether none failed. The helpers are the shared pool's threads, started once for
-// the process and used next by the smooth scaling of the picture. Only threads free at once
-// are taken, so that pictures decoded side by side never ask for more threads than there
-// are cores; this thread runs whatever no helper takes.
+// thread and on up to threads - 1 helpers, and returns whether none failed. The helpers are
+// the shared pool's threads, started once for the process and used next by the smooth
+// scaling of the picture. Only threads free at once are taken, so that pictures decoded
+// side by side never ask for more threads than there are cores, and none is waited for
+// unless it runs a task: on a busy machine a helper may start when this thread has done
+// them all.
 bool runOnThreads(int count, int threads, const std::function<bool(int)> &task)
 {
-    std::atomic<int> next = 0;
-    std::atomic<bool> failed = false;
-    const auto work = [&] {
-        for (int k = next++; k < count && !failed; k = next++) {
-            if (!task(k))
-                failed = true;
-        }
-    };
-    // The semaphore lives as long as the last helper's task holds it: a helper may still be
-    // inside release() when this thread has gone on.
-    const auto finished = std::make_shared<std::counting_semaphore<>>(0);
-    int helpers = 0;
-    while (helpers + 1 < std::min(threads, count) && QThreadPool::globalInstance()->tryStart([&work, finished] {
-        work();
-        finished->release();
-    }))
-        ++helpers;
-    work();
-    for (int k = 0; k < helpers; ++k)
-        finished->acquire();
-    return !failed;
+    const auto tasks = std::make_shared<TaskList>(count);
+    for (int helpers = 1; helpers < std::min(threads, count); ++helpers) {
+        // task is reached only for a task not yet taken, so before this function returns.
+        if (!QThreadPool::globalInstance()->tryStart([tasks, &task] { tasks->work(task); }))
+            break;
+    }
+    tasks->work(task);
+    for (int done = tasks->done; done < count; done = tasks->done)
+        tasks->done.wait(done);
+    return !tasks->failed;
 }
 
 // Runs work, which calls libjpeg, returning false when libjpeg gave up on an error. Nothing
