@@ -11,7 +11,9 @@
 #   photos      `vantiro convert` as a whole process beside djpeg and the converters a user
 #               would pick (GraphicsMagick with -size, PIL with draft(), vipsthumbnail,
 #               ImageMagick with and without -define jpeg:size) on a baseline, progressive,
-#               restart-marker, small and WebP photo; a batch on one core and on all
+#               restart-marker, small and WebP photo; a batch on one core and on all. The
+#               baseline and restart-marker verdicts run ours and djpeg by turns
+#               (PAIRED_RUNS pairs, default 31) and judge the median of the pairs' ratios
 #   slider      one "Full Image" step on the open picture
 #   recipient   the recipient dialog with the full operator list against a one-country file
 #   send        100 `vantiro send` processes to the sandbox gateway against 100 curl processes
@@ -32,6 +34,7 @@ root=$(cd "$here/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 stage=$build/stage
 peer_runs=${PEER_RUNS:-9}
+paired_runs=${PAIRED_RUNS:-31}
 magick_runs=${MAGICK_RUNS:-3}
 bulk_recipients=${BULK_RECIPIENTS:-10000}
 
@@ -182,6 +185,25 @@ photo_rows() {
         verdict "  ours / best peer (${best_name//_/ })" "$(ratio "$ours_ms" "$best_ms")" "<" 1
     fi
 }
+# paired FILE [CORES]: `vantiro convert` and djpeg on FILE by turns, PAIRED_RUNS times (default
+# 31), on the cores given or all, so that each pair meets the same load; prints the median,
+# lowest and highest ratio of the pairs.
+paired() {
+    local file=$1 cores=() i ours djpeg
+    [ -n "${2:-}" ] && cores=(taskset -c "$2")
+    for ((i = 0; i < paired_runs; i++)); do
+        ours=$(once_us "${cores[@]}" "$vantiro" convert "$file" -o "$scratch/ours.vtl")
+        djpeg=$(once_us "${cores[@]}" djpeg -scale 1/8 -outfile "$peer_out.ppm" "$file")
+        awk -v a="$ours" -v b="$djpeg" 'BEGIN { printf "%.3f\n", a / b }'
+    done | sort -n | awk '{ r[NR] = $1 } END { printf "%.2f %.2f %.2f\n", r[int((NR + 1) / 2)], r[1], r[NR] }'
+}
+# paired_rows LIMIT FILE [CORES]: the pairs' ratios and the verdict on their median.
+paired_rows() {
+    local median low high
+    read -r median low high < <(paired "$2" "${3:-}")
+    row "  ours / djpeg by turns: lowest, highest" "$low $high" "($paired_runs pairs)"
+    verdict "  ours / djpeg by turns: median" "$median" "<=" "$1"
+}
 if [ ! -x "$vantiro" ] || [ ! -x "$convert_bench" ] || ! has djpeg || ! has jpegtran; then
     skip "photo rows" "vantiro, convert_bench, djpeg or jpegtran missing"
 else
@@ -194,7 +216,9 @@ else
     djpeg -scale 1/8 "$photo" >"$scratch/eighth.ppm"
 
     photo_rows "baseline 24 MP" "$photo"
-    verdict "  ours / djpeg (1.17 before the direct decode)" "$(ratio "$ours_ms" "$djpeg_ms")" "<=" 1.17
+    # 1.17 before the direct decode.
+    row "  ours / djpeg, medians of the runs above" "$(ratio "$ours_ms" "$djpeg_ms")" ""
+    paired_rows 1.17 "$photo"
     baseline_peak=$(peak_mib "$vantiro" convert "$photo" -o "$scratch/ours.vtl")
     verdict "  peak MiB (20.1 before)" "$baseline_peak" "<=" 20.1
 
@@ -206,7 +230,8 @@ else
 
     if has taskset; then
         photo_rows "restart markers 24 MP, on 4 cores (taskset -c 0-3)" "$restarts" 0-3
-        verdict "  ours / djpeg" "$(ratio "$ours_ms" "$djpeg_ms")" "<=" 0.6
+        row "  ours / djpeg, medians of the runs above" "$(ratio "$ours_ms" "$djpeg_ms")" ""
+        paired_rows 0.6 "$restarts" 0-3
     else
         skip "restart-marker rows" "taskset is not installed (util-linux)"
     fi
