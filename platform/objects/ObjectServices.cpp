@@ -1,10 +1,10 @@
 #include "platform/objects/ObjectServices.h"
 
 #include "platform/objects/LibraryLock.h"
+#include "platform/objects/LoadedLibraries.h"
 #include "platform/objects/ObjectFactory.h"
 
 #include <QCoreApplication>
-#include <QPluginLoader>
 #include <QThread>
 
 #include <new>
@@ -51,10 +51,10 @@ HResult ObjectServices::instantiate(const ClassEntry &entry, DispatchObject &obj
                                     QWidget *parentForControls, QString *error) const
 {
     const LibraryLock lock;
-    QPluginLoader loader(entry.libraryPath);
-    QObject *root = loader.instance();
+    QString loadError;
+    QObject *root = LoadedLibraries::rootOf(entry.libraryPath, &loadError);
     if (!root) {
-        setError(error, loader.errorString());
+        setError(error, loadError);
         return ObjectStatus::LibraryLoadFailed;
     }
     adoptRoot(root);

@@ -1,11 +1,18 @@
 #include "platform/objects/ObjectServices.h"
 
 #include "tests/platform/objects/ObjectsTestTree.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -22,6 +29,16 @@ Created createFromTree(const QString &name, QWidget *parent = nullptr)
     Created created{ObjectStatus::Failed, {}, {}};
     created.status = ObjectServices(ObjectsTestTree::root()).create(name, created.object, parent, &created.error);
     return created;
+}
+
+// A copy of library in dir/store, its content time an hour ago, so that it counts as
+// unchanged since long.
+QString agedCopy(const QString &library, const QString &dir)
+{
+    const QString copy = ObjectsTestTree::copyInto(library, dir, QStringLiteral("store"));
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, 0);
+    return copy;
 }
 
 } // namespace
@@ -71,6 +88,26 @@ TEST(ObjectServicesTest, ALibraryThatCannotBeLoadedGivesTheLoadersReason)
     EXPECT_EQ(created.status, ObjectStatus::LibraryLoadFailed);
     EXPECT_TRUE(created.object.isNull());
     EXPECT_TRUE(created.error.contains(QStringLiteral("vantiroObjectsTestMissingSymbol"))) << created.error.toStdString();
+}
+
+// A library loaded once serves later creations from its path only while the path still
+// names that file.
+TEST(ObjectServicesTest, APathThatNamesAnotherLibraryNowLoadsThatOne)
+{
+    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("installation"));
+    QDir().mkpath(dir + QStringLiteral("/Plugins/A"));
+    const QString link = dir + QStringLiteral("/Plugins/A/libobjects.so");
+    ASSERT_TRUE(QFile::link(agedCopy(ObjectsTestTree::objectLibrary(), dir), link));
+    DispatchObject object;
+    ASSERT_EQ(ObjectServices(dir).create(QStringLiteral("Vantiro.Test.Calls"), object), ObjectStatus::Ok);
+    ASSERT_EQ(ObjectServices(dir).create(QStringLiteral("Vantiro.Test.Calls"), object), ObjectStatus::Ok);
+
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(agedCopy(ObjectsTestTree::unloadable(), dir), link));
+    QString error;
+    EXPECT_EQ(ObjectServices(dir).create(QStringLiteral("Vantiro.Test.Unloadable"), object, nullptr, &error),
+              ObjectStatus::LibraryLoadFailed);
+    EXPECT_TRUE(error.contains(QStringLiteral("vantiroObjectsTestMissingSymbol"))) << error.toStdString();
 }
 
 TEST(ObjectServicesTest, AFailedCreationEmptiesTheTargetAndDeletesWhatItHeld)
