@@ -47,8 +47,12 @@ bool trusted(const QString &storeFile)
 
 } // namespace
 
-RegistryKey::RegistryKey(const QString &storeName, const QStringList &groups)
-    : m_storeName(storeName), m_groups(groups)
+RegistryKey::RegistryKey(const QString &storeName, const QStringList &groups, const QString &machineStore,
+                         const QString &userStore)
+    : m_storeName(storeName)
+    , m_groups(groups)
+    , m_machineStore(machineStore)
+    , m_userStore(userStore)
 {
     m_open = existsIn(machineStoreFile()) || existsIn(userStoreFile()) || writable(machineStoreFile())
              || writable(userStoreFile());
@@ -63,7 +67,10 @@ RegistryKey RegistryKey::createMachineKey(const QString &path)
         if (part.contains(QLatin1Char('/')) || part == QLatin1String("..") || part == QLatin1String("."))
             return {};
     }
-    return RegistryKey(parts.at(1) + QLatin1Char('/') + parts.at(2) + QLatin1String(".ini"), parts.mid(3));
+    const QString storeName = parts.at(1) + QLatin1Char('/') + parts.at(2) + QLatin1String(".ini");
+    const QString userDir = userConfigDir();
+    return RegistryKey(storeName, parts.mid(3), machineConfigDir() + QLatin1Char('/') + storeName,
+                       userDir.isEmpty() ? QString() : userDir + QLatin1Char('/') + storeName);
 }
 
 RegistryKey RegistryKey::createSubKey(const QString &subPath) const
@@ -75,7 +82,7 @@ RegistryKey RegistryKey::createSubKey(const QString &subPath) const
         if (part.contains(QLatin1Char('/')))
             return {};
     }
-    return RegistryKey(m_storeName, m_groups + parts);
+    return RegistryKey(m_storeName, m_groups + parts, m_machineStore, m_userStore);
 }
 
 void RegistryKey::close()
@@ -85,13 +92,12 @@ void RegistryKey::close()
 
 QString RegistryKey::machineStoreFile() const
 {
-    return m_storeName.isEmpty() ? QString() : machineConfigDir() + QLatin1Char('/') + m_storeName;
+    return m_machineStore;
 }
 
 QString RegistryKey::userStoreFile() const
 {
-    const QString dir = userConfigDir();
-    return m_storeName.isEmpty() || dir.isEmpty() ? QString() : dir + QLatin1Char('/') + m_storeName;
+    return m_userStore;
 }
 
 QString RegistryKey::settingsKey(const QString &name) const

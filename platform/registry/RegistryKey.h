@@ -76,12 +76,14 @@ public:
     // be written; Ok when no store holds it so any more, NotFound when none held it.
     Status removeValue(const QString &name, const QString &value) const;
 
-    // The full paths of the machine-wide and the per-user store files of this key.
+    // The full paths of the machine-wide and the per-user store files of this key, as they
+    // were when it was opened; empty for a closed key made without a path.
     QString machineStoreFile() const;
     QString userStoreFile() const;
 
 private:
-    RegistryKey(const QString &storeName, const QStringList &groups);
+    RegistryKey(const QString &storeName, const QStringList &groups, const QString &machineStore,
+                const QString &userStore);
 
     QString settingsKey(const QString &name) const;
     bool existsIn(const QString &storeFile) const;
@@ -91,5 +93,8 @@ private:
 
     QString m_storeName; // "<Company>/<Product>.ini"
     QStringList m_groups;
+    // Where the two stores were when the key was opened.
+    QString m_machineStore;
+    QString m_userStore;
     bool m_open = false;
 };
