@@ -421,9 +421,19 @@ QList<QDomElement> XmlConfigParser::pluginValues(const QString &code)
 
 bool XmlConfigParser::GetTagChildren(const QString &code, TagList &list)
 {
+    return prependChildren(code, list, false);
+}
+
+bool XmlConfigParser::storedChildren(const QString &code, TagList &list)
+{
+    return prependChildren(code, list, true);
+}
+
+bool XmlConfigParser::prependChildren(const QString &code, TagList &list, bool asStored)
+{
     const QList<QDomElement> children = pluginValues(code);
     for (const QDomElement &child : children)
-        list.prepend({child.nodeName(), readValue(child)});
+        list.prepend({child.nodeName(), asStored ? child.text() : readValue(child)});
     return !children.isEmpty();
 }
 

@@ -105,6 +105,9 @@ public:
     // Prepends a (name, text) pair for each child element of code, so the list ends in
     // reverse document order. True when code was found and has children.
     bool GetTagChildren(const QString &code, TagList &list);
+    // The same with every text as stored: a password stays protected, so nothing secret is
+    // opened that the caller does not need yet.
+    bool storedChildren(const QString &code, TagList &list);
     // The text of code's first child element called name exactly as stored, a password
     // still protected, in *text; false (text untouched) when code has no such child. The
     // element is the one GetTagChildren reads.
@@ -146,6 +149,7 @@ private:
     QDomElement findInRoot(const QString &name);
     // The child elements of the first element named code below the root (none when absent).
     QList<QDomElement> pluginValues(const QString &code);
+    bool prependChildren(const QString &code, TagList &list, bool asStored);
     bool storeValue(QDomElement element, const QString &value, bool secret);
     bool writeFile();
 

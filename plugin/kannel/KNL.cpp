@@ -124,13 +124,14 @@ bool CKNL::readAccount()
         return false;
     }
     XmlConfigParser::TagList pairs;
-    if (!parser.GetTagChildren(kKannelCode, pairs)) {
+    // As stored: the password is opened only for the requests that carry it.
+    if (!parser.storedChildren(kKannelCode, pairs)) {
         recordFailure({PluginErrors::NoAccount, QStringLiteral("No Kannel account is configured in %1").arg(configPath),
                        QStringLiteral("KNL:SendSMSMessage->Can not find the KNL Configurations Settings")});
         return false;
     }
     m_account = KannelAccount();
-    for (auto &[name, text] : pairs) {
+    for (const auto &[name, text] : pairs) {
         if (name == kUrl && !text.trimmed().isEmpty())
             m_account.url = text.trimmed();
         else if (name == kUserName)
@@ -139,7 +140,6 @@ bool CKNL::readAccount()
             m_account.from = text;
         else if (name == kSmsc)
             m_account.smsc = text.trimmed();
-        SecretMemory::wipe(text);
     }
     parser.storedValue(kKannelCode, kPassword, &m_account.storedPassword);
     log(QStringLiteral("KNL:SendSMSMessage->Taking KNL UserName : ") + escaped(m_account.user));

@@ -142,6 +142,12 @@ TEST(XmlConfigParserTest, StoredValuesComeBackAsStoredAndMissingOnesLeaveTheText
     EXPECT_FALSE(parser->storedValue(QStringLiteral("CKL"), QStringLiteral("Nope"), &untouched));
     EXPECT_FALSE(parser->storedValue(QStringLiteral("Nope"), QStringLiteral("Password"), &untouched));
     EXPECT_EQ(untouched, QStringLiteral("kept"));
+
+    ASSERT_TRUE(parser->storedValue(QStringLiteral("CKL"), QStringLiteral("Password"), &stored));
+    XmlConfigParser::TagList children;
+    ASSERT_TRUE(parser->storedChildren(QStringLiteral("CKL"), children));
+    EXPECT_EQ(children, (XmlConfigParser::TagList{{"APIID", "3456"}, {"Password", stored}, {"UserName", "abc"}}));
+    EXPECT_FALSE(parser->storedChildren(QStringLiteral("Nope"), children));
 }
 
 TEST(XmlConfigParserTest, PasswordsProtectedForAnotherUserReadAsEmpty)
