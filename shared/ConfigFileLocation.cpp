@@ -43,8 +43,10 @@ ConfigFileLocation ConfigFileLocation::of(const QString &path)
     ConfigFileLocation location;
     location.m_readPath = path;
     location.m_writePath = path;
+    if (path.isEmpty() || userMayReplace(path))
+        return location;
     const QString copy = userCopyOf(path);
-    if (path.isEmpty() || copy.isEmpty() || userMayReplace(path))
+    if (copy.isEmpty())
         return location;
     location.m_writePath = copy;
     const QFileInfo copyInfo(copy);
