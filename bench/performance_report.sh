@@ -249,6 +249,13 @@ else
         row "  vantiro convert, beside the empty program" "$ours_ms" ms
         row "  an empty program linked against Qt Core and Gui" "$empty_ms" ms
         verdict "  ours / the empty program" "$(ratio "$ours_ms" "$empty_ms")" "<=" 1.0
+        # The output's flush to disk waits for the file system's journal, which every program
+        # writing to it shares; written to a memory file system, the rest of the process shows.
+        if memory=$(mktemp -d -p /dev/shm 2>/dev/null); then
+            row "  the same, written to /dev/shm (no disk flush)" \
+                "$(median_ms "$peer_runs" "$vantiro" convert "$small" -o "$memory/ours.vtl")" ms
+            rm -rf "$memory"
+        fi
 
         mkdir "$scratch/batch-in"
         "$magick" "$photo" -resize 1600x1067 -quality 90 "$scratch/batch-in/p0.jpg"
