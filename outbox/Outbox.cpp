@@ -460,14 +460,15 @@ QList<qint64> Outbox::partsByGatewayId(const QString &gatewayId)
     return parts;
 }
 
-QList<OutboxEntry::Part> Outbox::awaitingReport(const QString &gateway, int limit)
+QList<OutboxEntry::Part> Outbox::awaitingReport(const QString &gateway, const QDateTime &since, int limit)
 {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(QStringLiteral("SELECT p.id, p.seq, p.gateway_id, p.updated, p.attempts FROM part p"
                                  " JOIN recipient r ON p.recipient_id = r.id JOIN message m ON r.message_id = m.id"
-                                 " WHERE p.state = 'accepted' AND p.gateway_id != '' AND m.gateway = ?"
+                                 " WHERE p.state = 'accepted' AND p.gateway_id != '' AND m.gateway = ? AND p.updated >= ?"
                                  " ORDER BY p.id LIMIT ?"));
     query.addBindValue(gateway);
+    query.addBindValue(stamp(since));
     query.addBindValue(limit);
     QList<OutboxEntry::Part> parts;
     if (!query.exec())

@@ -97,8 +97,9 @@ public:
     // parts where the gateway split the message itself (a long text).
     QList<qint64> partsByGatewayId(const QString &gatewayId);
     // Accepted parts that carry a gateway id, of messages sent through the plug-in code
-    // `gateway`: those a status query can ask about, oldest first.
-    QList<OutboxEntry::Part> awaitingReport(const QString &gateway, int limit = 10000);
+    // `gateway`, last changed at `since` or later: those a status query can still ask
+    // about, oldest first.
+    QList<OutboxEntry::Part> awaitingReport(const QString &gateway, const QDateTime &since, int limit = 10000);
 
     // A recipient's state rolled up from its parts: delivered only when all are; otherwise
     // the least advanced state, failures and unknowns first.

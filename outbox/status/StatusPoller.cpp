@@ -77,7 +77,10 @@ QList<StatusPoller::Due> StatusPoller::dueParts()
 {
     QList<Due> due;
     QSet<qint64> waiting;
-    for (const OutboxEntry::Part &part : m_outbox.awaitingReport(kGateway)) {
+    // Parts well past the schedule's end are not read: they would crowd out the newer ones.
+    // Those just past it are, for a last question a poller that was not running missed.
+    const QDateTime since = m_clock().addMSecs(-m_schedule.giveUpMs - m_schedule.longestMs);
+    for (const OutboxEntry::Part &part : m_outbox.awaitingReport(kGateway, since)) {
         waiting.insert(part.id);
         const QDateTime at = m_schedule.next(part.updated, m_asked.value(part.id));
         if (at.isValid())

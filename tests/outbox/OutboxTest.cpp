@@ -180,7 +180,8 @@ TEST(OutboxTest, OnlyAcceptedPartsWithAnIdOfTheGatewayAwaitAReport)
     box.outbox.reported(clickatell[2], PartState::Delivered);
     box.outbox.accepted(kannel[0], QStringLiteral("token"));
 
-    const QList<OutboxEntry::Part> waiting = box.outbox.awaitingReport(QStringLiteral("CKL"));
+    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QList<OutboxEntry::Part> waiting = box.outbox.awaitingReport(QStringLiteral("CKL"), hourAgo);
     ASSERT_EQ(waiting.size(), 2);
     EXPECT_EQ(waiting[0].id, clickatell[0]);
     EXPECT_EQ(waiting[0].gatewayId, QStringLiteral("id-0"));
@@ -188,7 +189,8 @@ TEST(OutboxTest, OnlyAcceptedPartsWithAnIdOfTheGatewayAwaitAReport)
     EXPECT_EQ(waiting[1].id, clickatell[3]);
     EXPECT_EQ(waiting[1].gatewayId, QStringLiteral("id-3"));
     EXPECT_EQ(waiting[1].seq, 2);
-    EXPECT_EQ(box.outbox.awaitingReport(QStringLiteral("CKL"), 1).size(), 1);
+    EXPECT_EQ(box.outbox.awaitingReport(QStringLiteral("CKL"), hourAgo, 1).size(), 1);
+    EXPECT_TRUE(box.outbox.awaitingReport(QStringLiteral("CKL"), hourAgo.addSecs(7200)).isEmpty());
 }
 
 TEST(OutboxTest, OnlyPartsOfASenderThatIsGoneBecomeUnknownAndGoAgainOnlyWhenAsked)

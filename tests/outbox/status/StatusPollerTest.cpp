@@ -14,6 +14,9 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/gateway/FakeGateway.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,6 +222,34 @@ TEST_F(StatusPollerTest, EachRunAsksAtMostItsBatchLongestDueFirst)
     EXPECT_EQ(statuses.nextDue(), partsOf(third).value(0).updated.addSecs(5));
     EXPECT_EQ(pollOnce(statuses, 2).delivered, 1);
     EXPECT_EQ(partsOf(third).value(0).state, PartState::Delivered);
+}
+
+// Parts the gateway never finished with stay accepted; however many have gathered over the
+// months, they do not keep a new message from being asked about.
+TEST_F(StatusPollerTest, OldUnfinishedPartsDoNotCrowdOutNewOnes)
+{
+    OutboxEntry old;
+    old.kind = 1;
+    for (int i = 0; i < 10000; ++i)
+        old.recipients.append({0, QStringLiteral("4477009%1").arg(i, 5, 10, QLatin1Char('0')), QString(), {}});
+    QString error;
+    ASSERT_TRUE(m_outbox.add(old, 1, &error)) << error.toStdString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("months"));
+        db.setDatabaseName(m_outbox.path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("UPDATE part SET state = 'accepted', gateway_id = 'old' || id, updated = ?"));
+        query.addBindValue(m_now.addDays(-40).toString(Qt::ISODateWithMs));
+        ASSERT_TRUE(query.exec());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("months"));
+    const qint64 logo = sendAndKeep(PluginMessage::kLogo, {kRecipient});
+    StatusPoller statuses = poller();
+
+    const StatusPoller::Run run = pollOnce(statuses);
+    EXPECT_EQ(run.asked, 1);
+    EXPECT_EQ(partsOf(logo).value(0).state, PartState::Delivered);
 }
 
 TEST_F(StatusPollerTest, HostileOrMalformedAnswersChangeNothing)
