@@ -1,0 +1,58 @@
+// first_frame_grab threaded|plain OUT.png: starts as the editor does, with its font work done
+// on threads beside the main thread (threaded) or all of it on the main thread (plain),
+// shows the main window and writes the picture of the window as first painted to OUT.png.
+// Exits 0 once written.
+
+#include "editor/window/ConverterApp.h"
+#include "editor/window/ConverterDialog.h"
+#include "editor/window/FontLoader.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPixmap>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// Notices the first paint the window receives.
+class FirstPaint : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3)
+        return 2;
+    std::optional<FontLoader> fonts;
+    if (std::strcmp(argv[1], "threaded") == 0)
+        fonts.emplace();
+    QApplication app(argc, argv);
+    if (fonts) {
+        fonts->waitForConfiguration();
+        fonts->prepare(ConverterDialog::fonts());
+    }
+    ConverterApp::prepare();
+    ConverterDialog window;
+    FirstPaint probe;
+    window.installEventFilter(&probe);
+    window.show();
+    while (!probe.painted)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const bool written = window.grab().save(QString::fromLocal8Bit(argv[2]));
+    if (fonts)
+        fonts->wait();
+    return written ? 0 : 1;
+}
