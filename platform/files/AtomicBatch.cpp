@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <system_error>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -82,8 +83,13 @@ QString AtomicBatch::add(const QString &path, QByteArrayView bytes, std::optiona
     if (failure.isEmpty()) {
         const std::lock_guard lock(m_mutex);
         m_staged.append({staged});
-        if (m_flushers.size() < kFlushers)
-            m_flushers.emplace_back(&AtomicBatch::flushAdded, this);
+        if (m_flushers.size() < kFlushers) {
+            // Without a thread of its own the file is flushed at the commit.
+            try {
+                m_flushers.emplace_back(&AtomicBatch::flushAdded, this);
+            } catch (const std::system_error &) {
+            }
+        }
         m_added.notify_one();
     }
     return failure;
@@ -115,6 +121,8 @@ void AtomicBatch::finishFlushes()
     for (std::thread &flusher : m_flushers)
         flusher.join();
     m_flushers.clear();
+    // What no flusher took (none could be started) is flushed here.
+    flushAdded();
     m_closing = false;
 }
 
