@@ -74,13 +74,7 @@ protected:
             result.insert(recipient[QStringLiteral("number")].toString(), recipient[QStringLiteral("state")].toString());
         return result;
     }
-    QStringList sentTo() const
-    {
-        QStringList numbers;
-        for (const GatewayRequest &request : m_gateway.requests(QStringLiteral("sendmsg")))
-            numbers.append(request.field(QStringLiteral("to")));
-        return numbers;
-    }
+    QStringList sentTo() const { return m_gateway.sentTo(); }
 
     FakeGateway m_gateway;
     PluginInstallation m_install;

@@ -87,13 +87,7 @@ protected:
         m_install.linkPlugin();
     }
 
-    QStringList sentTo() const
-    {
-        QStringList numbers;
-        for (const GatewayRequest &request : m_gateway.requests(QStringLiteral("sendmsg")))
-            numbers.append(request.field(QStringLiteral("to")));
-        return numbers;
-    }
+    QStringList sentTo() const { return m_gateway.sentTo(); }
 
     // The Rate below CKL in the installation's Config.xml.
     void setRate(const QByteArray &rate) const

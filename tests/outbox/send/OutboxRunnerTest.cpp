@@ -68,13 +68,7 @@ protected:
         return result;
     }
 
-    QStringList sentTo() const
-    {
-        QStringList numbers;
-        for (const GatewayRequest &request : m_gateway.requests(QStringLiteral("sendmsg")))
-            numbers.append(request.field(QStringLiteral("to")));
-        return numbers;
-    }
+    QStringList sentTo() const { return m_gateway.sentTo(); }
 
     // Counts the runner's rounds on this thread and keeps the last problem.
     void follow(OutboxRunner &runner)

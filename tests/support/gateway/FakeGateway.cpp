@@ -25,3 +25,11 @@ bool FakeGateway::isListening() const
 {
     return m_listening;
 }
+
+QStringList FakeGateway::sentTo() const
+{
+    QStringList numbers;
+    for (const GatewayRequest &request : requests(QStringLiteral("sendmsg")))
+        numbers.append(request.field(QStringLiteral("to")));
+    return numbers;
+}

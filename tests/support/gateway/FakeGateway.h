@@ -2,6 +2,8 @@
 
 #include "tools/gateway/SandboxGateway.h"
 
+#include <QStringList>
+
 // The gateway that tests send to: a SandboxGateway already listening on a free loopback
 // port, with one funded account, and the SMS component pointed at it through
 // SMS_COMAPI_BASE_URL for as long as the object lives (the previous value is restored).
@@ -19,6 +21,8 @@ public:
 
     // True when the server is listening (a test should ASSERT this first).
     bool isListening() const;
+    // The recipients of each message request it had, in order, as each names them.
+    QStringList sentTo() const;
 
 private:
     QByteArray m_previousBaseUrl;
