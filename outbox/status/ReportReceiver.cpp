@@ -24,13 +24,19 @@ QByteArray reasonPhrase(int status)
 } // namespace
 
 ReportReceiver::ReportReceiver(Outbox &outbox, QObject *parent)
+    : ReportReceiver(outbox, Limits(), parent)
+{
+}
+
+ReportReceiver::ReportReceiver(Outbox &outbox, const Limits &limits, QObject *parent)
     : QObject(parent)
     , m_outbox(outbox)
+    , m_limits(limits)
     , m_server(new QTcpServer(this))
     , m_retry(new QTimer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &ReportReceiver::accept);
-    m_retry->setInterval(kRetryMs);
+    m_retry->setInterval(m_limits.retryMs);
     connect(m_retry, &QTimer::timeout, this, &ReportReceiver::retryHeld);
 }
 
@@ -57,14 +63,14 @@ void ReportReceiver::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        if (m_open >= kMaxConnections) {
+        if (m_open >= m_limits.maxConnections) {
             reply(socket, {503, "busy"});
             continue;
         }
         ++m_open;
         connect(socket, &QObject::destroyed, this, [this] { --m_open; });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-        QTimer::singleShot(kDeadlineMs, socket, [socket] { socket->abort(); });
+        QTimer::singleShot(m_limits.deadlineMs, socket, [socket] { socket->abort(); });
     }
 }
 
@@ -72,12 +78,12 @@ void ReportReceiver::read(QTcpSocket *socket)
 {
     QByteArray head = socket->property("head").toByteArray() + socket->readAll();
     const qsizetype end = head.indexOf("\r\n\r\n");
-    if (end < 0 && head.size() <= kMaxHead) {
+    if (end < 0 && head.size() <= m_limits.maxHead) {
         socket->setProperty("head", head);
         return;
     }
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-    if (end < 0 || end + 4 > kMaxHead) {
+    if (end < 0 || end + 4 > m_limits.maxHead) {
         emit refused("request head too large");
         reply(socket, {431, "too large"});
         return;
@@ -103,11 +109,11 @@ ReportReceiver::Answer ReportReceiver::answer(const QByteArray &head)
     }
     if (record(*report))
         return {200, "recorded"};
-    if (m_held.size() >= kMaxHeld) {
+    if (m_held.size() >= m_limits.maxHeld) {
         emit refused("unknown id " + report->id.toLatin1() + ", and too many reports are held");
         return {503, "too many held"};
     }
-    m_held.append({*report, QDeadlineTimer(kHoldMs)});
+    m_held.append({*report, QDeadlineTimer(m_limits.holdMs)});
     m_retry->start();
     return {202, "held"};
 }

@@ -22,9 +22,9 @@ class QTimer;
 // malformed query) is refused and changes nothing. A report whose id the outbox does not hold
 // yet is held, since it can come before the sender has recorded the id (Kannel reports the
 // first recipient's parts while the plug-in still sends to the others): it is matched again
-// every kRetryMs for kHoldMs, at most kMaxHeld of them, and dropped unmatched after that
-// without having changed anything. Each connection carries one request, its head at most
-// kMaxHead bytes, within kDeadlineMs; at most kMaxConnections are open at once.
+// again and again for a while (Limits), a bounded number of them, and dropped unmatched
+// after that without having changed anything. Each connection carries one request, its head
+// of bounded size within a deadline; a bounded number are open at once.
 //
 // It works on the thread that owns it, by that thread's event loop, with the outbox given
 // (a connection of that thread); a window or a command owns one while it runs.
@@ -33,14 +33,18 @@ class ReportReceiver : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qsizetype kMaxHead = 4096;
-    static constexpr int kDeadlineMs = 5000;
-    static constexpr int kMaxConnections = 32;
-    static constexpr int kHoldMs = 120000;
-    static constexpr int kRetryMs = 250;
-    static constexpr int kMaxHeld = 1024;
+    struct Limits
+    {
+        qsizetype maxHead = 4096;  // bytes of a request's line and headers
+        int deadlineMs = 5000;     // for a connection to bring its request
+        int maxConnections = 32;   // open at once; more are answered 503 at once
+        int holdMs = 120000;       // how long a report with an unknown id is held
+        int retryMs = 250;         // how often held reports are matched again
+        int maxHeld = 1024;        // held at once; more are answered 503
+    };
 
     explicit ReportReceiver(Outbox &outbox, QObject *parent = nullptr);
+    ReportReceiver(Outbox &outbox, const Limits &limits, QObject *parent = nullptr);
     ~ReportReceiver() override;
 
     // Starts listening; false with the reason in `error`.
@@ -71,6 +75,7 @@ private:
     void reply(QTcpSocket *socket, const Answer &answer);
 
     Outbox &m_outbox;
+    const Limits m_limits;
     QTcpServer *m_server;
     QString m_path;
     int m_open = 0;

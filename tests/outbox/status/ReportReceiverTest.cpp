@@ -7,11 +7,16 @@
 #include "outbox/status/ReportReceiver.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -32,6 +37,15 @@ QByteArray exchange(quint16 port, const QByteArray &request)
     socket.connectToHost(QHostAddress::LocalHost, port);
     loop.exec();
     return answer.left(answer.indexOf("\r\n"));
+}
+
+// Runs the event loop until `done` holds, or for ten seconds at most.
+void serveUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 }
 
 QByteArray get(quint16 port, const QByteArray &target)
@@ -177,4 +191,75 @@ TEST_F(ReportReceiverTest, AReportThatComesBeforeTheSenderKeptItsIdIsRecordedOnc
     loop.exec();
     EXPECT_EQ(recorded, QStringList{kId});
     EXPECT_EQ(parts(id)[0].state, PartState::Delivered);
+}
+
+// Tight limits, to see each of them hold.
+ReportReceiver::Limits tight()
+{
+    ReportReceiver::Limits limits;
+    limits.deadlineMs = 300;
+    limits.maxConnections = 2;
+    limits.holdMs = 300;
+    limits.retryMs = 50;
+    limits.maxHeld = 1;
+    return limits;
+}
+
+TEST_F(ReportReceiverTest, ConnectionsThatNeverBringTheirRequestAreBoundedAndCutOff)
+{
+    ReportReceiver receiver(m_outbox, tight());
+    ReportAddress address;
+    address.path = QStringLiteral("/dlr");
+    QString error;
+    ASSERT_TRUE(receiver.listen(address, &error)) << error.toStdString();
+    const qint64 message = accepted(1, {kId});
+
+    // Two connections that start a request and never finish it take every place.
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    int cut = 0;
+    for (int i = 0; i < 2; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket *socket = idle.back().get();
+        QObject::connect(socket, &QTcpSocket::connected, [socket] { socket->write("GET /dlr?id="); });
+        QObject::connect(socket, &QTcpSocket::disconnected, [&cut] { ++cut; });
+        socket->connectToHost(QHostAddress::LocalHost, receiver.port());
+    }
+    // Both wait in the listening queue before the next connection, so they are taken first.
+    serveUntil([&] {
+        for (const auto &socket : idle)
+            if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > 0)
+                return false;
+        return true;
+    });
+    EXPECT_EQ(get(receiver.port(), "/dlr?id=" + kId.toLatin1() + "&type=1"), QByteArray("HTTP/1.1 503 Service Unavailable"));
+    EXPECT_EQ(parts(message)[0].state, PartState::Accepted);
+
+    // The deadline ends both; then a report goes through.
+    serveUntil([&] { return cut == 2; });
+    EXPECT_EQ(cut, 2);
+    EXPECT_EQ(get(receiver.port(), "/dlr?id=" + kId.toLatin1() + "&type=1"), QByteArray("HTTP/1.1 200 OK"));
+    EXPECT_EQ(parts(message)[0].state, PartState::Delivered);
+}
+
+TEST_F(ReportReceiverTest, HeldReportsAreBoundedAndDroppedUnmatchedOnceTheirTimeIsOut)
+{
+    ReportReceiver receiver(m_outbox, tight());
+    ReportAddress address;
+    address.path = QStringLiteral("/dlr");
+    QString error;
+    ASSERT_TRUE(receiver.listen(address, &error)) << error.toStdString();
+    QStringList refused;
+    QObject::connect(&receiver, &ReportReceiver::refused, [&](const QByteArray &why) { refused.append(QString::fromLatin1(why)); });
+    const QString other = QString(32, QLatin1Char('e'));
+    const QByteArray first = "/dlr?id=" + kId.toLatin1() + "&type=1";
+    EXPECT_EQ(get(receiver.port(), first), QByteArray("HTTP/1.1 202 Accepted"));
+    EXPECT_EQ(get(receiver.port(), "/dlr?id=" + other.toLatin1() + "&type=1"), QByteArray("HTTP/1.1 503 Service Unavailable"));
+
+    serveUntil([&] { return refused.size() == 2; });
+    ASSERT_EQ(refused.size(), 2);
+    EXPECT_TRUE(refused[1].contains(QStringLiteral("still after holding"))) << refused[1].toStdString();
+    // Dropped: the id kept now gets nothing from it.
+    const qint64 message = accepted(1, {kId});
+    EXPECT_EQ(get(receiver.port(), "/dlr?id=" + kId.toLatin1() + "&type=8"), QByteArray("HTTP/1.1 200 OK"));
+    EXPECT_EQ(parts(message)[0].state, PartState::Accepted);
 }
