@@ -222,3 +222,34 @@ TEST(GatewayConfigTest, EachGatewayHasItsOwnRate)
         }
     }
 }
+
+// Kannel's reports go to its ReportUrl, or to the default where none is given; the first
+// gateway is asked instead and has none. Storing the account again keeps the address.
+TEST(GatewayConfigTest, TheReportAddressIsKannelsOwnOrTheDefault)
+{
+    const QString own = QStringLiteral("http://192.0.2.5:8080/reports");
+    const struct {
+        const char *name;
+        QByteArray plugins;
+        QString code;
+        QString url;
+    } cases[] = {
+        {"no Kannel account", "", ConfigNames::kKannelCode, KannelSettings::kDefaultReportUrl},
+        {"given", "<KNL><ReportUrl> " + own.toUtf8() + " </ReportUrl></KNL>", ConfigNames::kKannelCode, own},
+        {"blank", "<KNL><ReportUrl> </ReportUrl></KNL>", ConfigNames::kKannelCode, KannelSettings::kDefaultReportUrl},
+        {"the first gateway", "<KNL><ReportUrl>" + own.toUtf8() + "</ReportUrl></KNL>", ConfigNames::kPluginCode, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const GatewayConfig config(ConfigFile::write(kHead + "<plugins>" + c.plugins + "</plugins></CONFIG>\n"));
+        EXPECT_EQ(config.readReportUrl(c.code), c.url);
+    }
+    EXPECT_TRUE(GatewayConfig(ConfigFile::write(kHead + "<plugins>")).readReportUrl(ConfigNames::kKannelCode).isEmpty());
+
+    const GatewayConfig config(ConfigFile::write(kHead + "<plugins><KNL><ReportUrl>" + own.toUtf8()
+                                                 + "</ReportUrl></KNL></plugins></CONFIG>\n"));
+    ASSERT_TRUE(config.storeKannel({QStringLiteral("http://127.0.0.1:13013/cgi-bin/sendsms"), QStringLiteral("kim"),
+                                    QStringLiteral("pw"), QString()})
+                    .ok());
+    EXPECT_EQ(config.readReportUrl(ConfigNames::kKannelCode), own);
+}
