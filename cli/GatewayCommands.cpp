@@ -17,7 +17,9 @@ int GatewayCommands::run(const char *name, const QStringList &arguments)
         FileTrust::reportRefused(QStringLiteral("The library of the gateway commands"), path, problem);
         return CommandLine::kFailed;
     }
-    void *module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    // Lazily bound, as the libraries loaded with the program are: binding every call of the
+    // module's forty libraries up front costs a gateway command about 0.6 ms.
+    void *module = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
     const auto entry = module ? reinterpret_cast<Entry>(::dlsym(module, kEntryName)) : nullptr;
     if (!entry)
         return CommandLine::fail(QStringLiteral("vantiro %1: the gateway commands cannot be loaded: %2")
