@@ -3,34 +3,16 @@
 // shows the main window and writes the picture of the window as first painted to OUT.png.
 // Exits 0 once written.
 
+#include "bench/FirstPaint.h"
 #include "editor/window/ConverterApp.h"
 #include "editor/window/ConverterDialog.h"
 #include "editor/window/FontLoader.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QPixmap>
 
 #include <cstring>
 #include <optional>
-
-namespace {
-
-// Notices the first paint the window receives.
-class FirstPaint : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        painted = painted || event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
