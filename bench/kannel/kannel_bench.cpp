@@ -2,14 +2,18 @@
 // smsbox, with our SMS centre sink), against curl sending the same requests to the same
 // smsbox in the same run.
 //
-//   kannel_bench [COUNT]
+//   kannel_bench [COUNT [ROUNDS]]
 //
-// Rows, each COUNT messages to one recipient each:
+// Each of ROUNDS rounds (6 unless given) sends COUNT messages (1000 unless given) to one
+// recipient each both ways, one after the other; the rounds take turns at which goes first,
+// so that a machine whose load changes favours neither. A line per round, then the medians:
 //   plugin_ms   the send sequence run COUNT times on the installed Plugins.KNL (create the
 //               plug-in, read Config.xml, InitProxy, SendSMSMessage, release), until
 //               smsbox has taken every message
 //   curl_ms     one curl process making the same COUNT POSTs (same headers and body, a
 //               connection of their own each, as the plug-in makes them)
+//   ratio       plugin_ms / curl_ms, the median of the rounds' ratios, with their range and
+//               the target
 //   path_msgs_per_s  messages per second from the first send until the centre had all of
 //               the plug-in's messages
 // Exits 1 when a message is refused or does not arrive, 2 when Kannel or curl is missing.
@@ -32,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -127,15 +132,80 @@ QByteArray curlConfig(const QString &url, const SmscMessage &logo, const QString
     return config;
 }
 
+// One round: COUNT sends through the plug-in and COUNT POSTs from curl, each timed.
+struct Round {
+    double pluginMs = 0;
+    double curlMs = 0;
+    double pathMs = 0; // from the first send until the centre had all of the plug-in's messages
+};
+
+// The send sequence run COUNT times, until smsbox took every message; then the wait until
+// the centre had them all.
+bool throughPlugin(const SendSequence &sequence, const PluginMessage &message, int count, const KannelSmscSink &sink,
+                   Round *round)
+{
+    const qsizetype before = sink.messages().size();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        FailureNote note;
+        if (!sequence.run(message, note)) {
+            std::fprintf(stderr, "kannel_bench: send %d failed: %s\n", i + 1, qPrintable(note.failure));
+            return false;
+        }
+    }
+    round->pluginMs = timer.nsecsElapsed() / 1e6;
+    if (!waitFor(sink, before + count)) {
+        std::fprintf(stderr, "kannel_bench: only %lld of %d messages reached the centre\n",
+                     static_cast<long long>(sink.messages().size() - before), count);
+        return false;
+    }
+    round->pathMs = timer.nsecsElapsed() / 1e6;
+    return true;
+}
+
+// One curl process making the COUNT POSTs of its configuration, timed; then the wait until
+// the centre had them all.
+bool throughCurl(const QString &curl, const QString &configFile, int count, const KannelSmscSink &sink, Round *round)
+{
+    const qsizetype before = sink.messages().size();
+    QProcess client;
+    QElapsedTimer timer;
+    timer.start();
+    client.start(curl, {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-K"), configFile});
+    if (!client.waitForFinished(600000) || client.exitCode() != 0) {
+        std::fprintf(stderr, "kannel_bench: curl failed: %s\n", client.readAllStandardError().constData());
+        return false;
+    }
+    round->curlMs = timer.nsecsElapsed() / 1e6;
+    return waitFor(sink, before + count);
+}
+
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
+}
+
+double median(const QList<Round> &rounds, double Round::*field)
+{
+    QList<double> values;
+    for (const Round &round : rounds)
+        values.append(round.*field);
+    return medianOf(values);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
+    const int roundCount = argc > 2 ? QByteArray(argv[2]).toInt() : 6;
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
-    if (KannelBoxes::program(QStringLiteral("bearerbox")).isEmpty() || curl.isEmpty() || count < 1) {
-        std::fprintf(stderr, "kannel_bench: needs Kannel (kannel) and curl, and a count of at least 1\n");
+    if (KannelBoxes::program(QStringLiteral("bearerbox")).isEmpty() || curl.isEmpty() || count < 1 || roundCount < 1) {
+        std::fprintf(stderr, "kannel_bench: needs Kannel (kannel) and curl, and a count and rounds of at least 1\n");
         return 2;
     }
     QTemporaryDir scratch;
@@ -176,39 +246,34 @@ int main(int argc, char **argv)
     message.sender = QStringLiteral("Vantiro");
     const SendSequence sequence(QStringLiteral("KNL"), install);
 
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < count; ++i) {
-        FailureNote note;
-        if (!sequence.run(message, note)) {
-            std::fprintf(stderr, "kannel_bench: send %d failed: %s\n", i + 1, qPrintable(note.failure));
-            return 1;
-        }
-    }
-    const double pluginMs = timer.nsecsElapsed() / 1e6;
-    if (!waitFor(sink, count)) {
-        std::fprintf(stderr, "kannel_bench: only %lld of %d messages reached the centre\n",
-                     static_cast<long long>(sink.messages().size()), count);
-        return 1;
-    }
-    const double pathMs = timer.nsecsElapsed() / 1e6;
-
-    const SmscMessage logo = sink.messages().first();
+    // The first round goes through the plug-in first: curl posts the octets it delivered.
+    QList<Round> rounds;
     const QString bodyFile = scratch.path() + QStringLiteral("/logo.bin");
     const QString configFile = scratch.path() + QStringLiteral("/curl.cfg");
-    if (!writeFile(bodyFile, logo.text()) || !writeFile(configFile, curlConfig(boxes.sendsmsUrl(), logo, bodyFile, count)))
-        return 1;
-    QProcess client;
-    timer.restart();
-    client.start(curl, {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral("-K"), configFile});
-    if (!client.waitForFinished(600000) || client.exitCode() != 0) {
-        std::fprintf(stderr, "kannel_bench: curl failed: %s\n", client.readAllStandardError().constData());
-        return 1;
+    for (int r = 0; r < roundCount; ++r) {
+        Round round;
+        const bool pluginFirst = r % 2 == 0;
+        if (pluginFirst && !throughPlugin(sequence, message, count, sink, &round))
+            return 1;
+        if (r == 0) {
+            const SmscMessage logo = sink.messages().first();
+            if (!writeFile(bodyFile, logo.text())
+                || !writeFile(configFile, curlConfig(boxes.sendsmsUrl(), logo, bodyFile, count)))
+                return 1;
+        }
+        if (!throughCurl(curl, configFile, count, sink, &round) || (!pluginFirst && !throughPlugin(sequence, message, count, sink, &round)))
+            return 1;
+        std::printf("round %d (%s first): plugin_ms %.2f curl_ms %.2f ratio %.2f path_msgs_per_s %.1f\n", r + 1,
+                    pluginFirst ? "plug-in" : "curl", round.pluginMs, round.curlMs, round.pluginMs / round.curlMs,
+                    count / (round.pathMs / 1000));
+        rounds.append(round);
     }
-    const double curlMs = timer.nsecsElapsed() / 1e6;
-    if (!waitFor(sink, 2 * qsizetype(count)))
-        return 1;
-
-    std::printf("plugin_ms %.2f\ncurl_ms %.2f\npath_msgs_per_s %.1f\n", pluginMs, curlMs, count / (pathMs / 1000));
+    QList<double> ratios;
+    for (const Round &round : std::as_const(rounds))
+        ratios.append(round.pluginMs / round.curlMs);
+    std::printf("plugin_ms %.2f\ncurl_ms %.2f\nratio %.2f (rounds %.2f to %.2f; target: at most 1.5)\npath_msgs_per_s %.1f\n",
+                median(rounds, &Round::pluginMs), median(rounds, &Round::curlMs), medianOf(ratios),
+                *std::min_element(ratios.cbegin(), ratios.cend()), *std::max_element(ratios.cbegin(), ratios.cend()),
+                count / (median(rounds, &Round::pathMs) / 1000));
     return 0;
 }
