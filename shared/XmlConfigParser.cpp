@@ -2,6 +2,7 @@
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileModes.h"
+#include "platform/files/FileState.h"
 #include "platform/files/FileTrust.h"
 #include "platform/protect/DataProtection.h"
 #include "shared/ConfigDocumentBytes.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -55,6 +57,31 @@ QString readValue(const QDomElement &element)
 QString readProxyValue(const QDomElement &element)
 {
     return element.text() == kNull ? QString() : readValue(element);
+}
+
+// What the open file holds, up to limit bytes; size is what it held when examined, so one
+// read mostly does. Empty when reading fails.
+QByteArray readAtMost(int fd, qint64 size, qint64 limit)
+{
+    QByteArray bytes(qMin(size + 1, limit), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (true) {
+        if (done == bytes.size()) {
+            if (done >= limit)
+                break;
+            bytes.resize(qMin(limit, 2 * qint64(done)));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return QByteArray();
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
 }
 
 bool isElementName(const QString &name)
@@ -158,14 +185,14 @@ void XmlConfigParser::readDocument()
         return;
     if (fd < 0)
         return markUnreadable(errno == ELOOP ? QStringLiteral("it is a symbolic link") : QString::fromLocal8Bit(std::strerror(errno)));
-    QFile file;
-    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    const QString problem = FileTrust::openFileProblem(fd);
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    const std::optional<FileState> state = FileState::ofOpen(fd);
+    const QString problem = state ? FileTrust::entryProblem(*state) : QStringLiteral("it cannot be examined");
     if (!problem.isEmpty())
         return markUnreadable(problem);
-    if (file.size() > kMaxFileSize)
+    if (state->size > kMaxFileSize)
         return markUnreadable(QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    const QByteArray bytes = readAtMost(fd, state->size, kMaxFileSize + 1);
     if (bytes.size() > kMaxFileSize)
         return markUnreadable(QStringLiteral("it is larger than %1 bytes").arg(kMaxFileSize));
     if (bytes.isEmpty())

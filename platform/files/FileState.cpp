@@ -38,6 +38,14 @@ std::optional<FileState> FileState::ofEntry(const QString &path)
     return stateOf(info);
 }
 
+std::optional<FileState> FileState::ofOpen(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return std::nullopt;
+    return stateOf(info);
+}
+
 bool FileState::settledBefore(qint64 now) const
 {
     return modifiedNs < now - kNsPerSecond;

@@ -24,6 +24,8 @@ struct FileState
     static std::optional<FileState> of(const QString &path);
     // The same for the entry at path itself: a link is not followed.
     static std::optional<FileState> ofEntry(const QString &path);
+    // The same for a file already open.
+    static std::optional<FileState> ofOpen(int fd);
 
     // True when the content was last changed more than a second before nowNs (the real-time
     // clock in nanoseconds): file systems stamp changes with a coarse clock, so a change

@@ -58,6 +58,14 @@ QString FileTrust::openFileProblem(int fd)
     return fileProblem(info);
 }
 
+QString FileTrust::entryProblem(const FileState &entry)
+{
+    struct stat info {};
+    info.st_mode = entry.mode;
+    info.st_uid = entry.owner;
+    return fileProblem(info);
+}
+
 QString FileTrust::libraryProblem(const QString &path, const QString &installDir)
 {
     const QString root = QDir::cleanPath(QFileInfo(installDir).absoluteFilePath());

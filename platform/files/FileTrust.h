@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FileState.h"
+
 #include <QString>
 
 // Whether a file another user could have planted, or could change, is used. A settings file
@@ -18,6 +20,9 @@ public:
     static QString settingsFileProblem(const QString &path);
     // The same checks on a file already opened without following a link.
     static QString openFileProblem(int fd);
+    // The same checks on the state of an entry taken without following a link (or of a file
+    // opened without following one).
+    static QString entryProblem(const FileState &entry);
     // The checks on the library at path and its folders up to installDir (included); a
     // library outside installDir is refused.
     static QString libraryProblem(const QString &path, const QString &installDir);

@@ -42,7 +42,7 @@ std::optional<QHash<QString, QVariant>> RegistryStore::values(const QString &sto
     const std::optional<FileState> state = FileState::ofEntry(storeFile);
     if (!state)
         return std::nullopt;
-    if (const QString problem = FileTrust::settingsFileProblem(storeFile); !problem.isEmpty()) {
+    if (const QString problem = FileTrust::entryProblem(*state); !problem.isEmpty()) {
         FileTrust::reportRefused(QStringLiteral("The registry store"), storeFile, problem);
         return std::nullopt;
     }
