@@ -440,10 +440,11 @@ private:
     }
 
     // Finds a restart marker at the end of every interval but the last, and nothing else
-    // before the end of the image.
+    // before the end of the image; in as many parts as there may be strips, for the same
+    // reason.
     bool findRestarts(int threads)
     {
-        JpegRestarts restarts(m_file, m_dataBegin, threads);
+        JpegRestarts restarts(m_file, m_dataBegin, threads * kStripsPerThread);
         if (!runOnThreads(restarts.count(), threads, [&](int k) { return restarts.scan(k); }))
             return false;
         const std::optional<QList<qsizetype>> found = restarts.markers();
