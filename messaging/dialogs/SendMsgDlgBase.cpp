@@ -139,23 +139,30 @@ void CSendMsgDlgBase::send()
     m_record.sender = m_sender;
     if (!checkDisplayable())
         return;
-    auto *later = m_template.control<QCheckBox>(LaterBox);
-    if (m_file || later->isChecked()) {
-        OutboxDelivery delivery;
-        if (m_file)
-            delivery.recipients = m_file->recipients;
-        else
-            for (const QString &number : m_recipients.split(QLatin1Char(','), Qt::SkipEmptyParts))
-                delivery.recipients.append({number, QString()});
-        if (later->isChecked())
-            delivery.at = m_laterTime->dateTime().toUTC();
-        m_seams.jobs->startThroughOutbox(m_record, delivery, m_msgBox);
-        later->setChecked(false);
-        dropFile();
-    } else {
-        m_seams.jobs->start(m_record, m_msgBox);
-    }
+    startJob();
     accept();
+}
+
+// Starts the job: at once to the typed recipients, or through the outbox for a file's
+// recipients or a later time, each of which serves this one Send.
+void CSendMsgDlgBase::startJob()
+{
+    auto *later = m_template.control<QCheckBox>(LaterBox);
+    if (!m_file && !later->isChecked()) {
+        m_seams.jobs->start(m_record, m_msgBox);
+        return;
+    }
+    OutboxDelivery delivery;
+    if (m_file)
+        delivery.recipients = m_file->recipients;
+    else
+        for (const QString &number : m_recipients.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            delivery.recipients.append({number, QString()});
+    if (later->isChecked())
+        delivery.at = m_laterTime->dateTime().toUTC();
+    m_seams.jobs->startThroughOutbox(m_record, delivery, m_msgBox);
+    later->setChecked(false);
+    dropFile();
 }
 
 // True when a gateway account is configured; otherwise offers the wizard and returns false.

@@ -125,6 +125,7 @@ private:
     void reportUnreadable(const SendSettings &settings);
     void runCarrierWizard();
     void send();
+    void startJob();
     bool offerCarrier();
     bool checkRecipients();
     bool checkDisplayable();

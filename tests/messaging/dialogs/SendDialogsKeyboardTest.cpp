@@ -9,6 +9,8 @@
 #include "tests/messaging/dialogs/SendDialogHarness.h"
 #include "tests/support/KeyboardWalk.h"
 
+#include <QCheckBox>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,15 @@ std::unique_ptr<QWidget> textDialog(SendDialogHarness &harness)
     return dialog;
 }
 
+// With "Send later, at" ticked, so that the time box takes the focus too.
+std::unique_ptr<QWidget> laterTextDialog(SendDialogHarness &harness)
+{
+    auto dialog = std::make_unique<CSendTextDlg>(harness.seams());
+    dialog->show();
+    qobject_cast<QCheckBox *>(dialog->control(CSendMsgDlgBase::LaterBox))->setChecked(true);
+    return dialog;
+}
+
 std::unique_ptr<QWidget> pictureTextDialog()
 {
     auto dialog = std::make_unique<CPictureTextDlg>();
@@ -42,7 +53,7 @@ TEST(SendDialogsKeyboardTest, EveryTabStopShowsTheFocus)
     SendDialogHarness harness;
     const std::unique_ptr<QWidget> windows[] = {imageDialog(harness, ImageKind::Logo),
                                                 imageDialog(harness, ImageKind::Picture), textDialog(harness),
-                                                pictureTextDialog()};
+                                                laterTextDialog(harness), pictureTextDialog()};
     for (const auto &window : windows) {
         KeyboardWalk walk(window.get());
         EXPECT_GE(walk.tabOrder().size(), 2) << window->windowTitle().toStdString();
