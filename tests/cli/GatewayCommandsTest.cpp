@@ -17,7 +17,8 @@ namespace {
 
 // The libraries the gateway commands use and a conversion does not.
 const QStringList kGatewayLibraries = {QStringLiteral("libQt6Network"), QStringLiteral("libQt6Sql"),
-                                       QStringLiteral("libQt6Xml"), QStringLiteral("libsodium")};
+                                       QStringLiteral("libQt6Xml"), QStringLiteral("libsodium"),
+                                       QStringLiteral("libsqlite3")};
 
 // The shared objects the dynamic loader loaded for a run of program, by file name.
 QStringList loadedLibraries(const QString &program, const QStringList &arguments)
