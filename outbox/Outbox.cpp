@@ -37,9 +37,14 @@ QString text(const QString &value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
-QString now()
+// The time of a change as SQLite takes it while it writes, in the form stamp() writes
+// (2026-01-02T03:04:05.678Z): no formatting and no bound value for every change.
+const QString kNow = QStringLiteral("strftime('%Y-%m-%dT%H:%M:%fZ', 'now')");
+
+// A state's name as a literal of a statement; the names are this program's own.
+QString literal(PartState state)
 {
-    return stamp(QDateTime::currentDateTimeUtc());
+    return QLatin1Char('\'') + PartStates::name(state) + QLatin1Char('\'');
 }
 
 // The SQLite connection under Qt's, for the options Qt's driver does not offer.
@@ -66,7 +71,7 @@ QString placeholders(const QList<PartState> &states)
 {
     QStringList names;
     for (PartState state : states)
-        names.append(QLatin1Char('\'') + PartStates::name(state) + QLatin1Char('\''));
+        names.append(literal(state));
     return names.join(QLatin1Char(','));
 }
 
@@ -164,13 +169,13 @@ std::optional<qint64> Outbox::add(const OutboxEntry &message, int parts, QString
     QSqlQuery &begin = prepared(QStringLiteral("BEGIN IMMEDIATE"));
     if (!begin.exec())
         return fail(begin);
-    const QString time = now();
     QSqlQuery &insertMessage = prepared(
         QStringLiteral("INSERT INTO message (kind, payload, picture_text, network, sender, created, gateway, scheduled)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    const QVariantList values = {message.kind,        text(message.payload), text(message.pictureText),
-                                 text(message.network), text(message.sender), time,
-                                 text(message.gateway), stamp(message.scheduled)};
+                       " VALUES (?, ?, ?, ?, ?, %1, ?, ?)")
+            .arg(kNow));
+    const QVariantList values = {message.kind,          text(message.payload), text(message.pictureText),
+                                 text(message.network), text(message.sender),  text(message.gateway),
+                                 stamp(message.scheduled)};
     for (int i = 0; i < values.size(); ++i)
         insertMessage.bindValue(i, values[i]);
     if (!insertMessage.exec())
@@ -178,7 +183,9 @@ std::optional<qint64> Outbox::add(const OutboxEntry &message, int parts, QString
     const qint64 messageId = insertMessage.lastInsertId().toLongLong();
     QSqlQuery &insertRecipient = prepared(QStringLiteral("INSERT INTO recipient (message_id, number, name) VALUES (?, ?, ?)"));
     QSqlQuery &insertPart = prepared(QStringLiteral("INSERT INTO part (recipient_id, seq, state, updated, owner, attempts)"
-                                                    " VALUES (?, ?, ?, ?, ?, ?)"));
+                                                    " VALUES (?, ?, %1, %2, ?, %3)")
+                                         .arg(literal(claimed ? PartState::Submitting : PartState::Queued), kNow,
+                                              claimed ? QStringLiteral("1") : QStringLiteral("0")));
     for (const OutboxEntry::Recipient &recipient : message.recipients) {
         insertRecipient.bindValue(0, messageId);
         insertRecipient.bindValue(1, text(recipient.number));
@@ -189,10 +196,7 @@ std::optional<qint64> Outbox::add(const OutboxEntry &message, int parts, QString
         for (int seq = 1; seq <= parts; ++seq) {
             insertPart.bindValue(0, recipientId);
             insertPart.bindValue(1, seq);
-            insertPart.bindValue(2, PartStates::name(claimed ? PartState::Submitting : PartState::Queued));
-            insertPart.bindValue(3, time);
-            insertPart.bindValue(4, claimed ? m_sender : QStringLiteral(""));
-            insertPart.bindValue(5, claimed ? 1 : 0);
+            insertPart.bindValue(2, claimed ? m_sender : QStringLiteral(""));
             if (!insertPart.exec())
                 return fail(insertPart);
             if (claimed)
@@ -208,7 +212,7 @@ std::optional<qint64> Outbox::add(const OutboxEntry &message, int parts, QString
 bool Outbox::move(qint64 partId, const QList<PartState> &from, PartState to, const QString &gatewayId,
                   const QString &reason, bool claiming)
 {
-    QString statement = QStringLiteral("UPDATE part SET state = ?, updated = ?");
+    QString statement = QStringLiteral("UPDATE part SET state = %1, updated = %2").arg(literal(to), kNow);
     if (claiming)
         statement += QStringLiteral(", owner = ?, attempts = attempts + 1");
     if (!gatewayId.isNull())
@@ -217,7 +221,7 @@ bool Outbox::move(qint64 partId, const QList<PartState> &from, PartState to, con
         statement += QStringLiteral(", error = ?");
     statement += QStringLiteral(" WHERE id = ? AND state IN (%1)").arg(placeholders(from));
     QSqlQuery &query = prepared(statement);
-    QVariantList values = {PartStates::name(to), now()};
+    QVariantList values;
     if (claiming)
         values.append(m_sender);
     if (!gatewayId.isNull())
@@ -328,10 +332,8 @@ int Outbox::moveParts(qint64 id, bool recipient, const QList<PartState> &from, P
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     const QString which = recipient ? QStringLiteral("recipient_id = ?")
                                     : QStringLiteral("recipient_id IN (SELECT id FROM recipient WHERE message_id = ?)");
-    query.prepare(QStringLiteral("UPDATE part SET state = ?, updated = ?, error = '' WHERE state IN (%1) AND %2")
-                      .arg(placeholders(from), which));
-    query.addBindValue(PartStates::name(to));
-    query.addBindValue(now());
+    query.prepare(QStringLiteral("UPDATE part SET state = %1, updated = %2, error = '' WHERE state IN (%3) AND %4")
+                      .arg(literal(to), kNow, placeholders(from), which));
     query.addBindValue(id);
     return query.exec() ? query.numRowsAffected() : 0;
 }

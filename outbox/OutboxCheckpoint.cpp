@@ -41,7 +41,11 @@ void OutboxCheckpoint::committed(int pages)
     if (pages < kBackgroundPages)
         return;
     {
+        // Asked already: the thread has not yet begun its next round, which will take this
+        // commit too.
         const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_asked)
+            return;
         m_asked = true;
     }
     if (!m_thread.joinable())
