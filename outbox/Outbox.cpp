@@ -93,7 +93,12 @@ Outbox::~Outbox()
 {
     m_prepared.clear();
     if (QSqlDatabase::contains(m_connection)) {
-        QSqlDatabase::database(m_connection, false).close();
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            if (sqlite3 *connection = db.isOpen() ? connectionOf(db) : nullptr)
+                m_checkpoint->close(connection);
+            db.close();
+        }
         QSqlDatabase::removeDatabase(m_connection);
     }
 }

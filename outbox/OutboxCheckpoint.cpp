@@ -4,6 +4,13 @@
 
 #include <utility>
 
+namespace {
+
+// How long a closing sender waits for readers before it leaves the log unemptied.
+constexpr int kCloseWaitMs = 200;
+
+} // namespace
+
 OutboxCheckpoint::OutboxCheckpoint(QString path, int busyTimeoutMs)
     : m_path(std::move(path))
     , m_busyTimeoutMs(busyTimeoutMs)
@@ -11,6 +18,11 @@ OutboxCheckpoint::OutboxCheckpoint(QString path, int busyTimeoutMs)
 }
 
 OutboxCheckpoint::~OutboxCheckpoint()
+{
+    endThread();
+}
+
+void OutboxCheckpoint::endThread()
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -21,6 +33,17 @@ OutboxCheckpoint::~OutboxCheckpoint()
         m_thread.join();
 }
 
+void OutboxCheckpoint::close(sqlite3 *connection)
+{
+    endThread();
+    if (m_lastPages < kBackgroundPages)
+        return;
+    // Emptying the log waits for other processes' readers to leave it; a sender that is
+    // closing waits a moment only, and leaves the log as it is if they stay.
+    sqlite3_busy_timeout(connection, kCloseWaitMs);
+    sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void OutboxCheckpoint::attachTo(sqlite3 *connection)
 {
     sqlite3_wal_hook(connection, &OutboxCheckpoint::committed, this);
@@ -28,6 +51,7 @@ void OutboxCheckpoint::attachTo(sqlite3 *connection)
 
 int OutboxCheckpoint::committed(void *self, sqlite3 *connection, const char *database, int pages)
 {
+    static_cast<OutboxCheckpoint *>(self)->m_lastPages = pages;
     // FULL: waits (up to the busy timeout) for a copy under way to end, then copies the rest.
     if (pages >= kSenderPages)
         sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);

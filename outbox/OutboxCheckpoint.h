@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -35,17 +36,27 @@ public:
 
     // Makes this object the one told of every commit on `connection`.
     void attachTo(sqlite3 *connection);
+    // Before `connection` closes: ends the thread and, when this sender's commits found the
+    // log at its usual size or beyond, copies what is left and empties the log. A log that
+    // has been copied but not emptied would be read whole, and copied again, by the next
+    // process that opens the outbox: each `vantiro send` is one.
+    void close(sqlite3 *connection);
 
 private:
     static int committed(void *self, sqlite3 *connection, const char *database, int pages);
     void committed(int pages);
     void work();
+    void endThread();
 
     const QString m_path;
     const int m_busyTimeoutMs;
+    // The log's length at this sender's last commit; on the sender's thread only.
+    int m_lastPages = 0;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    bool m_asked = false;
-    bool m_ending = false;
+    // Written under m_mutex, which the thread waits on; atomic as well, as the thread
+    // sanitizer misses the sender's side of that lock.
+    std::atomic<bool> m_asked{false};
+    std::atomic<bool> m_ending{false};
     std::thread m_thread;
 };

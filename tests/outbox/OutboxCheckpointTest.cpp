@@ -84,3 +84,24 @@ TEST(OutboxCheckpointTest, ASenderThatNeverPausesKeepsTheLogBounded)
     EXPECT_LT(logPages(path), 2 * OutboxCheckpoint::kSenderPages);
     EXPECT_EQ(outbox.entries(std::nullopt, messages).size(), messages);
 }
+
+// A sender that ends with the log at its usual size empties it as it closes: the next process
+// to open the outbox (each `vantiro send` is one) would otherwise read it whole, and copy it
+// again. What was sent is in the database file.
+TEST(OutboxCheckpointTest, ASenderClosingWithALongLogLeavesItEmpty)
+{
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/outbox.sqlite");
+    const int messages = OutboxCheckpoint::kBackgroundPages / 8 + 50;
+    {
+        Outbox outbox(path);
+        QString error;
+        ASSERT_TRUE(outbox.open(&error)) << error.toStdString();
+        send(outbox, messages);
+        ASSERT_GE(logPages(path), OutboxCheckpoint::kBackgroundPages);
+    }
+    EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    Outbox next(path);
+    QString error;
+    ASSERT_TRUE(next.open(&error)) << error.toStdString();
+    EXPECT_EQ(next.entries(std::nullopt, messages + 1).size(), messages);
+}
