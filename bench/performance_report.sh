@@ -17,7 +17,8 @@
 #   slider      one "Full Image" step on the open picture
 #   recipient   the recipient dialog with the full operator list against a one-country file
 #   send        100 `vantiro send` processes to the sandbox gateway against 100 curl processes
-#               posting the same message (and the send jobs in one process, for reference)
+#               posting the same message, one of each in turn (and the send jobs in one
+#               process, for reference)
 #   outbox      1000 sends kept in the outbox against the same sends without it; a bulk send
 #               to BULK_RECIPIENTS (default 10000) numbers unlimited and at 50 a second (about
 #               3.5 minutes), its measured rate and its resident memory over the run
@@ -311,8 +312,8 @@ if [ ! -x "$send_bench" ]; then
 elif ! has curl; then
     skip "send jobs" "curl is not installed"
 else
-    # A private installation, registry and key files, so the user's own stay untouched.
-    export XDG_CONFIG_HOME=$scratch/user XDG_CONFIG_DIRS=$scratch/machine
+    # A private installation, registry, key files and outbox, so the user's own stay untouched.
+    export XDG_CONFIG_HOME=$scratch/user XDG_CONFIG_DIRS=$scratch/machine XDG_DATA_HOME=$scratch/data
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_CONFIG_DIRS"
     install_dir=$scratch/installation
     cp -a "$stage" "$install_dir"
@@ -329,24 +330,27 @@ else
     done
     echo bench-password | "$install_dir/bin/vantiro" account --offline --user bench --api-id 1234567 >/dev/null
     figures=$("$send_bench" "$install_dir" 100)
-    # In process: the send sequence alone, beside the whole processes below.
-    row "100 send jobs in one process, one after another" "$(figure jobs_ms "$figures")" ms
-    start=$(date +%s%N)
-    for ((i = 0; i < 100; i++)); do
-        "$install_dir/bin/vantiro" send --to 447700900001 --text Hello >/dev/null
-    done
-    end=$(date +%s%N)
-    sends_ms=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.2f", ns / 1e6 }')
-    row "100 vantiro send processes, one after another" "$sends_ms" ms
-    # The same message as the jobs send, its form read from a file (no password in arguments).
+    # In process, for reference only: the send sequence alone, no process started per send.
+    row "100 send jobs in one process (no process each)" "$(figure jobs_ms "$figures")" ms
+    # The same message as vantiro sends, its form read from a file (no password in arguments).
     (umask 077 && printf 'api_id=1234567&user=bench&password=bench-password&to=447700900001&from=Vantiro&text=Hello' \
         >"$scratch/form")
-    start=$(date +%s%N)
+    # Like with like: each a whole process started, sending one message to the same gateway
+    # and ending; one of each in turn, so that a busier moment of the machine falls on both.
+    sends_ns=0
+    curl_ns=0
     for ((i = 0; i < 100; i++)); do
+        start=$(date +%s%N)
+        "$install_dir/bin/vantiro" send --to 447700900001 --text Hello >/dev/null
+        middle=$(date +%s%N)
         curl -s -o /dev/null --data-binary @"$scratch/form" "$SMS_COMAPI_BASE_URL/http/sendmsg"
+        end=$(date +%s%N)
+        sends_ns=$((sends_ns + middle - start))
+        curl_ns=$((curl_ns + end - middle))
     done
-    end=$(date +%s%N)
-    curl_ms=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.2f", ns / 1e6 }')
+    sends_ms=$(awk -v ns=$sends_ns 'BEGIN { printf "%.2f", ns / 1e6 }')
+    curl_ms=$(awk -v ns=$curl_ns 'BEGIN { printf "%.2f", ns / 1e6 }')
+    row "100 vantiro send processes (each kept in the outbox)" "$sends_ms" ms
     row "100 curl processes posting the same message" "$curl_ms" ms
     verdict "vantiro send / curl, whole processes" "$(ratio "$sends_ms" "$curl_ms")" "<=" 1.3
 
@@ -356,11 +360,13 @@ else
     if [ ! -x "$outbox_bench" ]; then
         skip "outbox" "not built: $outbox_bench"
     else
-        export XDG_DATA_HOME=$scratch/data
         figures=$("$outbox_bench" overhead "$install_dir" 1000)
+        # One process, the send sequence run 1000 times each way, one of each in turn.
         row "1000 sends without the outbox" "$(figure plain_ms "$figures")" ms
         row "1000 sends kept in the outbox" "$(figure outbox_ms "$figures")" ms
-        verdict "kept / not kept" "$(figure overhead "$figures")" "<=" 1.10
+        row "  the outbox's time per message" "$(figure outbox_us_per_message "$figures")" us
+        row "  sending thread's CPU, kept / not kept" "$(figure cpu_overhead "$figures")" ""
+        verdict "kept / not kept, wall time" "$(figure overhead "$figures")" "<=" 1.10
         # The paced run of BULK_RECIPIENTS at 50 a second takes BULK_RECIPIENTS / 50 seconds.
         for rate in 0 50; do
             figures=$("$outbox_bench" bulk "$install_dir" "$bulk_recipients" "$rate")

@@ -3,8 +3,10 @@
 //
 //   outbox_bench overhead INSTALL_DIR [MESSAGES]
 //     MESSAGES text messages (default 1000) sent one after another as the send job sends
-//     them, in rounds of 100: once by the send sequence alone and once kept in an outbox
-//     (added, claimed, marked). Prints plain_ms, outbox_ms and overhead (outbox / plain).
+//     them, each twice in turn: by the send sequence alone and kept in an outbox (added
+//     claimed, then marked). Prints plain_ms, outbox_ms and overhead (outbox / plain) in wall
+//     time, the same in the sending thread's CPU time (plain_cpu_ms, outbox_cpu_ms,
+//     cpu_overhead), and outbox_us_per_message (the wall-time difference per message).
 //   outbox_bench bulk INSTALL_DIR RECIPIENTS RATE
 //     One message to RECIPIENTS numbers through the bulk sender at RATE messages a second
 //     (0: no limit). Prints bulk_ms, rate (measured, a second), and the resident memory at
@@ -26,10 +28,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
-
-constexpr int kRound = 100;
 
 class Quiet : public SendObserver
 {
@@ -72,6 +73,33 @@ bool openOutbox(Outbox &outbox)
     return false;
 }
 
+// The CPU time this thread has used, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+struct Spent
+{
+    qint64 wallNs = 0;
+    qint64 cpuNs = 0;
+};
+
+// Runs `send` once and adds its wall and CPU time to `spent`; false when it failed.
+template <typename Send>
+bool timed(Spent &spent, Send send)
+{
+    QElapsedTimer timer;
+    const qint64 cpu = threadCpuNs();
+    timer.start();
+    const bool ok = send();
+    spent.wallNs += timer.nsecsElapsed();
+    spent.cpuNs += threadCpuNs() - cpu;
+    return ok;
+}
+
 int overhead(const QString &installDir, int messages)
 {
     const QTemporaryDir folder;
@@ -82,26 +110,28 @@ int overhead(const QString &installDir, int messages)
     const RecordedSend recorded(sequence, &outbox);
     const PluginMessage message = textTo(QStringLiteral("447700900001"));
     Quiet quiet;
-    qint64 plainNs = 0;
-    qint64 keptNs = 0;
-    QElapsedTimer timer;
-    // Rounds taken in turn, so that a slower moment of the machine falls on both.
-    for (int done = 0; done < messages; done += kRound) {
-        timer.start();
-        for (int i = 0; i < kRound; ++i)
-            if (!sequence.run(message, quiet))
-                return 1;
-        plainNs += timer.nsecsElapsed();
-        timer.start();
-        for (int i = 0; i < kRound; ++i) {
+    Spent plain;
+    Spent kept;
+    // One of each in turn, so that a slower moment of the machine falls on both alike.
+    for (int i = 0; i < messages; ++i) {
+        if (!timed(plain, [&] { return sequence.run(message, quiet); }))
+            return 1;
+        const bool sent = timed(kept, [&] {
             QList<qint64> parts;
             QString error;
-            if (!recorded.keep(message, ConfigNames::kPluginCode, &parts, &error) || !recorded.run(message, parts, &quiet).taken)
-                return 1;
-        }
-        keptNs += timer.nsecsElapsed();
+            return recorded.keep(message, ConfigNames::kPluginCode, &parts, &error)
+                   && recorded.run(message, parts, &quiet).taken;
+        });
+        if (!sent)
+            return 1;
     }
-    std::printf("plain_ms %.2f\noutbox_ms %.2f\noverhead %.3f\n", plainNs / 1e6, keptNs / 1e6, double(keptNs) / plainNs);
+    std::printf("plain_ms %.2f\noutbox_ms %.2f\noverhead %.3f\n", plain.wallNs / 1e6, kept.wallNs / 1e6,
+                double(kept.wallNs) / plain.wallNs);
+    // The sending thread's own CPU time: what a machine busy with other work does not blur.
+    // The copies of the log into the database run on a thread of their own and are not in it.
+    std::printf("plain_cpu_ms %.2f\noutbox_cpu_ms %.2f\ncpu_overhead %.3f\noutbox_us_per_message %.1f\n",
+                plain.cpuNs / 1e6, kept.cpuNs / 1e6, double(kept.cpuNs) / plain.cpuNs,
+                (kept.wallNs - plain.wallNs) / 1e3 / messages);
     return 0;
 }
 
