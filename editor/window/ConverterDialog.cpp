@@ -375,8 +375,8 @@ void ConverterDialog::paintWindow()
         return;
     m_display->drawDecoration(Artwork::image(ArtworkIds::kBitmapDecoration144));
     m_conversion->paint();
-    switchKind(m_document.kind());
-    redraw();
+    if (!switchKind(m_document.kind()))
+        redraw();
 }
 
 void ConverterDialog::redraw()
@@ -416,7 +416,7 @@ void ConverterDialog::onTabClicked(int id)
     switchKind(logo == pressed ? ImageKind::Logo : ImageKind::Picture);
 }
 
-void ConverterDialog::switchKind(ImageKind kind)
+bool ConverterDialog::switchKind(ImageKind kind)
 {
     auto *tabs = m_template.control<QTabBar>(TabControl);
     {
@@ -424,12 +424,13 @@ void ConverterDialog::switchKind(ImageKind kind)
         tabs->setCurrentIndex(static_cast<int>(kind) - 1);
     }
     if (!m_document.switchKind(kind) && m_kindShown)
-        return;
+        return false;
     m_kindShown = true;
     setKindTexts(kind);
     if (kind == ImageKind::Logo)
         m_display->clearCanvasArea();
     m_conversion->convertForKind();
+    return true;
 }
 
 void ConverterDialog::setKindTexts(ImageKind kind)

@@ -150,7 +150,9 @@ private:
     void drawCells(const std::vector<GridCell> &cells);
 
     // Commands
-    void switchKind(ImageKind kind);
+    // Shows kind: its tab, texts and conversion. Returns false when kind was shown already
+    // (only the hidden tab control follows); true once the conversion has redrawn the canvas.
+    bool switchKind(ImageKind kind);
     void switchFromMenu(ImageKind kind);
     void onTabClicked(int id);
     void setKindTexts(ImageKind kind);
