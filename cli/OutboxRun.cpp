@@ -74,17 +74,6 @@ QString reportUrlOf(const QString &installDir)
     return GatewayConfig::ofInstallation(installDir).readReportUrl(ConfigNames::kKannelCode);
 }
 
-// The messages scheduled for a time that has come and still queued for someone. Messages
-// queued without a time belong to the sender that queued them (a bulk send going on).
-QList<qint64> dueScheduled(Outbox &outbox)
-{
-    QList<qint64> due;
-    for (qint64 id : outbox.due(QDateTime::currentDateTimeUtc()))
-        if (const std::optional<OutboxEntry> entry = outbox.entry(id); entry && entry->scheduled.isValid())
-            due.append(id);
-    return due;
-}
-
 // Asks the first gateway how the parts it accepted fare, when a question is due, and says
 // what it learnt.
 void askStatuses(StatusPoller &statuses)
@@ -137,7 +126,9 @@ int OutboxRun::serve(Outbox &outbox, const QString &installDir, const QString &l
         if (sending || installDir.isEmpty())
             return;
         sending = true;
-        if (const QList<qint64> due = dueScheduled(outbox); !due.isEmpty())
+        // Messages kept without a time belong to the sender that keeps them (a bulk send
+        // going on).
+        if (const QList<qint64> due = outbox.scheduledDue(QDateTime::currentDateTimeUtc()); !due.isEmpty())
             BulkRun(outbox, installDir, QStringLiteral("outbox run")).send(due);
         askStatuses(statuses);
         sending = false;
