@@ -164,6 +164,25 @@ TEST_F(OutboxSendJobTest, StopLeavesTheRecipientsNotYetCalledQueued)
                                                         {number(3), PartState::Queued}}));
 }
 
+// At a slow rate Stop is pressed while the job waits for the next recipient's turn: that
+// recipient is not called when the turn comes.
+TEST_F(OutboxSendJobTest, StopWhileWaitingForTheNextTurnCallsNoOneMore)
+{
+    setRate("0.2");
+    SendJobLauncher launcher;
+    launcher.startThroughOutbox(JobRecords::text(QStringLiteral("Sale")), toNumbers(3), m_box);
+    BulkSendWindow *window = bulkWindow();
+    ASSERT_NE(window, nullptr);
+    QObject::connect(window->progressBar(), &QProgressBar::valueChanged, window, [window](int done) {
+        if (done == 1)
+            qobject_cast<QPushButton *>(window->control(BulkSendWindow::StopButton))->click();
+    });
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isOver(); }, kWaitMs));
+    EXPECT_EQ(sentTo(), QStringList{number(1)});
+    EXPECT_TRUE(statusOf(*window).endsWith(QStringLiteral("Stopped: the other 2 wait in the outbox."))) << statusOf(*window).toStdString();
+}
+
 TEST_F(OutboxSendJobTest, AGatewayRateThatIsNoRateKeepsAndSendsNothing)
 {
     setRate("soon");
