@@ -21,8 +21,8 @@ const QString kCommand = QStringLiteral("vantiro outbox: ");
 const QString kDescription = QStringLiteral(
     "Shows and works the outbox, where every message sent by the editor or vantiro send is kept with the state\n"
     "of each part for each recipient: queued, submitting, accepted, delivered, failed, expired, unknown or\n"
-    "cancelled. A part is unknown when its sender stopped while the gateway had it: it may have gone out, so it\n"
-    "is sent again only by resend.\n\n"
+    "cancelled. A part is unknown when its sender stopped while the gateway had it, or the gateway did not answer\n"
+    "in time: it may have gone out, so it is sent again only by resend.\n\n"
     "  list [--state STATE]  the messages, newest first\n"
     "  show ID               one message with each recipient and part\n"
     "  resend ID             send the failed and unknown parts of a message again\n"
