@@ -18,7 +18,7 @@ class QThread;
 // font list, so that nothing else uses it while it is read.
 //
 // Then, once the application object exists, the application's font list and the fallback
-// families of the fonts the window shows, which Qt keeps for every thread, while the window
+// families of the fonts the window shows, which Qt keeps once for all threads, while the window
 // builds its first controls. Only what Qt shares between threads is worth preparing: each
 // thread loads and draws its own copies of the fonts themselves.
 class FontLoader
