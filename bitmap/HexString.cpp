@@ -12,15 +12,16 @@ QString HexString::fromBits(const QString &bits)
 {
     static const char kDigits[] = "0123456789abcdef";
     const qsizetype count = bits.size();
-    QString hex;
-    hex.reserve((count + kBitsPerDigit - 1) / kBitsPerDigit);
+    const QChar *bit = bits.constData();
+    QString hex((count + kBitsPerDigit - 1) / kBitsPerDigit, Qt::Uninitialized);
+    QChar *digit = hex.data();
     for (qsizetype start = 0; start < count; start += kBitsPerDigit) {
         int value = 0;
         for (int k = 0; k < kBitsPerDigit && start + k < count; ++k) {
-            if (bits.at(start + k) != QLatin1Char('0'))
+            if (bit[start + k] != QLatin1Char('0'))
                 value += 8 >> k;
         }
-        hex.append(QLatin1Char(kDigits[value]));
+        *digit++ = QLatin1Char(kDigits[value]);
     }
     return hex;
 }

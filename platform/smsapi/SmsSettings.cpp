@@ -12,12 +12,20 @@ const char *const kPublicEndpoint = "https://api.clickatell.com";
 constexpr int kMaxTimeoutMs = 10 * 60 * 1000;
 
 // The settings file beside the library (or program) this code was linked into.
-QString iniPath()
+QString iniPathOfThisLibrary()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void *>(&iniPath), &info) == 0 || !info.dli_fname)
+    if (dladdr(reinterpret_cast<void *>(&iniPathOfThisLibrary), &info) == 0 || !info.dli_fname)
         return QString();
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/sms_comapi.ini");
+}
+
+// Where the library lives does not change while it is loaded; finding it (dladdr) walks the
+// symbol tables of every loaded object, so it is done once.
+QString iniPath()
+{
+    static const QString path = iniPathOfThisLibrary();
+    return path;
 }
 
 int parseTimeout(const QString &text)
