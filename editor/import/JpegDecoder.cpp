@@ -69,7 +69,7 @@ struct SpanSource : jpeg_source_mgr
             bytes_in_buffer = span.size;
             return file->fill(span.bytes + span.size);
         }
-        window.resize(kPieceBytes);
+        window.resize(std::max(window.size(), span.size));
         const qsizetype got = file->copy(span.bytes, qsizetype(span.size), window.data());
         next_input_byte = window.data();
         bytes_in_buffer = size_t(std::max<qsizetype>(got, 0));
@@ -373,7 +373,7 @@ public:
     // threads; false when it cannot be cut.
     bool cut(int count, int threads)
     {
-        if (!usable() || !findRestarts(threads))
+        if (!usable())
             return false;
         const int step = std::lcm(8 * int(m_info.restart_interval), m_mcusPerRow) / m_mcusPerRow;
         m_rows = {0};
@@ -384,7 +384,8 @@ public:
         }
         m_rows.push_back(m_mcuRows);
         m_headers.reserve(m_rows.size());
-        return m_rows.size() > 2;
+        // A picture too small for two strips is not scanned for its markers.
+        return m_rows.size() > 2 && findRestarts(threads);
     }
 
     int count() const { return int(m_rows.size()) - 1; }

@@ -35,9 +35,9 @@ bool JpegRestarts::scan(int k)
 {
     Part &part = m_parts[size_t(k)];
     const qsizetype size = m_file.bytes().size();
-    std::vector<uchar> window(static_cast<size_t>(kWindowBytes));
     // The 0xFF of a marker whose code opens the part lies just before it.
     qsizetype at = k > 0 ? part.from - 1 : part.from;
+    std::vector<uchar> window(static_cast<size_t>(std::clamp<qsizetype>(size - at, 0, kWindowBytes)));
     while (at < part.to) {
         const qsizetype wanted = std::min(kWindowBytes, size - at);
         if (m_file.copy(m_file.bytes().constData() + at, wanted, window.data()) != wanted)
