@@ -32,6 +32,11 @@ QStringList statementsFor(int version)
             QStringLiteral("ALTER TABLE part ADD COLUMN owner TEXT NOT NULL DEFAULT ''"),
             QStringLiteral("CREATE INDEX part_by_state ON part (state)"),
         };
+    case 3:
+        // A delivery report or status answer names its part by the gateway's id alone.
+        return {
+            QStringLiteral("CREATE INDEX part_by_gateway_id ON part (gateway_id) WHERE gateway_id != ''"),
+        };
     default:
         return {};
     }

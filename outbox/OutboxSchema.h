@@ -12,10 +12,11 @@
 //   2  message.gateway (the plug-in code that sends it) and message.scheduled (when it may
 //      go, empty for at once); part.attempts and part.owner (the process submitting it); an
 //      index of parts by state
+//   3  an index of parts by gateway id, for delivery reports and status answers
 class OutboxSchema
 {
 public:
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
 
     // Brings the database to kVersion; false with the reason when it cannot (a database of
     // a newer version than this program knows among them).

@@ -54,6 +54,24 @@ TEST(OutboxSchemaTest, FirstVersionIsMigratedWithWhatItHeld)
     withDatabase(path, [](QSqlDatabase &db) { EXPECT_EQ(OutboxSchema::version(db), OutboxSchema::kVersion); });
 }
 
+// Every delivery report looks its part up by the gateway's id: a bulk send's reports must not
+// each read the whole part table.
+TEST(OutboxSchemaTest, PartsAreFoundByGatewayIdWithoutReadingTheTable)
+{
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/outbox.sqlite");
+    Outbox outbox(path);
+    QString error;
+    ASSERT_TRUE(outbox.open(&error)) << error.toStdString();
+    withDatabase(path, [](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM part WHERE gateway_id = 'abc' AND gateway_id != ''")));
+        QString plan;
+        while (query.next())
+            plan += query.value(3).toString() + QLatin1Char('\n');
+        EXPECT_NE(plan.indexOf(QStringLiteral("INDEX part_by_gateway_id")), -1) << plan.toStdString();
+    });
+}
+
 TEST(OutboxSchemaTest, NewerVersionIsRefusedAndLeftAsItWas)
 {
     const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/outbox.sqlite");
