@@ -331,7 +331,7 @@ else
     echo bench-password | "$install_dir/bin/vantiro" account --offline --user bench --api-id 1234567 >/dev/null
     figures=$("$send_bench" "$install_dir" 100)
     # In process, for reference only: the send sequence alone, no process started per send.
-    row "100 send jobs in one process (no process each)" "$(figure jobs_ms "$figures")" ms
+    row "100 send jobs in one process, for reference" "$(figure jobs_ms "$figures")" ms
     # The same message as vantiro sends, its form read from a file (no password in arguments).
     (umask 077 && printf 'api_id=1234567&user=bench&password=bench-password&to=447700900001&from=Vantiro&text=Hello' \
         >"$scratch/form")
@@ -350,7 +350,7 @@ else
     done
     sends_ms=$(awk -v ns=$sends_ns 'BEGIN { printf "%.2f", ns / 1e6 }')
     curl_ms=$(awk -v ns=$curl_ns 'BEGIN { printf "%.2f", ns / 1e6 }')
-    row "100 vantiro send processes (each kept in the outbox)" "$sends_ms" ms
+    row "100 vantiro send processes (kept in outbox)" "$sends_ms" ms
     row "100 curl processes posting the same message" "$curl_ms" ms
     verdict "vantiro send / curl, whole processes" "$(ratio "$sends_ms" "$curl_ms")" "<=" 1.3
 
