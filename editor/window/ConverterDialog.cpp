@@ -15,12 +15,12 @@
 #include "editor/window/ConversionPanel.h"
 #include "editor/window/ConverterLayout.h"
 #include "editor/window/LogoFileFilters.h"
+#include "editor/window/OutboxRunnerModule.h"
 #include "widgets/DesktopUrlOpener.h"
 #include "widgets/ModalDialogRunner.h"
 #include "editor/window/QtFileDialogs.h"
 #include "messaging/dialogs/SendDialogs.h"
 #include "outbox/Outbox.h"
-#include "outbox/send/OutboxRunner.h"
 #include "outbox/window/OutboxWindow.h"
 #include "widgets/HoverReset.h"
 #include "widgets/PictureButton.h"
@@ -40,6 +40,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QThread>
 #include <QTimer>
 #include <QMenuBar>
 #include <QMimeData>
@@ -660,8 +661,9 @@ void ConverterDialog::showOutbox()
 
 void ConverterDialog::startOutboxRunner()
 {
-    m_runner = std::make_unique<OutboxRunner>(Outbox::defaultPath(), GetInstallPathOrDefault());
-    m_runner->start(QThread::LowPriority);
+    m_runner = OutboxRunnerModule::create(Outbox::defaultPath(), GetInstallPathOrDefault());
+    if (m_runner)
+        m_runner->start(QThread::LowPriority);
 }
 
 void ConverterDialog::showHelp()

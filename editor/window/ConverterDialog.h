@@ -25,12 +25,12 @@ class CanvasDisplay;
 class ConversionPanel;
 class DialogRunner;
 class FileDialogs;
-class OutboxRunner;
 class OutboxWindow;
 struct FileReport;
 class QAction;
 class QLabel;
 class QMenuBar;
+class QThread;
 class ProcessLauncher;
 class SendDialogs;
 class SendJobStarter;
@@ -110,8 +110,8 @@ public:
     // opened before the first frame.
     static constexpr int kRunnerDelayMs = 2000;
     // The runner that sends messages kept for later while the editor runs; null before it
-    // has started.
-    OutboxRunner *outboxRunner() const { return m_runner.get(); }
+    // has started, and when its module cannot be loaded.
+    QThread *outboxRunner() const { return m_runner.get(); }
 
 public slots:
     void reject() override;
@@ -219,5 +219,5 @@ private:
     std::unique_ptr<OutboxWindow> m_outbox;
     bool m_runnerPlanned = false;
     // Last: it stops (after the call under way) before anything else goes.
-    std::unique_ptr<OutboxRunner> m_runner;
+    std::unique_ptr<QThread> m_runner;
 };
