@@ -144,8 +144,11 @@ public:
         QObject::connect(&timer, &QTimer::timeout, &loop, [this] { conclude(timedOut()); });
         open(request);
         timer.start(remainingMs(m_deadline));
-        if (!m_result)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // Not loop.exec(): a quit asked of this thread (QThread::quit, QCoreApplication::quit
+        // on a stop signal) ends every event loop on it, and the request may already be with
+        // the gateway. The exchange runs on to its outcome or its deadline all the same.
+        while (!m_result)
+            loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
         m_socket->abort();
         return *m_result;
     }
@@ -221,7 +224,6 @@ private:
         if (m_result)
             return;
         m_result = result;
-        m_loop->quit();
     }
 
     CGatewayLink::Result outcome() const

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -139,6 +140,35 @@ TEST_F(OutboxRunnerTest, AStopEndsTheRoundAfterTheCallUnderWay)
     m_gateway.setRequestObserver({});
     EXPECT_EQ(sentTo(), QStringList{number(1)});
     EXPECT_EQ(states(due), (QList<PartState>{PartState::Accepted, PartState::Queued, PartState::Queued}));
+}
+
+// stop() asks the thread's event loop to end; the call under way waits in a loop of its own
+// on that thread and must still get the gateway's answer, or a part the gateway took would
+// be recorded from no answer at all.
+TEST_F(OutboxRunnerTest, StoppingDuringACallKeepsTheGatewaysAnswer)
+{
+    const qint64 due = keep({1, 2}, QDateTime::currentDateTimeUtc().addSecs(-1));
+    OutboxRunner runner(m_path, m_install.dir());
+    std::atomic<bool> holding = false;
+    std::atomic<bool> release = false;
+    m_gateway.setRequestObserver([&](const GatewayRequest &request) {
+        if (request.command != QLatin1String("sendmsg") || holding.exchange(true))
+            return;
+        // The answer waits until the stop has been asked for several times over.
+        while (!release)
+            QThread::msleep(5);
+    });
+    runner.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, kWaitMs));
+    std::thread releaser([&] {
+        QThread::msleep(200);
+        release = true;
+    });
+    runner.stop();
+    releaser.join();
+    m_gateway.setRequestObserver({});
+    EXPECT_EQ(sentTo(), QStringList{number(1)});
+    EXPECT_EQ(states(due), (QList<PartState>{PartState::Accepted, PartState::Queued}));
 }
 
 TEST_F(OutboxRunnerTest, AnOutboxThatCannotBeOpenedIsTriedAgainEachRound)
