@@ -43,12 +43,13 @@ StatusPoller::Run StatusPoller::poll(GatewayStatusQuery &query, int batch)
             ++run.asked;
             answer = answers.insert(due.part.gatewayId, query.ask(due.part.gatewayId));
         }
-        m_asked.insert(due.part.id, now);
         if (answer->kind == Kind::Unreachable) {
+            // Not asked, then: the part keeps the mark it is due at for after the pause.
             run.error = answer->reason;
             pause(now);
             return run;
         }
+        m_asked.insert(due.part.id, now);
         if (answer->kind == Kind::NotAnswered)
             ++run.unanswered;
         else

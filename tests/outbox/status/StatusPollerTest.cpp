@@ -347,3 +347,24 @@ TEST_F(StatusPollerTest, AnUnreachableGatewayIsLeftAloneForLongerAndLonger)
     }
     EXPECT_EQ(partsOf(first).value(0).state, PartState::Accepted);
 }
+
+// A question that found the gateway unreachable was not answered: the part is asked again
+// once the pause is over, even when that question was its last on the schedule.
+TEST_F(StatusPollerTest, AnUnreachableGatewayDoesNotCostAPartItsLastQuestion)
+{
+    const qint64 logo = sendAndKeep(PluginMessage::kLogo, {kRecipient});
+    const QDateTime accepted = partsOf(logo).value(0).updated;
+    // One question only, 5 s after acceptance.
+    StatusPoller statuses(m_outbox, [this] { return m_now; }, StatusSchedule{5000, 60000, 5000});
+
+    m_gateway.scriptFault(QStringLiteral("querymsg"), GatewayFault::httpStatus(502));
+    m_now = accepted.addSecs(6);
+    EXPECT_FALSE(pollOnce(statuses).error.isEmpty());
+    m_gateway.clearFaults();
+
+    m_now = accepted.addSecs(40); // past the half-minute pause
+    EXPECT_EQ(statuses.nextDue(), accepted.addSecs(36));
+    const StatusPoller::Run run = pollOnce(statuses);
+    EXPECT_EQ(run.asked, 1);
+    EXPECT_EQ(partsOf(logo).value(0).state, PartState::Delivered);
+}
