@@ -18,34 +18,32 @@ Kept &kept()
     return instance;
 }
 
-// A deep copy: DOM nodes are shared between copies of a handle, and a cycle may change
-// the document it was given.
-QDomDocument copyOf(const QDomDocument &document)
-{
-    return document.cloneNode(true).toDocument();
-}
-
 } // namespace
 
-QDomDocument ConfigDocumentCache::parse(const QByteArray &bytes, QString *problem)
+ConfigDocumentCache::Parsed ConfigDocumentCache::parse(const QByteArray &bytes, QString *problem)
 {
     Kept &last = kept();
     {
         const std::lock_guard<std::mutex> guard(last.lock);
         if (!last.document.isNull() && last.bytes == bytes)
-            return copyOf(last.document);
+            return {last.document, true};
     }
     if (*problem = XmlInputCheck::problem(bytes); !problem->isEmpty())
-        return QDomDocument();
+        return {};
     QDomDocument document;
     // Without namespace processing the namespace declarations stay plain attributes where
     // the file has them, and elements carry no namespace that writing would declare again.
     if (!document.setContent(bytes, false, problem))
-        return QDomDocument();
-    if (bytes.size() <= kMaxKeptSize) {
-        const std::lock_guard<std::mutex> guard(last.lock);
-        last.bytes = bytes;
-        last.document = copyOf(document);
-    }
-    return document;
+        return {};
+    if (bytes.size() > kMaxKeptSize)
+        return {document, false};
+    const std::lock_guard<std::mutex> guard(last.lock);
+    last.bytes = bytes;
+    last.document = document;
+    return {document, true};
+}
+
+QDomDocument ConfigDocumentCache::copyOf(const QDomDocument &document)
+{
+    return document.cloneNode(true).toDocument();
 }

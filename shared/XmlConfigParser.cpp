@@ -104,6 +104,7 @@ void XmlConfigParser::endCycle()
     m_current = QDomElement();
     m_root = QDomElement();
     m_document = QDomDocument();
+    m_keptDocument = false;
     m_loadedBytes.clear();
     m_initialised = false;
     m_loaded = false;
@@ -198,9 +199,35 @@ void XmlConfigParser::readDocument()
     if (bytes.isEmpty())
         return;
     QString refusal;
-    m_document = ConfigDocumentCache::parse(bytes, &refusal);
+    const ConfigDocumentCache::Parsed parsed = ConfigDocumentCache::parse(bytes, &refusal);
+    m_document = parsed.document;
+    m_keptDocument = parsed.kept;
     if (m_document.isNull())
         markUnreadable(refusal);
+}
+
+// Before the first change of a cycle (and before its document leaves the parser): the
+// kept document is shared by every cycle that read the same bytes, so the cycle changes a
+// copy of its own, in which the current element is the same one.
+void XmlConfigParser::ownDocument()
+{
+    if (!m_keptDocument)
+        return;
+    QList<int> steps; // the current element's child indices, from the document down
+    for (QDomNode node = m_current; !node.isNull() && node != m_document; node = node.parentNode()) {
+        int index = 0;
+        for (QDomNode before = node.previousSibling(); !before.isNull(); before = before.previousSibling())
+            ++index;
+        steps.prepend(index);
+    }
+    const bool hadCurrent = !m_current.isNull();
+    m_document = ConfigDocumentCache::copyOf(m_document);
+    m_keptDocument = false;
+    m_root = m_document.documentElement();
+    QDomNode node = m_document;
+    for (const int index : std::as_const(steps))
+        node = node.childNodes().at(index);
+    m_current = hadCurrent ? node.toElement() : QDomElement();
 }
 
 void XmlConfigParser::markUnreadable(const QString &reason)
@@ -215,6 +242,7 @@ void XmlConfigParser::ensureRoot()
     m_root = m_document.documentElement();
     if (!m_root.isNull())
         return;
+    ownDocument();
     if (!m_document.hasChildNodes()) {
         m_document.appendChild(
             m_document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
@@ -268,6 +296,18 @@ bool XmlConfigParser::writeFile()
     return true;
 }
 
+QDomElement XmlConfigParser::currentElement()
+{
+    ownDocument();
+    return m_current;
+}
+
+QDomDocument XmlConfigParser::document()
+{
+    ownDocument();
+    return m_document;
+}
+
 bool XmlConfigParser::FindNamed(const QString &name, const QDomNodeList &nodes)
 {
     if (!m_loaded)
@@ -310,6 +350,7 @@ bool XmlConfigParser::EnsureProxySection()
         if (proxy.hasAttribute(kProxyType))
             return true;
     }
+    ownDocument();
     QDomElement proxy = newElement(kProxy);
     proxy.setAttribute(kProxyType, QStringLiteral("No"));
     for (const QString &name : {kProxyName, kProxyPort, kProxyUser, kProxyPassword}) {
@@ -348,6 +389,7 @@ bool XmlConfigParser::SetProxy(const QString &type, const QString &name, const Q
 {
     if (!m_loaded)
         return false;
+    ownDocument();
     const QList<QDomElement> sections = childElements(m_root, kProxy);
     if (sections.isEmpty())
         return true;
@@ -378,6 +420,7 @@ bool XmlConfigParser::EnsurePluginTag(const QString &code)
 {
     if (!m_loaded || !isElementName(code))
         return false;
+    ownDocument();
     const QList<QDomElement> existing = childElements(m_root, kPlugins);
     QDomElement plugins = existing.isEmpty() ? newElement(kPlugins) : existing.first();
     if (existing.isEmpty())
@@ -402,6 +445,7 @@ bool XmlConfigParser::SetPluginValue(const QString &code, const QString &key, co
 {
     if (!m_loaded || !m_root.hasChildNodes())
         return false;
+    ownDocument();
     QDomElement owner = findInRoot(code);
     if (owner.isNull())
         return true;
@@ -527,6 +571,7 @@ bool XmlConfigParser::SetUserEntry(const QString &text)
 {
     if (!m_loaded)
         return false;
+    ownDocument();
     QDomElement user = findInRoot(kUser);
     if (user.isNull() || !user.hasAttribute(kUserNameAttribute))
         return false;

@@ -133,9 +133,9 @@ public:
     // user's copy of it.
     QString filePath() const { return m_path; }
     // The element the last successful FindNamed found.
-    QDomElement currentElement() const { return m_current; }
+    QDomElement currentElement();
     // The document of the open cycle, for callers that build whole sections.
-    QDomDocument document() const { return m_document; }
+    QDomDocument document();
 
 private:
     bool takesLock() const { return m_variant != Variant::Plugin; }
@@ -143,6 +143,7 @@ private:
     void endCycle();
     bool checkWizardFile(const QString &path);
     void readDocument();
+    void ownDocument();
     void markUnreadable(const QString &reason);
     void ensureRoot();
     QDomElement newElement(const QString &name);
@@ -156,6 +157,7 @@ private:
     Variant m_variant;
     NamedMutex m_lock;
     QDomDocument m_document;
+    bool m_keptDocument = false; // m_document is ConfigDocumentCache's, to be read only
     bool m_initialised = false;
     bool m_loaded = false;
     bool m_unreadable = false;

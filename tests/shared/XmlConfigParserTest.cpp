@@ -792,6 +792,23 @@ TEST(XmlConfigParserTest, WhatACycleChangesStaysInThatCycle)
     QString apiId;
     load(path, Variant::Plugin)->GetAccount(user, password, apiId);
     EXPECT_NE(user, QStringLiteral("changed"));
+
+    // Elements handed out are the cycle's own too; the current element stays the one found.
+    for (const Variant variant : {Variant::Plugin, Variant::MainProgram}) {
+        {
+            auto parser = load(path, variant);
+            EXPECT_EQ(parser->GetUserEntry(), QStringLiteral("Bob"));
+            QDomElement found = parser->currentElement();
+            ASSERT_EQ(found.nodeName(), QStringLiteral("user"));
+            found.setAttribute(QStringLiteral("name"), QStringLiteral("Eve"));
+            EXPECT_EQ(parser->GetUserEntry(), QStringLiteral("Eve"));
+        }
+        QDomDocument document = load(path, variant)->document();
+        document.documentElement().appendChild(document.createElement(QStringLiteral("added")));
+    }
+    auto after = load(path, Variant::Plugin);
+    EXPECT_EQ(after->GetUserEntry(), QStringLiteral("Bob"));
+    EXPECT_TRUE(after->document().documentElement().firstChildElement(QStringLiteral("added")).isNull());
 }
 
 TEST(XmlConfigParserTest, ANewFileIsPrivateWhateverTheUmask)
