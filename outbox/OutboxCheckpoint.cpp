@@ -51,13 +51,24 @@ void OutboxCheckpoint::attachTo(sqlite3 *connection)
 
 int OutboxCheckpoint::committed(void *self, sqlite3 *connection, const char *database, int pages)
 {
-    static_cast<OutboxCheckpoint *>(self)->m_lastPages = pages;
-    // FULL: waits (up to the busy timeout) for a copy under way to end, then copies the rest.
+    auto *checkpoint = static_cast<OutboxCheckpoint *>(self);
+    checkpoint->m_lastPages = pages;
     if (pages >= kSenderPages)
-        sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        checkpoint->copyHere(connection, database);
     else
-        static_cast<OutboxCheckpoint *>(self)->committed(pages);
+        checkpoint->committed(pages);
     return SQLITE_OK;
+}
+
+void OutboxCheckpoint::copyHere(sqlite3 *connection, const char *database)
+{
+    // A copy refuses at once, busy timeout or not, while another connection copies: the
+    // thread's round under way is waited for, and the thread begins none while this copy
+    // runs. FULL then waits (up to the busy timeout) for this process's readers and copies
+    // the rest.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_roundDone.wait(lock, [this] { return !m_copying; });
+    sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
 }
 
 void OutboxCheckpoint::committed(int pages)
@@ -93,11 +104,14 @@ void OutboxCheckpoint::work()
             if (m_ending)
                 break;
             m_asked = false;
+            m_copying = true;
             lock.unlock();
             // PASSIVE: the sender goes on writing meanwhile; what it adds is copied on the
             // next round, which its commit asks for.
             sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             lock.lock();
+            m_copying = false;
+            m_roundDone.notify_all();
         }
     }
     sqlite3_close(connection);

@@ -45,6 +45,7 @@ public:
 private:
     static int committed(void *self, sqlite3 *connection, const char *database, int pages);
     void committed(int pages);
+    void copyHere(sqlite3 *connection, const char *database);
     void work();
     void endThread();
 
@@ -54,9 +55,11 @@ private:
     int m_lastPages = 0;
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_roundDone;
     // Written under m_mutex, which the thread waits on; atomic as well, as the thread
     // sanitizer misses the sender's side of that lock.
     std::atomic<bool> m_asked{false};
     std::atomic<bool> m_ending{false};
+    std::atomic<bool> m_copying{false};
     std::thread m_thread;
 };

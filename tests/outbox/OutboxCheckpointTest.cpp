@@ -6,6 +6,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -53,20 +54,38 @@ TEST(OutboxCheckpointTest, ALogOfTheUsualSizeIsCopiedWhileTheSenderPauses)
     Outbox outbox(path);
     QString error;
     ASSERT_TRUE(outbox.open(&error)) << error.toStdString();
-    const qint64 before = QFileInfo(path).size();
-    // Well past the usual size, well short of the size at which the sender copies.
+    // Well past the usual size, well short of the size at which the sender copies. The
+    // thread is asked at the first commit that finds the log at its usual size, and its round
+    // copies at least every message sent before that commit. A round that catches up soon
+    // lets the log start afresh, and what follows waits in the log for a later round: only
+    // the messages before the first ask are sure to be copied.
     int sent = 0;
+    int copiedAtLeast = 0;
     while (logPages(path) < OutboxCheckpoint::kBackgroundPages + 100) {
+        if (logPages(path) < OutboxCheckpoint::kBackgroundPages)
+            copiedAtLeast = sent;
         send(outbox, 10, sent);
         sent += 10;
         ASSERT_LT(logPages(path), OutboxCheckpoint::kSenderPages);
     }
-    // Waits for the copy, however slow the disk; it is the file's growth that is checked.
+    ASSERT_GT(copiedAtLeast, 0);
+    // Waits for the copy, however slow the disk. The database file is read without its log,
+    // from a copy of it alone.
+    const QString alone = TestEnvironment::makeTempDir() + QStringLiteral("/alone.sqlite");
+    const auto messagesInTheFile = [&] {
+        QFile::remove(alone);
+        QFile::remove(alone + QStringLiteral("-wal"));
+        if (!QFile::copy(path, alone))
+            return qsizetype(0);
+        Outbox file(alone);
+        QString why;
+        return file.open(&why) ? file.entries(std::nullopt, sent).size() : qsizetype(0);
+    };
     QElapsedTimer waited;
     waited.start();
-    while (QFileInfo(path).size() <= before + 10 * 4096 && waited.elapsed() < 30000)
+    while (messagesInTheFile() < copiedAtLeast && waited.elapsed() < 60000)
         QThread::msleep(20);
-    EXPECT_GT(QFileInfo(path).size(), before + 10 * 4096);
+    EXPECT_GE(messagesInTheFile(), copiedAtLeast);
 }
 
 // A sender that never pauses, so that no copy catches up, still keeps the log bounded.
@@ -77,11 +96,11 @@ TEST(OutboxCheckpointTest, ASenderThatNeverPausesKeepsTheLogBounded)
     QString error;
     ASSERT_TRUE(outbox.open(&error)) << error.toStdString();
     // A message takes about eight pages: this writes three times the size at which the sender
-    // copies. Copies still running when the sender does may keep the log from starting afresh
-    // for a few commits more, hence the margin.
+    // copies. The sender's copy waits for the thread's round under way; a round begun just
+    // after it may keep the log from starting afresh for a commit or two, hence the margin.
     const int messages = 3 * OutboxCheckpoint::kSenderPages / 8;
     send(outbox, messages);
-    EXPECT_LT(logPages(path), 2 * OutboxCheckpoint::kSenderPages);
+    EXPECT_LT(logPages(path), OutboxCheckpoint::kSenderPages + OutboxCheckpoint::kBackgroundPages / 2);
     EXPECT_EQ(outbox.entries(std::nullopt, messages).size(), messages);
 }
 
