@@ -4,6 +4,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/gateway/PrivateKannel.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -100,10 +101,16 @@ TEST(PrivateKannelTest, SandboxProgramDrawsALogoThatWentThroughKannel)
     QByteArray output;
     const QRegularExpression ready(QStringLiteral("Kannel sendsms at (http://127.0.0.1:\\d+/cgi-bin/sendsms)"));
     QRegularExpressionMatch url;
-    for (int i = 0; i < 200 && !(url = ready.match(QString::fromUtf8(output))).hasMatch(); ++i) {
+    // The program prints the line once both boxes are ready, or why not and ends. A start
+    // whose ports another program took in the meantime is tried again, each try waiting up
+    // to a quarter of a minute for a box: the guard is generous, and short of ctest's limit.
+    const QDeadlineTimer started(90000);
+    while (!(url = ready.match(QString::fromUtf8(output))).hasMatch() && program.state() == QProcess::Running
+           && !started.hasExpired()) {
         program.waitForReadyRead(100);
         output += program.readAll();
     }
+    output += program.readAll();
     ASSERT_TRUE(url.hasMatch()) << output.toStdString();
 
     const QByteArray logo = QByteArray::fromHex("14F01000480E01") + QByteArray(126, '\xff');
@@ -112,7 +119,9 @@ TEST(PrivateKannelTest, SandboxProgramDrawsALogoThatWentThroughKannel)
                                                              QString::fromLatin1(logo.toPercentEncoding())));
     EXPECT_TRUE(reply.contains("Accepted for delivery")) << reply.toStdString();
     const QRegularExpression drawn(QStringLiteral("network 410 01\\n(  #{72}\\n){14}"));
-    for (int i = 0; i < 100 && !drawn.match(QString::fromUtf8(output)).hasMatch(); ++i) {
+    const QDeadlineTimer delivered(20000);
+    while (!drawn.match(QString::fromUtf8(output)).hasMatch() && program.state() == QProcess::Running
+           && !delivered.hasExpired()) {
         program.waitForReadyRead(100);
         output += program.readAll();
     }
