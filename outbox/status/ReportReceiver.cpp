@@ -114,7 +114,9 @@ ReportReceiver::Answer ReportReceiver::answer(const QByteArray &head)
         return {503, "too many held"};
     }
     m_held.append({*report, QDeadlineTimer(m_limits.holdMs)});
-    m_retry->start();
+    // Started again, the timer would put off the reports held before this one.
+    if (!m_retry->isActive())
+        m_retry->start();
     return {202, "held"};
 }
 

@@ -263,3 +263,34 @@ TEST_F(ReportReceiverTest, HeldReportsAreBoundedAndDroppedUnmatchedOnceTheirTime
     EXPECT_EQ(get(receiver.port(), "/dlr?id=" + kId.toLatin1() + "&type=8"), QByteArray("HTTP/1.1 200 OK"));
     EXPECT_EQ(parts(message)[0].state, PartState::Accepted);
 }
+
+// Reports of ids not kept yet come one after another while a bulk send goes on; each must
+// not put off matching again the ones held before it, or none is matched while they keep
+// coming and the held list fills up.
+TEST_F(ReportReceiverTest, HeldReportsAreMatchedAgainWhileMoreKeepComing)
+{
+    ReportReceiver::Limits limits;
+    limits.retryMs = 100;
+    ReportReceiver receiver(m_outbox, limits);
+    ReportAddress address;
+    address.path = QStringLiteral("/dlr");
+    QString error;
+    ASSERT_TRUE(receiver.listen(address, &error)) << error.toStdString();
+    QList<qint64> claimed;
+    const qint64 message = claimedMessage(1, &claimed);
+    const auto head = [](const QString &id) { return "GET /dlr?id=" + id.toLatin1() + "&type=1 HTTP/1.1"; };
+    ASSERT_EQ(receiver.answer(head(kId)).status, 202);
+    ASSERT_TRUE(m_outbox.accepted(claimed[0], kId));
+
+    // A report of another unknown id every 20 ms, for ten times the retry interval.
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; clock.elapsed() < 10 * limits.retryMs && parts(message)[0].state != PartState::Delivered; ++i) {
+        ASSERT_EQ(receiver.answer(head(QStringLiteral("%1").arg(i, 32, 16, QLatin1Char('0')))).status, 202);
+        QElapsedTimer slice;
+        slice.start();
+        while (slice.elapsed() < 20)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    EXPECT_EQ(parts(message)[0].state, PartState::Delivered);
+}
