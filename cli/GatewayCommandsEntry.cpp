@@ -1,8 +1,8 @@
-// The entry of the module of the gateway commands (see GatewayCommands.h).
+// The entry of the module of the gateway commands (see CommandModule.h).
 
 #include "cli/AccountCommand.h"
 #include "cli/CommandLine.h"
-#include "cli/GatewayCommands.h"
+#include "cli/CommandModule.h"
 #include "cli/OutboxCommand.h"
 #include "cli/SendCommand.h"
 
@@ -10,7 +10,7 @@
 
 extern "C" Q_DECL_EXPORT int vantiroGatewayCommand(const char *name, const QStringList &arguments)
 {
-    static_assert(std::is_same_v<decltype(&vantiroGatewayCommand), GatewayCommands::Entry>);
+    static_assert(std::is_same_v<decltype(&vantiroGatewayCommand), CommandModule::Entry>);
     if (std::strcmp(name, "send") == 0)
         return SendCommand::run(arguments);
     if (std::strcmp(name, "account") == 0)

@@ -1,8 +1,8 @@
 #include "cli/SendOptions.h"
 
 #include "bitmap/BitString.h"
+#include "cli/CommandModule.h"
 #include "cli/LibraryMessages.h"
-#include "editor/import/LogoFileFormats.h"
 #include "messaging/RecipientCheck.h"
 
 SendOptions::SendOptions()
@@ -65,8 +65,12 @@ QString SendOptions::readImage(const QCommandLineParser &parser, PluginMessage &
     if (logo && parser.isSet(m_text))
         return QStringLiteral("an operator logo carries no text; --text goes with --picture");
     const QString path = parser.value(logo ? m_logo : m_picture);
+    // The reader and its image libraries are the conversion module's: a text send loads none.
+    const CommandModule::Found reader = CommandModule::find(CommandModule::Module::Conversion, CommandModule::kLogoReader);
+    if (!reader.function)
+        return QStringLiteral("%1: %2").arg(path, reader.problem);
     LibraryMessages messages;
-    const FormatResult read = LogoFileFormats::readFile(path);
+    const FormatResult read = reinterpret_cast<CommandModule::LogoReader>(reader.function)(path);
     messages.stop();
     if (!read.ok())
         return messages.appendedTo(QStringLiteral("%1: %2").arg(path, read.message()));

@@ -1,12 +1,11 @@
 // vantiro: the command line of the editor, for scripts. Converts pictures and logo files,
 // shows them in the terminal, sends messages through the installed gateway plug-in and
-// keeps the gateway account. Needs no display.
+// keeps the gateway account. Needs no display. The commands themselves are in the modules
+// of CommandModule: the program holds only their table and the capture of messages.
 
 #include "cli/CommandLine.h"
-#include "cli/ConvertCommand.h"
-#include "cli/GatewayCommands.h"
+#include "cli/CommandModule.h"
 #include "cli/LibraryMessages.h"
-#include "cli/ShowCommand.h"
 #include "platform/files/FileTrust.h"
 
 #include <QCoreApplication>
@@ -14,7 +13,6 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <functional>
 
 #include <unistd.h>
 
@@ -24,22 +22,18 @@ struct Subcommand
 {
     const char *name;
     const char *summary;
-    std::function<int(const QStringList &)> run;
     // A conversion command runs without the application object, which only the gateway
     // commands' event loops and installation lookups need, and the program ends at once
     // after it (leaveAtOnce).
-    bool conversion = false;
+    CommandModule::Module module;
 };
 
 const Subcommand kSubcommands[] = {
-    {"convert", "convert pictures and logo files into logo or picture files", ConvertCommand::run, true},
-    {"show", "draw a logo or picture file in the terminal", ShowCommand::run, true},
-    {"send", "send a text, logo or picture message through the installed gateway plug-in",
-     [](const QStringList &arguments) { return GatewayCommands::run("send", arguments); }},
-    {"account", "store or check the gateway account and show its balance",
-     [](const QStringList &arguments) { return GatewayCommands::run("account", arguments); }},
-    {"outbox", "list, show, resend, cancel, resume or run the messages kept in the outbox",
-     [](const QStringList &arguments) { return GatewayCommands::run("outbox", arguments); }},
+    {"convert", "convert pictures and logo files into logo or picture files", CommandModule::Module::Conversion},
+    {"show", "draw a logo or picture file in the terminal", CommandModule::Module::Conversion},
+    {"send", "send a text, logo or picture message through the installed gateway plug-in", CommandModule::Module::Gateway},
+    {"account", "store or check the gateway account and show its balance", CommandModule::Module::Gateway},
+    {"outbox", "list, show, resend, cancel, resume or run the messages kept in the outbox", CommandModule::Module::Gateway},
 };
 
 int usage(bool asked)
@@ -100,13 +94,13 @@ int main(int argc, char **argv)
     for (const Subcommand &command : kSubcommands) {
         if (name != QLatin1String(command.name))
             continue;
-        if (command.conversion) {
-            const int status = command.run(arguments);
+        if (command.module == CommandModule::Module::Conversion) {
+            const int status = CommandModule::run(command.module, command.name, arguments);
             leaveAtOnce(status);
             return status;
         }
         const QCoreApplication app(argc, argv);
-        return command.run(arguments);
+        return CommandModule::run(command.module, command.name, arguments);
     }
     return CommandLine::fail(QStringLiteral("vantiro: \"%1\" is not a command (vantiro --help)").arg(name));
 }

@@ -1,5 +1,5 @@
 // Which libraries vantiro loads for each subcommand: a conversion none of the gateway
-// commands' own, which come with their module, and that module only from a folder no other
+// commands' own, which come with their module, and each module only from a folder no other
 // user can write.
 
 #include "tests/cli/CliFixtures.h"
@@ -20,24 +20,12 @@ const QStringList kGatewayLibraries = {QStringLiteral("libQt6Network"), QStringL
                                        QStringLiteral("libQt6Xml"), QStringLiteral("libsodium"),
                                        QStringLiteral("libsqlite3")};
 
-// The shared objects the dynamic loader loaded for a run of program, by file name.
-QStringList loadedLibraries(const QString &program, const QStringList &arguments)
+// The shared objects the dynamic loader loaded for a run of the program, by file name.
+QStringList loadedLibraries(const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().right(500).toStdString();
-    QStringList loaded;
-    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
-        const qsizetype at = line.indexOf("file=");
-        if (at >= 0 && line.contains("generating link map"))
-            loaded.append(QFileInfo(QString::fromUtf8(line.mid(at + 5).split(' ').first())).fileName());
-    }
-    return loaded;
+    const VantiroRun run = VantiroProgram::runLoading(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err.right(500).toStdString();
+    return run.loaded;
 }
 
 // The gateway libraries among loaded, joined by spaces.
@@ -63,7 +51,7 @@ TEST(GatewayCommandsTest, ConversionsLoadNoneOfTheGatewayLibraries)
         {QStringLiteral("--help")},
     };
     for (const QStringList &arguments : runs) {
-        const QStringList loaded = loadedLibraries(VantiroProgram::path(), arguments);
+        const QStringList loaded = loadedLibraries(arguments);
         EXPECT_TRUE(loaded.contains(QStringLiteral("libQt6Core.so.6"))) << arguments.join(' ').toStdString();
         EXPECT_EQ(gatewayLibrariesIn(loaded), "") << arguments.join(' ').toStdString();
     }
@@ -72,19 +60,20 @@ TEST(GatewayCommandsTest, ConversionsLoadNoneOfTheGatewayLibraries)
 TEST(GatewayCommandsTest, EachGatewayCommandLoadsTheModule)
 {
     for (const char *command : {"send", "account", "outbox"}) {
-        const QStringList loaded = loadedLibraries(VantiroProgram::path(), {QString::fromLatin1(command), QStringLiteral("--help")});
+        const QStringList loaded = loadedLibraries({QString::fromLatin1(command), QStringLiteral("--help")});
         for (const QString &library : kGatewayLibraries)
             EXPECT_NE(gatewayLibrariesIn(loaded).find(library.toStdString()), std::string::npos) << command;
     }
 }
 
-// The program and its module copied into a tree of their own, as an installation holds them.
+// The program and its modules copied into a tree of their own, as an installation holds them.
 QString copyOfProgram(const QString &root)
 {
-    const QString module = QFileInfo(VantiroProgram::path()).dir().filePath(QStringLiteral("../lib/libvantiro_gateway_commands.so"));
+    const QDir staged = QFileInfo(VantiroProgram::path()).dir();
     EXPECT_TRUE(QDir().mkpath(root + QStringLiteral("/bin")) && QDir().mkpath(root + QStringLiteral("/lib")));
     EXPECT_TRUE(QFile::copy(VantiroProgram::path(), root + QStringLiteral("/bin/vantiro")));
-    EXPECT_TRUE(QFile::copy(module, root + QStringLiteral("/lib/libvantiro_gateway_commands.so")));
+    for (const QString &module : {QStringLiteral("libvantiro_gateway_commands.so"), QStringLiteral("libvantiro_conversion_commands.so")})
+        EXPECT_TRUE(QFile::copy(staged.filePath(QStringLiteral("../lib/") + module), root + QStringLiteral("/lib/") + module));
     return root + QStringLiteral("/bin/vantiro");
 }
 
@@ -99,18 +88,22 @@ TEST(GatewayCommandsTest, AModuleOthersCouldHavePlantedIsRefused)
         return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
     };
     EXPECT_EQ(run(QStringLiteral("send")).first, 0);
+    EXPECT_EQ(run(QStringLiteral("show")).first, 0);
 
     QFile::setPermissions(root + QStringLiteral("/lib"), QFile::permissions(root + QStringLiteral("/lib")) | QFile::WriteOther);
-    const auto [status, error] = run(QStringLiteral("send"));
-    EXPECT_EQ(status, 1);
-    EXPECT_TRUE(error.contains(QStringLiteral("libvantiro_gateway_commands.so is not used: of its folder"))) << error.toStdString();
-    EXPECT_EQ(run(QStringLiteral("show")).first, 0) << "the conversion needs no module";
+    for (const auto &[command, module] : {std::pair{QStringLiteral("send"), QStringLiteral("libvantiro_gateway_commands.so")},
+                                          std::pair{QStringLiteral("show"), QStringLiteral("libvantiro_conversion_commands.so")}}) {
+        const auto [status, error] = run(command);
+        EXPECT_EQ(status, 1) << command.toStdString();
+        EXPECT_TRUE(error.contains(module + QStringLiteral(" is not used: of its folder"))) << error.toStdString();
+    }
 
     QFile::remove(root + QStringLiteral("/lib/libvantiro_gateway_commands.so"));
     QFile::setPermissions(root + QStringLiteral("/lib"), QFile::permissions(root + QStringLiteral("/lib")) & ~QFile::WriteOther);
     const auto [missingStatus, missingError] = run(QStringLiteral("account"));
     EXPECT_EQ(missingStatus, 1);
     EXPECT_TRUE(missingError.contains(QStringLiteral("libvantiro_gateway_commands.so"))) << missingError.toStdString();
+    EXPECT_EQ(run(QStringLiteral("show")).first, 0) << "a conversion needs no gateway module";
 }
 
 } // namespace

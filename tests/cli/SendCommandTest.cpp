@@ -60,6 +60,15 @@ QString writePeerOperatorLogo(quint16 mcc, quint16 mnc)
     return path;
 }
 
+// The alternating logo written as a PNG file, which only Qt Gui's image reader reads.
+QString writePngLogo()
+{
+    const FormatResult logo = LogoFileFormats::readFile(writeImage(ImageKind::Logo));
+    const QString path = TestEnvironment::makeTempDir(QStringLiteral("images")) + QStringLiteral("/logo.png");
+    EXPECT_EQ(LogoFileFormats::writeFile(path, logo.value().grid), QString());
+    return path;
+}
+
 class SendCommandTest : public ::testing::Test
 {
 protected:
@@ -145,6 +154,9 @@ TEST_F(SendCommandTest, EachKindOfMessageReachesTheGateway)
         {{QStringLiteral("--logo"), writePeerOperatorLogo(0, 0), QStringLiteral("--country"), QStringLiteral("410"),
           QStringLiteral("--network"), QStringLiteral("03")},
          GatewayDelivery::Kind::Logo, QString(), QStringLiteral("410 03")},
+        {{QStringLiteral("--logo"), writePngLogo(), QStringLiteral("--country"), QStringLiteral("234"),
+          QStringLiteral("--network"), QStringLiteral("15")},
+         GatewayDelivery::Kind::Logo, QString(), QStringLiteral("234 15")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -159,6 +171,28 @@ TEST_F(SendCommandTest, EachKindOfMessageReachesTheGateway)
         EXPECT_EQ(deliveries.last().network, c.network);
     }
     EXPECT_EQ(m_gateway.deliveries().first().from, QStringLiteral("Shop"));
+}
+
+// A text send loads no image library: Qt Gui, libjpeg and libwebp come with the conversion
+// module, which a send loads only to read a logo or picture file.
+TEST_F(SendCommandTest, OnlyASendOfAnImageLoadsTheImageLibraries)
+{
+    ASSERT_EQ(storeAccount(FakeGateway::kPassword).exitCode, 0);
+    const struct {
+        QStringList args;
+        bool images;
+    } cases[] = {
+        {{QStringLiteral("--text"), QStringLiteral("Hello")}, false},
+        {{QStringLiteral("--picture"), writeImage(ImageKind::Picture), QStringLiteral("--text"), QStringLiteral("Hi")}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun sent = VantiroProgram::runLoading(QStringList{QStringLiteral("send"), QStringLiteral("--to"), kRecipient} + c.args);
+        EXPECT_EQ(sent.exitCode, 0) << sent.err.right(500).toStdString();
+        EXPECT_TRUE(sent.loaded.contains(QStringLiteral("librelport.so"))) << "the send went through the plug-in";
+        for (const char *library : {"libQt6Gui.so.6", "libjpeg.so.62", "libwebp.so.7"})
+            EXPECT_EQ(sent.loaded.contains(QString::fromLatin1(library)), c.images) << library;
+    }
 }
 
 TEST_F(SendCommandTest, RefusalIsExplainedWithThePluginsLastError)

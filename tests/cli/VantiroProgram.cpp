@@ -1,5 +1,6 @@
 #include "tests/cli/VantiroProgram.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -33,11 +34,13 @@ std::unique_ptr<QProcess> VantiroProgram::start(const QStringList &arguments)
     return program;
 }
 
-VantiroRun VantiroProgram::run(const QStringList &arguments, const QByteArray &input,
-                               const std::function<void()> &inChild)
+namespace {
+
+VantiroRun runIn(const QProcessEnvironment &environment, const QStringList &arguments, const QByteArray &input,
+                 const std::function<void()> &inChild)
 {
     QProcess program;
-    program.setProcessEnvironment(withoutDisplay());
+    program.setProcessEnvironment(environment);
     if (inChild)
         program.setChildProcessModifier(inChild);
     program.start(QStringLiteral(VANTIRO_PROGRAM), arguments);
@@ -49,5 +52,26 @@ VantiroRun VantiroProgram::run(const QStringList &arguments, const QByteArray &i
     run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     run.out = QString::fromUtf8(program.readAllStandardOutput());
     run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+VantiroRun VantiroProgram::run(const QStringList &arguments, const QByteArray &input,
+                               const std::function<void()> &inChild)
+{
+    return runIn(withoutDisplay(), arguments, input, inChild);
+}
+
+VantiroRun VantiroProgram::runLoading(const QStringList &arguments)
+{
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    VantiroRun run = runIn(environment, arguments, QByteArray(), {});
+    for (const QString &line : run.errLines()) {
+        const qsizetype at = line.indexOf(QLatin1String("file="));
+        if (at >= 0 && line.contains(QLatin1String("generating link map")))
+            run.loaded.append(QFileInfo(line.mid(at + 5).section(QLatin1Char(' '), 0, 0)).fileName());
+    }
     return run;
 }

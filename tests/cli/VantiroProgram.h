@@ -19,6 +19,9 @@ struct VantiroRun
 
     // The lines of standard error, without the last line end.
     QStringList errLines() const;
+
+    // For runLoading: the file names of the shared objects the dynamic loader loaded, in order.
+    QStringList loaded;
 };
 
 namespace VantiroProgram {
@@ -26,6 +29,9 @@ namespace VantiroProgram {
 // inChild, when given, runs in the child between fork and exec (to set limits, say).
 VantiroRun run(const QStringList &arguments, const QByteArray &input = QByteArray(),
                const std::function<void()> &inChild = {});
+// The same run with the dynamic loader saying what it loads (LD_DEBUG=files, its lines in
+// err as well); the files loaded in VantiroRun::loaded.
+VantiroRun runLoading(const QStringList &arguments);
 // The staged program's file.
 QString path();
 // The program started and left running, for a test that ends it itself.
