@@ -55,8 +55,11 @@ BulkRun::BulkRun(Outbox &outbox, QString installDir, QString command)
 int BulkRun::send(const QList<qint64> &messages)
 {
     bool allTaken = true;
-    for (qint64 id : messages)
+    for (qint64 id : messages) {
+        if (m_stop && m_stop())
+            break;
         allTaken = sendOne(id) && allTaken;
+    }
     return allTaken ? CommandLine::kSucceeded : CommandLine::kFailed;
 }
 
@@ -73,6 +76,7 @@ QueuedSend BulkRun::queuedSend() const
         send.setRate(*m_rate);
     if (m_proxy)
         send.setProxy(*m_proxy);
+    send.setStop(m_stop);
     return send;
 }
 

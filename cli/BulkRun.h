@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Outbox;
@@ -23,6 +24,8 @@ public:
     // Instead of each gateway's own rate.
     void setRate(double rate) { m_rate = rate; }
     void setProxy(const ProxySettings &proxy) { m_proxy = proxy; }
+    // Asked before each recipient's turn; true leaves the rest queued, and the messages after.
+    void setStop(std::function<bool()> stop) { m_stop = std::move(stop); }
 
     // Sends each message; the program's exit status, 1 when any recipient failed.
     int send(const QList<qint64> &messages);
@@ -39,4 +42,5 @@ private:
     QString m_command;
     std::optional<double> m_rate;
     std::optional<ProxySettings> m_proxy;
+    std::function<bool()> m_stop;
 };

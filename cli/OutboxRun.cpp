@@ -25,9 +25,12 @@ const QString kCommand = QStringLiteral("vantiro outbox run: ");
 
 // The signal handlers' way into the event loop: a byte written to one end of a socket pair.
 int g_stopPipe[2] = {-1, -1};
+// And into a send under way, which waits for its turns outside the event loop.
+volatile std::sig_atomic_t g_stopAsked = 0;
 
 void onStopSignal(int)
 {
+    g_stopAsked = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_stopPipe[0], &byte, 1);
 }
@@ -40,6 +43,7 @@ public:
     {
         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_stopPipe) != 0)
             return;
+        g_stopAsked = 0;
         m_notifier = std::make_unique<QSocketNotifier>(g_stopPipe[1], QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
         struct sigaction action = {};
@@ -60,6 +64,7 @@ public:
         g_stopPipe[0] = g_stopPipe[1] = -1;
     }
     bool armed() const { return m_notifier != nullptr; }
+    static bool asked() { return g_stopAsked != 0; }
 
 private:
     std::unique_ptr<QSocketNotifier> m_notifier;
@@ -123,14 +128,18 @@ int OutboxRun::serve(Outbox &outbox, const QString &installDir, const QString &l
     bool sending = false;
     StatusPoller statuses(outbox);
     QObject::connect(&scheduled, &QTimer::timeout, [&] {
-        if (sending || installDir.isEmpty())
+        if (sending || installDir.isEmpty() || StopOnSignal::asked())
             return;
         sending = true;
         // Messages kept without a time belong to the sender that keeps them (a bulk send
-        // going on).
-        if (const QList<qint64> due = outbox.scheduledDue(QDateTime::currentDateTimeUtc()); !due.isEmpty())
-            BulkRun(outbox, installDir, QStringLiteral("outbox run")).send(due);
-        askStatuses(statuses);
+        // going on). A stop leaves the recipients after the call under way queued.
+        if (const QList<qint64> due = outbox.scheduledDue(QDateTime::currentDateTimeUtc()); !due.isEmpty()) {
+            BulkRun run(outbox, installDir, QStringLiteral("outbox run"));
+            run.setStop(&StopOnSignal::asked);
+            run.send(due);
+        }
+        if (!StopOnSignal::asked())
+            askStatuses(statuses);
         sending = false;
     });
     scheduled.start(1000);

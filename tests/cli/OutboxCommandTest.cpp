@@ -294,6 +294,45 @@ TEST_F(OutboxCommandTest, OutboxRunAsksTheGatewayHowAPictureMessageFares)
         << said.toStdString() << runner->readAllStandardError().toStdString();
 }
 
+// SIGTERM stops vantiro outbox run while it sends a scheduled message to many recipients at
+// its gateway's rate: the call under way ends, the recipients after it stay queued, and it
+// stops at once rather than when the whole list has gone.
+TEST_F(OutboxCommandTest, OutboxRunStopsAScheduledBulkSendAfterTheCallUnderWay)
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    QFile config(m_install.configPath());
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    QByteArray xml = config.readAll();
+    config.close();
+    ASSERT_TRUE(xml.contains("</CKL>"));
+    xml.replace("</CKL>", "<Rate>1</Rate></CKL><KNL><ReportUrl>http://127.0.0.1:" + QByteArray::number(port) + "/dlr</ReportUrl></KNL>");
+    m_install.writeConfig(xml);
+    QByteArray list;
+    for (int i = 1; i <= 30; ++i)
+        list += number(i).toLatin1() + '\n';
+    const VantiroRun kept = send({QStringLiteral("--to-file"), writeList(list), QStringLiteral("--text"), QStringLiteral("x"),
+                                  QStringLiteral("--at"), QDateTime::currentDateTimeUtc().addSecs(-1).toString(Qt::ISODate)});
+    ASSERT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+
+    const std::unique_ptr<QProcess> runner = VantiroProgram::start({QStringLiteral("outbox"), QStringLiteral("run")});
+    for (int i = 0; i < 200 && sentTo().isEmpty(); ++i)
+        QThread::msleep(50);
+    ASSERT_FALSE(sentTo().isEmpty());
+    runner->terminate();
+    EXPECT_TRUE(runner->waitForFinished(10000)) << "still sending";
+    EXPECT_EQ(runner->exitCode(), 0);
+    EXPECT_TRUE(runner->readAllStandardOutput().endsWith("Stopped.\n"));
+    const qsizetype sent = sentTo().size();
+    EXPECT_LT(sent, 30);
+    const QList<QString> found = states(show(newestId())).values();
+    EXPECT_EQ(found.count(QStringLiteral("queued")), 30 - sent);
+}
+
 TEST_F(OutboxCommandTest, AThrottlingGatewayGetsAPauseAndEveryRecipientStillGoesOnce)
 {
     m_gateway.scriptFault(QStringLiteral("sendmsg"), GatewayFault::httpStatus(429, 2));
