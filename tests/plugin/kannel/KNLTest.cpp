@@ -9,6 +9,7 @@
 #include "gateway/SendSequence.h"
 #include "plugin/CKL.h"
 #include "tests/plugin/PluginInstallation.h"
+#include "tests/support/gateway/CuttingRelay.h"
 #include "tests/support/gateway/FakeGateway.h"
 #include "tests/support/gateway/PrivateKannel.h"
 
@@ -16,9 +17,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -27,6 +32,14 @@
 namespace {
 
 const QString kRecipient = QStringLiteral("447700900001");
+
+// Whether something listens on the loopback port.
+bool reachable(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(1000);
+}
 
 QString bitString(ImageKind kind)
 {
@@ -252,27 +265,35 @@ TEST_F(KNLTest, SmsboxEndedMidSendNamesTheRecipientsLeftAndTheNextSendSucceeds)
 {
     const qint64 smsbox = m_kannel.boxes().smsboxPid();
     ASSERT_GT(smsbox, 0);
-    // smsbox ends, as a crash would, once the first recipient's logo has reached the centre.
-    std::thread crash([&] {
-        if (m_kannel.waitForMessages(1))
-            ::kill(pid_t(smsbox), SIGKILL);
+    // smsbox ends, as a crash would, once it has taken the first recipient's picture (a
+    // request for each of its three parts) and while the second recipient's first request is
+    // on its way. The plug-in reaches smsbox through a relay, which lets that request in only
+    // once smsbox is gone; smsbox's port then refuses.
+    const quint16 sendsms = quint16(QUrl(m_kannel.sendsmsUrl()).port());
+    CuttingRelay relay(sendsms, 3, [&] {
+        ::kill(pid_t(smsbox), SIGKILL);
+        while (reachable(sendsms))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
-    // Enough recipients that the centre has the first message long before the last request.
+    ASSERT_TRUE(relay.listen());
+    writeAccount(QString::fromLatin1(PrivateKannel::kPassword), QString(),
+                 QStringLiteral("http://127.0.0.1:%1/cgi-bin/sendsms").arg(relay.port()));
     Message m = picture();
     QStringList numbers;
-    for (int i = 1; i <= 60; ++i)
+    for (int i = 1; i <= 4; ++i)
         numbers.append(QStringLiteral("4477009%1").arg(i, 5, 10, QLatin1Char('0')));
     m.recipients = numbers.join(QLatin1Char(','));
-    const bool sent = send(m_plugin, m);
-    crash.join();
-    EXPECT_FALSE(sent);
+    EXPECT_FALSE(send(m_plugin, m));
     const QString error = m_plugin.GetLastError();
-    EXPECT_NE(error.indexOf(numbers.last() + QStringLiteral(": Could not reach the gateway")), -1) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("2016 - The message did not go to 3 of 4 recipients: "))) << error.toStdString();
     EXPECT_EQ(error.indexOf(numbers.first() + QStringLiteral(": ")), -1) << error.toStdString();
+    EXPECT_NE(error.indexOf(numbers[1] + QStringLiteral(": ")), -1) << error.toStdString();
+    EXPECT_NE(error.indexOf(numbers.last() + QStringLiteral(": Could not reach the gateway")), -1) << error.toStdString();
 
     m_kannel.boxes().stop();
     QString why;
     ASSERT_TRUE(m_kannel.boxes().start(&why)) << why.toStdString();
+    writeAccount(QString::fromLatin1(PrivateKannel::kPassword));
     EXPECT_TRUE(send(m_plugin, logo())) << this->why();
 }
 
