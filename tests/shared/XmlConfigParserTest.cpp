@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -809,6 +810,33 @@ TEST(XmlConfigParserTest, WhatACycleChangesStaysInThatCycle)
     auto after = load(path, Variant::Plugin);
     EXPECT_EQ(after->GetUserEntry(), QStringLiteral("Bob"));
     EXPECT_TRUE(after->document().documentElement().firstChildElement(QStringLiteral("added")).isNull());
+}
+
+// Cycles in several threads read one kept document at once, each changing only its own.
+TEST(XmlConfigParserTest, CyclesInSeveralThreadsReadTheSameDocument)
+{
+    const QString path = copyFixture(QStringLiteral("full.xml"));
+    load(path, Variant::Plugin);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int cycle = 0; cycle < 25; ++cycle) {
+                XmlConfigParser parser(Variant::Plugin);
+                parser.Init();
+                parser.Load(path);
+                XmlConfigParser::TagList tags;
+                parser.GetTagChildren(QStringLiteral("CKL"), tags);
+                if (parser.GetUserEntry() != QStringLiteral("Alice") || tags.size() != 3)
+                    ++wrong;
+                if ((cycle + t) % 2 == 0)
+                    parser.SetUserEntry(QStringLiteral("thread"));
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(XmlConfigParserTest, ANewFileIsPrivateWhateverTheUmask)
