@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -115,8 +117,26 @@ TEST(OutboxCheckpointTest, ASenderClosingWithALongLogLeavesItEmpty)
         Outbox outbox(path);
         QString error;
         ASSERT_TRUE(outbox.open(&error)) << error.toStdString();
-        send(outbox, messages);
-        ASSERT_GE(logPages(path), OutboxCheckpoint::kBackgroundPages);
+        // Another process reading the outbox (its window, say) keeps the thread's copy from
+        // catching up, and so the log from starting afresh, while the sender sends: the log
+        // is at its usual size when the sender closes, however the copy and the sends fall.
+        {
+            const QString name = QStringLiteral("reader");
+            {
+                QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                reader.setDatabaseName(path);
+                ASSERT_TRUE(reader.open());
+                QSqlQuery read(reader);
+                ASSERT_TRUE(read.exec(QStringLiteral("BEGIN")));
+                ASSERT_TRUE(read.exec(QStringLiteral("SELECT count(*) FROM message")) && read.next());
+                send(outbox, messages);
+                ASSERT_GE(logPages(path), OutboxCheckpoint::kBackgroundPages);
+                read.finish();
+                ASSERT_TRUE(read.exec(QStringLiteral("COMMIT")));
+                reader.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
     }
     EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
     Outbox next(path);
