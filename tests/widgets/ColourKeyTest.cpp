@@ -48,3 +48,27 @@ TEST(ColourKeyTest, NearKeyColoursAndNullImages)
         EXPECT_EQ(result.pixel(x, 0), image.pixel(x, 0)) << x;
     EXPECT_TRUE(ColourKey::apply(QImage(), kKey).isNull());
 }
+
+TEST(ColourKeyTest, PicturesOfOtherFormatsAreKeyedByTheirColours)
+{
+    // Pixels not stored as ARGB32 words are read by colour: a half-clear one comes out in
+    // its own colour, not its premultiplied one.
+    const QList<QRgb> colours = {kKey, qRgb(10, 20, 30), qRgb(255, 0, 254), kKey, qRgba(200, 100, 0, 128), kKey};
+    QImage indexed(int(colours.size()), 1, QImage::Format_Indexed8);
+    indexed.setColorTable(colours);
+    QImage argb(indexed.size(), QImage::Format_ARGB32);
+    for (int x = 0; x < colours.size(); ++x) {
+        indexed.setPixel(x, 0, uint(x));
+        argb.setPixel(x, 0, colours[x]);
+    }
+    for (const QImage &picture : {indexed, argb.convertToFormat(QImage::Format_RGB888),
+                                  argb.convertToFormat(QImage::Format_ARGB32_Premultiplied)}) {
+        const QImage result = ColourKey::apply(picture, kKey);
+        ASSERT_EQ(result.size(), picture.size()) << picture.format();
+        EXPECT_EQ(result.format(), QImage::Format_ARGB32) << picture.format();
+        for (int x = 0; x < colours.size(); ++x) {
+            const QRgb colour = picture.pixelColor(x, 0).rgb(); // opaque, as the picture reads it
+            EXPECT_EQ(result.pixel(x, 0), colours[x] == kKey ? 0u : colour) << picture.format() << " at " << x;
+        }
+    }
+}
