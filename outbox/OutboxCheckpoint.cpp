@@ -36,7 +36,7 @@ void OutboxCheckpoint::endThread()
 void OutboxCheckpoint::close(sqlite3 *connection)
 {
     endThread();
-    if (m_lastPages < kBackgroundPages)
+    if (m_lastPages < kClosingPages)
         return;
     // Emptying the log waits for other processes' readers to leave it; a sender that is
     // closing waits a moment only, and leaves the log as it is if they stay.

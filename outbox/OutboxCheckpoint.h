@@ -28,6 +28,12 @@ public:
     // which the sender copies it itself.
     static constexpr int kBackgroundPages = 1000;
     static constexpr int kSenderPages = 4 * kBackgroundPages;
+    // Pages in the log at which a closing sender empties it. Each `vantiro send` process
+    // opens the outbox afresh and reads the whole log back (SQLite rebuilds its index of
+    // it); a send adds about 10 pages. Left to grow to kBackgroundPages, the log made every
+    // send read back 500 pages on average, 1-1.5 ms of a 10 ms send, where emptying it at
+    // this size costs two syncs every 20 sends.
+    static constexpr int kClosingPages = 200;
 
     OutboxCheckpoint(QString path, int busyTimeoutMs);
     ~OutboxCheckpoint();
@@ -37,7 +43,7 @@ public:
     // Makes this object the one told of every commit on `connection`.
     void attachTo(sqlite3 *connection);
     // Before `connection` closes: ends the thread and, when this sender's commits found the
-    // log at its usual size or beyond, copies what is left and empties the log. A log that
+    // log at kClosingPages or beyond, copies what is left and empties the log. A log that
     // has been copied but not emptied would be read whole, and copied again, by the next
     // process that opens the outbox: each `vantiro send` is one.
     void close(sqlite3 *connection);

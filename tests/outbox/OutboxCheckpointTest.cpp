@@ -144,3 +144,33 @@ TEST(OutboxCheckpointTest, ASenderClosingWithALongLogLeavesItEmpty)
     ASSERT_TRUE(next.open(&error)) << error.toStdString();
     EXPECT_EQ(next.entries(std::nullopt, messages + 1).size(), messages);
 }
+
+// A log shorter than the thread copies at (a few command line sends' worth) is emptied too
+// once it reaches the closing size, and left for the next opener below it.
+TEST(OutboxCheckpointTest, ASenderClosingEmptiesALogFromTheClosingSizeOn)
+{
+    const struct {
+        int pages;
+        bool emptied;
+    } cases[] = {
+        {OutboxCheckpoint::kClosingPages / 2, false},
+        {OutboxCheckpoint::kClosingPages, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pages);
+        const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/outbox.sqlite");
+        int messages = 0;
+        {
+            Outbox outbox(path);
+            QString error;
+            ASSERT_TRUE(outbox.open(&error)) << error.toStdString();
+            while (logPages(path) < c.pages)
+                send(outbox, 1, messages++);
+        }
+        EXPECT_EQ(QFileInfo(path + QStringLiteral("-wal")).size() == 0, c.emptied);
+        Outbox next(path);
+        QString error;
+        ASSERT_TRUE(next.open(&error)) << error.toStdString();
+        EXPECT_EQ(next.entries(std::nullopt, messages + 1).size(), messages);
+    }
+}
