@@ -29,20 +29,21 @@ RecordedSend::Result RecordedSend::run(const PluginMessage &message, const QList
                                        SendObserver *observer) const
 {
     bool marked = false;
+    bool requeued = false;
     SendOutcome outcome(observer, [&](const SendOutcome &answer) {
-        mark(message, parts, answer);
+        requeued = mark(message, parts, answer);
         marked = true;
     });
     m_sequence.run(message, outcome, parts.isEmpty() ? QString() : reportUrl());
     if (!marked)
-        mark(message, parts, outcome);
-    return {outcome.taken(), outcome.reason(), !outcome.taken() && outcome.throttled()};
+        requeued = mark(message, parts, outcome);
+    return {outcome.taken(), outcome.reason(), requeued};
 }
 
-void RecordedSend::mark(const PluginMessage &message, const QList<qint64> &parts, const SendOutcome &outcome) const
+bool RecordedSend::mark(const PluginMessage &message, const QList<qint64> &parts, const SendOutcome &outcome) const
 {
     if (!m_outbox)
-        return;
+        return false;
     // One id per part, or one per recipient covering all its parts (a text the gateway
     // splits itself); a list of any other length is not trusted.
     const QStringList ids = outcome.messageIds();
@@ -52,18 +53,23 @@ void RecordedSend::mark(const PluginMessage &message, const QList<qint64> &parts
         perId = 1;
     else if (recipients > 0 && ids.size() == recipients && parts.size() % recipients == 0)
         perId = parts.size() / recipients;
+    // The message goes again only whole: once the gateway has taken a part of it, the rest
+    // is not queued again, or that part would go twice.
+    const bool requeue = !outcome.taken() && outcome.throttled() && m_requeueThrottled
+                         && std::none_of(ids.begin(), ids.end(), [](const QString &id) { return !id.isEmpty(); });
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString id = perId > 0 ? ids[i / perId] : QString();
         if (outcome.taken() || !id.isEmpty())
             m_outbox->accepted(parts[i], id.isNull() ? QStringLiteral("") : id);
         else
-            markRefused(parts[i], outcome);
+            markRefused(parts[i], outcome, requeue);
     }
+    return requeue;
 }
 
-void RecordedSend::markRefused(qint64 part, const SendOutcome &outcome) const
+void RecordedSend::markRefused(qint64 part, const SendOutcome &outcome, bool requeue) const
 {
-    if (outcome.throttled() && m_requeueThrottled)
+    if (requeue)
         m_outbox->released(part);
     else if (outcome.timedOut())
         m_outbox->unanswered(part, outcome.reason());

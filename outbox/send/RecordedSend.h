@@ -27,12 +27,15 @@ public:
     {
         bool taken = false;
         QString reason;         // why not, when not taken
-        bool throttled = false; // the gateway asked to slow down; the parts are queued again
+        // The gateway asked to slow down and took no part of the message: its parts are
+        // queued again.
+        bool throttled = false;
     };
 
     RecordedSend(const SendSequence &sequence, Outbox *outbox);
 
-    // Parts refused because the gateway throttles go back to queued instead of failed.
+    // Parts refused because the gateway throttles go back to queued instead of failed, when
+    // the gateway took no part of the message.
     void setRequeueThrottled(bool requeue) { m_requeueThrottled = requeue; }
 
     // Adds the message to the outbox for all its recipients, each with the parts the
@@ -46,8 +49,9 @@ public:
     Result run(const PluginMessage &message, const QList<qint64> &parts, SendObserver *observer) const;
 
 private:
-    void mark(const PluginMessage &message, const QList<qint64> &parts, const SendOutcome &outcome) const;
-    void markRefused(qint64 part, const SendOutcome &outcome) const;
+    // Records the outcome for the parts; true when they were queued again.
+    bool mark(const PluginMessage &message, const QList<qint64> &parts, const SendOutcome &outcome) const;
+    void markRefused(qint64 part, const SendOutcome &outcome, bool requeue) const;
     // Where the gateway is to report on kept parts; empty for no reports. Read once.
     QString reportUrl() const;
 

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 QString number(int i)
@@ -341,6 +343,30 @@ TEST_F(OutboxCommandTest, AThrottlingGatewayGetsAPauseAndEveryRecipientStillGoes
     EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
     EXPECT_EQ(sentTo(), (QStringList{number(1), number(1), number(1), number(2)}));
     EXPECT_EQ(m_gateway.deliveries().size(), 2);
+}
+
+// A gateway that takes a picture's first part and then throttles has that part: going
+// again would send it twice, so the recipient is not queued again but fails, with the
+// part taken kept accepted.
+TEST_F(OutboxCommandTest, APictureAGatewayTookInPartBeforeThrottlingIsNotSentAgain)
+{
+    std::atomic<int> calls = 0;
+    m_gateway.setRequestObserver([&](const GatewayRequest &request) {
+        if (request.command == QLatin1String("sendmsg") && ++calls == 1)
+            m_gateway.scriptFault(QStringLiteral("sendmsg"), GatewayFault::httpStatus(429, 1));
+    });
+    const QString picture = CliFixtures::patternFile(TestEnvironment::makeTempDir(QStringLiteral("images")), ImageKind::Picture);
+    const VantiroRun sent = send({QStringLiteral("--to-file"), writeList("447700900001\n"), QStringLiteral("--picture"), picture,
+                                  QStringLiteral("--text"), QStringLiteral("Hi")});
+    m_gateway.setRequestObserver({});
+    EXPECT_EQ(sent.exitCode, 1) << sent.err.toStdString();
+    EXPECT_TRUE(sent.err.contains(QStringLiteral("429"))) << sent.err.toStdString();
+    EXPECT_EQ(sentTo(), (QStringList{number(1), number(1)})) << "the first part once, the second refused";
+    const QJsonArray parts = show(newestId())[QStringLiteral("recipients")][0][QStringLiteral("parts")].toArray();
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0][QStringLiteral("state")].toString(), QStringLiteral("accepted"));
+    EXPECT_EQ(parts[1][QStringLiteral("state")].toString(), QStringLiteral("failed"));
+    EXPECT_EQ(parts[2][QStringLiteral("state")].toString(), QStringLiteral("failed"));
 }
 
 // A bulk send without --rate goes at the Rate the gateway's entry in Config.xml sets; one
