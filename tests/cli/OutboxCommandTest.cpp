@@ -279,12 +279,15 @@ TEST_F(OutboxCommandTest, OutboxRunAsksTheGatewayHowAPictureMessageFares)
     const std::unique_ptr<QProcess> runner = VantiroProgram::start({QStringLiteral("outbox"), QStringLiteral("run")});
     QMap<QString, QString> found;
     const QMap<QString, QString> wanted{{number(1), QStringLiteral("delivered")}, {number(2), QStringLiteral("failed")}};
-    for (int i = 0; i < 200 && found != wanted; ++i) {
+    // The second recipient has failed as soon as its second part has; its third part is
+    // asked about after that, so the wait is for every part's question too.
+    const auto asked = [&] { return m_gateway.requests(QStringLiteral("querymsg")).size(); };
+    for (int i = 0; i < 200 && (found != wanted || asked() < 6); ++i) {
         QThread::msleep(100);
         found = states(show(id));
     }
     EXPECT_EQ(found, wanted);
-    EXPECT_EQ(m_gateway.requests(QStringLiteral("querymsg")).size(), 6);
+    EXPECT_EQ(asked(), 6);
     const QJsonObject failed = show(id)[QStringLiteral("recipients")][1].toObject();
     EXPECT_EQ(failed[QStringLiteral("parts")][1][QStringLiteral("error")].toString(),
               QStringLiteral("The gateway says 007: the handset could not take it"));

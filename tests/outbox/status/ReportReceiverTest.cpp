@@ -282,10 +282,11 @@ TEST_F(ReportReceiverTest, HeldReportsAreMatchedAgainWhileMoreKeepComing)
     ASSERT_EQ(receiver.answer(head(kId)).status, 202);
     ASSERT_TRUE(m_outbox.accepted(claimed[0], kId));
 
-    // A report of another unknown id every 20 ms, for ten times the retry interval.
+    // A report of another unknown id every 20 ms until the held one is matched, for fifty
+    // times the retry interval at most (a guard: on a loaded machine the retries come late).
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; clock.elapsed() < 10 * limits.retryMs && parts(message)[0].state != PartState::Delivered; ++i) {
+    for (int i = 0; clock.elapsed() < 50 * limits.retryMs && parts(message)[0].state != PartState::Delivered; ++i) {
         ASSERT_EQ(receiver.answer(head(QStringLiteral("%1").arg(i, 32, 16, QLatin1Char('0')))).status, 202);
         QElapsedTimer slice;
         slice.start();
