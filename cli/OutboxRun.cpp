@@ -108,8 +108,13 @@ int OutboxRun::serve(Outbox &outbox, const QString &installDir, const QString &l
     if (!address)
         return CommandLine::fail(kCommand + error);
     ReportReceiver receiver(outbox);
-    if (!receiver.listen(*address, &error))
+    // The editor takes the reports itself while it runs; without an address of its own asked
+    // for, this one still asks the first gateway and sends what is due.
+    const bool taking = receiver.listen(*address, &error);
+    if (!taking && !listen.isEmpty())
         return CommandLine::fail(kCommand + error);
+    if (!taking)
+        CommandLine::fail(kCommand + QStringLiteral("takes no delivery reports: ") + error);
     QObject::connect(&receiver, &ReportReceiver::recorded, [](const QString &id, PartState state, int parts) {
         CommandLine::say(QStringLiteral("Report %1: %2 (%3 %4)")
                              .arg(id, PartStates::name(state))
@@ -143,9 +148,12 @@ int OutboxRun::serve(Outbox &outbox, const QString &installDir, const QString &l
         sending = false;
     });
     scheduled.start(1000);
-    CommandLine::say(QStringLiteral("Taking Kannel's delivery reports for %1 on %2 port %3; stop with Ctrl+C.")
-                         .arg(url, address->host.toString())
-                         .arg(receiver.port()));
+    if (taking)
+        CommandLine::say(QStringLiteral("Taking Kannel's delivery reports for %1 on %2 port %3; stop with Ctrl+C.")
+                             .arg(url, address->host.toString())
+                             .arg(receiver.port()));
+    else
+        CommandLine::say(QStringLiteral("Sending scheduled messages and asking the gateway how messages fare; stop with Ctrl+C."));
     QCoreApplication::exec();
     CommandLine::say(QStringLiteral("Stopped."));
     return CommandLine::kSucceeded;

@@ -445,16 +445,6 @@ std::optional<qint64> Outbox::dataVersion()
     return query.value(0).toLongLong();
 }
 
-std::optional<qint64> Outbox::partByGatewayId(const QString &gatewayId)
-{
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("SELECT id FROM part WHERE gateway_id = ? AND gateway_id != ''"));
-    query.addBindValue(gatewayId);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
-    return query.value(0).toLongLong();
-}
-
 QList<qint64> Outbox::partsByGatewayId(const QString &gatewayId)
 {
     QSqlQuery &query = prepared(QStringLiteral("SELECT id FROM part WHERE gateway_id = ? AND gateway_id != '' ORDER BY id"));

@@ -91,8 +91,6 @@ public:
     // committed a change since the last call; this connection's own changes leave it. Lets a
     // reader that polls skip reading what has not changed. Nothing when it cannot be read.
     std::optional<qint64> dataVersion();
-    // The message and part its gateway id belongs to (for delivery reports).
-    std::optional<qint64> partByGatewayId(const QString &gatewayId);
     // Every part its gateway id belongs to, in order: one id covers all of a recipient's
     // parts where the gateway split the message itself (a long text).
     QList<qint64> partsByGatewayId(const QString &gatewayId);

@@ -78,6 +78,26 @@ protected:
     }
     QStringList sentTo() const { return m_gateway.sentTo(); }
 
+    // Config.xml names a report address on `port` (a port free or held by `holder`), with
+    // `clickatell` added to the Clickatell account.
+    void reportOn(quint16 port, const QByteArray &clickatell = {})
+    {
+        QFile config(m_install.configPath());
+        ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+        QByteArray xml = config.readAll();
+        config.close();
+        ASSERT_TRUE(xml.contains("</CKL>"));
+        xml.replace("</CKL>", clickatell + "</CKL><KNL><ReportUrl>http://127.0.0.1:" + QByteArray::number(port) + "/dlr</ReportUrl></KNL>");
+        m_install.writeConfig(xml);
+    }
+    // A port nothing listens on.
+    static quint16 freePort()
+    {
+        QTcpServer probe;
+        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
+        return probe.serverPort();
+    }
+
     FakeGateway m_gateway;
     PluginInstallation m_install;
 };
@@ -253,19 +273,7 @@ void sentAMinuteAgo()
 // recipient's three parts roll up to one state, delivered or, where one part failed, failed.
 TEST_F(OutboxCommandTest, OutboxRunAsksTheGatewayHowAPictureMessageFares)
 {
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        port = probe.serverPort();
-    }
-    QFile config(m_install.configPath());
-    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
-    QByteArray xml = config.readAll();
-    config.close();
-    ASSERT_TRUE(xml.contains("</CKL>"));
-    xml.replace("</CKL>", "</CKL><KNL><ReportUrl>http://127.0.0.1:" + QByteArray::number(port) + "/dlr</ReportUrl></KNL>");
-    m_install.writeConfig(xml);
+    reportOn(freePort());
     const QString picture = CliFixtures::patternFile(TestEnvironment::makeTempDir(QStringLiteral("images")), ImageKind::Picture);
     const VantiroRun sent = send({QStringLiteral("--to"), number(1) + QLatin1Char(',') + number(2), QStringLiteral("--picture"),
                                   picture, QStringLiteral("--text"), QStringLiteral("Hi")});
@@ -304,19 +312,7 @@ TEST_F(OutboxCommandTest, OutboxRunAsksTheGatewayHowAPictureMessageFares)
 // stops at once rather than when the whole list has gone.
 TEST_F(OutboxCommandTest, OutboxRunStopsAScheduledBulkSendAfterTheCallUnderWay)
 {
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        port = probe.serverPort();
-    }
-    QFile config(m_install.configPath());
-    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
-    QByteArray xml = config.readAll();
-    config.close();
-    ASSERT_TRUE(xml.contains("</CKL>"));
-    xml.replace("</CKL>", "<Rate>1</Rate></CKL><KNL><ReportUrl>http://127.0.0.1:" + QByteArray::number(port) + "/dlr</ReportUrl></KNL>");
-    m_install.writeConfig(xml);
+    reportOn(freePort(), "<Rate>1</Rate>");
     QByteArray list;
     for (int i = 1; i <= 30; ++i)
         list += number(i).toLatin1() + '\n';
@@ -336,6 +332,29 @@ TEST_F(OutboxCommandTest, OutboxRunStopsAScheduledBulkSendAfterTheCallUnderWay)
     EXPECT_LT(sent, 30);
     const QList<QString> found = states(show(newestId())).values();
     EXPECT_EQ(found.count(QStringLiteral("queued")), 30 - sent);
+}
+
+// With the report port held by another program (the editor takes the reports while it runs),
+// vantiro outbox run says it takes none and goes on sending what is due.
+TEST_F(OutboxCommandTest, OutboxRunWhoseReportPortIsHeldStillSendsWhatIsDue)
+{
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost));
+    reportOn(holder.serverPort());
+    const VantiroRun kept = send({QStringLiteral("--to"), number(1), QStringLiteral("--text"), QStringLiteral("x"),
+                                  QStringLiteral("--at"), QDateTime::currentDateTimeUtc().addSecs(-1).toString(Qt::ISODate)});
+    ASSERT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+
+    const std::unique_ptr<QProcess> runner = VantiroProgram::start({QStringLiteral("outbox"), QStringLiteral("run")});
+    ASSERT_TRUE(runner->waitForStarted());
+    for (int i = 0; i < 200 && sentTo().isEmpty() && runner->state() == QProcess::Running; ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(sentTo(), QStringList{number(1)});
+    EXPECT_EQ(runner->state(), QProcess::Running) << runner->readAllStandardError().toStdString() << runner->readAllStandardOutput().toStdString();
+    runner->terminate();
+    ASSERT_TRUE(runner->waitForFinished(10000));
+    EXPECT_EQ(runner->exitCode(), 0);
+    EXPECT_TRUE(runner->readAllStandardError().contains("vantiro outbox run: takes no delivery reports: "));
 }
 
 TEST_F(OutboxCommandTest, AThrottlingGatewayGetsAPauseAndEveryRecipientStillGoesOnce)

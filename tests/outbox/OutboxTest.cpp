@@ -158,7 +158,7 @@ TEST(OutboxTest, AcceptedPartKeepsTheGatewayIdAndCountsItsAttempt)
     EXPECT_EQ(stored.gatewayId, QStringLiteral("4f0a"));
     EXPECT_EQ(stored.attempts, 1);
     EXPECT_EQ(stored.seq, 3);
-    EXPECT_EQ(box.outbox.partByGatewayId(QStringLiteral("4f0a")), part);
+    EXPECT_EQ(box.outbox.partsByGatewayId(QStringLiteral("4f0a")), QList<qint64>{part});
     EXPECT_EQ(box.part(id, 0, 0).state, PartState::Queued);
 }
 
