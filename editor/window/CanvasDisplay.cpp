@@ -50,15 +50,14 @@ void CanvasDisplay::drawGridLines(ImageKind kind)
     QImage lines(width, height, QImage::Format_ARGB32);
     lines.fill(Qt::transparent);
     const QRgb colour = opaque(ProgramColours::kBackground);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(lines.scanLine(y));
-        const bool across = y >= kPitch && y % kPitch == 0;
-        for (int x = 0; x < width; ++x) {
-            const bool down = x >= kPitch && x % kPitch == 0 && y < height - 1;
-            if ((across && x < width - 1) || down)
-                line[x] = colour;
-        }
-    }
+    // Rows and columns of the lines only: a test at every pixel costs more than the drawing.
+    auto *pixels = reinterpret_cast<QRgb *>(lines.bits());
+    const qsizetype stride = lines.bytesPerLine() / qsizetype(sizeof(QRgb));
+    for (int y = kPitch; y < height; y += kPitch)
+        std::fill_n(pixels + y * stride, width - 1, colour);
+    for (int y = 0; y < height - 1; ++y)
+        for (int x = kPitch; x < width; x += kPitch)
+            pixels[y * stride + x] = colour;
     blit(QPoint(CanvasGeometry::kLeft, CanvasGeometry::kTop), lines);
 }
 
@@ -67,13 +66,15 @@ void CanvasDisplay::drawSquares(const PixelGrid &grid)
     const QRect first = CanvasGeometry::cellSquare(GridCell{0, 0});
     QImage squares(kPitch * grid.width(), kPitch * grid.height(), QImage::Format_ARGB32);
     squares.fill(Qt::transparent);
+    // The pixels are reached once: each scanLine() of a writable image checks for sharing.
+    auto *pixels = reinterpret_cast<QRgb *>(squares.bits());
+    const qsizetype stride = squares.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (int row = 0; row < grid.height(); ++row) {
         for (int col = 0; col < grid.width(); ++col) {
             const QRgb colour = opaque(grid.isOn(row, col) ? kBlack : kWhite);
-            for (int y = 0; y < CanvasGeometry::kSquareSize; ++y) {
-                auto *line = reinterpret_cast<QRgb *>(squares.scanLine(row * kPitch + y)) + col * kPitch;
-                std::fill(line, line + CanvasGeometry::kSquareSize, colour);
-            }
+            QRgb *corner = pixels + row * kPitch * stride + col * kPitch;
+            for (int y = 0; y < CanvasGeometry::kSquareSize; ++y)
+                std::fill_n(corner + y * stride, CanvasGeometry::kSquareSize, colour);
         }
     }
     blit(first.topLeft(), squares);
