@@ -102,9 +102,10 @@ void CanvasDisplay::drawDecoration(const QImage &decoration)
     if (decoration.cacheKey() != m_decorationSource) {
         m_decorationSource = decoration.cacheKey();
         // Premultiplied, the form the raster blends without converting every pixel at every
-        // draw; keyed pixels are wholly clear or wholly opaque, so no colour changes.
-        m_decoration = ColourKey::apply(decoration, DrawingRaster::toRgb(kYellow))
-                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // draw. Keyed pixels are wholly clear or wholly opaque, the same in both forms, so
+        // the pixels are relabelled rather than converted.
+        m_decoration = ColourKey::apply(decoration, DrawingRaster::toRgb(kYellow));
+        m_decoration.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     }
     blit(kDecorationOrigin, m_decoration);
 }
