@@ -36,3 +36,11 @@ function(vantiro_stage_file file subdir)
   configure_file("${file}" "${VANTIRO_STAGE_DIR}/${subdir}/${name}" COPYONLY)
   install(FILES "${file}" DESTINATION "${subdir}")
 endfunction()
+
+# vantiro_bind_inside(<target>): a loadable module exports only what its loader looks up (the
+# symbols its own sources mark for export); its own symbols and those of the static libraries
+# it links bind inside it when it is linked, so loading it looks up none of them again.
+function(vantiro_bind_inside target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${target} PRIVATE LINKER:--as-needed LINKER:--exclude-libs,ALL)
+endfunction()
