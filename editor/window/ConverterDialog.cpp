@@ -15,13 +15,11 @@
 #include "editor/window/ConversionPanel.h"
 #include "editor/window/ConverterLayout.h"
 #include "editor/window/LogoFileFilters.h"
-#include "editor/window/OutboxRunnerModule.h"
+#include "editor/window/SendingModule.h"
+#include "editor/window/WindowSending.h"
 #include "widgets/DesktopUrlOpener.h"
 #include "widgets/ModalDialogRunner.h"
 #include "editor/window/QtFileDialogs.h"
-#include "messaging/dialogs/SendDialogs.h"
-#include "outbox/Outbox.h"
-#include "outbox/window/OutboxWindow.h"
 #include "widgets/HoverReset.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TabButton.h"
@@ -40,7 +38,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QThread>
 #include <QTimer>
 #include <QMenuBar>
 #include <QMimeData>
@@ -90,8 +87,6 @@ ConverterDialog::ConverterDialog(const Seams &seams, QWidget *parent)
         m_ownUrlOpener = std::make_unique<DesktopUrlOpener>();
         m_seams.urlOpener = m_ownUrlOpener.get();
     }
-    m_send = std::make_unique<SendDialogs>(
-        this, SendDialogs::Seams{m_seams.dialogRunner, m_seams.jobStarter, m_seams.processLauncher});
     setWindowTitle(kTitle);
     setWindowIcon(Artwork::icon(ArtworkIds::kIconConverter128));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -222,7 +217,10 @@ void ConverterDialog::bindCommands()
     m_commands.setHandler({ToolsInvert, DrawingInvert}, [this] { m_document.invert(); });
     m_commands.setHandler({ToolsBinaryString}, [this] { showBitString(); });
     m_commands.setHandler({ToolsHexString}, [this] { showHexString(); });
-    m_commands.setHandler({ToolsOutbox}, [this] { showOutbox(); });
+    m_commands.setHandler({ToolsOutbox}, [this] {
+        if (WindowSending *sending = sendingForCommand())
+            sending->showOutbox();
+    });
     m_commands.setHandler({DrawPen, DrawingPen}, [this] { selectTool(DrawingTool::Pen, "Line Selected"); });
     m_commands.setHandler({DrawEraser, DrawingEraser}, [this] { selectTool(DrawingTool::Eraser, "Rubber Selected"); });
     m_commands.setHandler({DrawLine}, [] {});
@@ -233,10 +231,14 @@ void ConverterDialog::bindCommands()
     m_commands.setHandler({MoveUp}, [this] { m_document.move(MoveDirection::Up); });
     m_commands.setHandler({MoveDown}, [this] { m_document.move(MoveDirection::Down); });
     m_commands.setHandler({Send}, [this] {
-        m_send->sendImage(BitString::fromGrid(m_document.currentGrid()), m_document.kind(),
-                          m_document.kind() == ImageKind::Logo ? m_document.network() : std::nullopt);
+        if (WindowSending *sending = sendingForCommand())
+            sending->sendImage(BitString::fromGrid(m_document.currentGrid()), m_document.kind(),
+                               m_document.kind() == ImageKind::Logo ? m_document.network() : std::nullopt);
     });
-    m_commands.setHandler({SendTextSms}, [this] { m_send->sendText(); });
+    m_commands.setHandler({SendTextSms}, [this] {
+        if (WindowSending *sending = sendingForCommand())
+            sending->sendText();
+    });
     m_commands.setHandler({HelpContents}, [this] { showHelp(); });
     m_commands.setHandler({HelpAbout}, [this] { showAbout(); });
     bindImageCommands();
@@ -605,7 +607,8 @@ void ConverterDialog::exitWindow()
         return;
     }
     m_document.clearHistory();
-    m_send->waitForJobs();
+    if (m_sending)
+        m_sending->waitForJobs();
     done(QDialog::Accepted);
 }
 
@@ -648,22 +651,26 @@ void ConverterDialog::showAbout()
     m_seams.dialogRunner->run(dialog);
 }
 
-// The window is made, and the outbox opened, only when first asked for: start-up reads no
-// database.
-void ConverterDialog::showOutbox()
+// Tried once: a module that could not be loaded is not tried again at every command.
+WindowSending *ConverterDialog::loadSending()
 {
-    if (!m_outbox)
-        m_outbox = std::make_unique<OutboxWindow>(Outbox::defaultPath(), this);
-    m_outbox->show();
-    m_outbox->raise();
-    m_outbox->activateWindow();
+    if (!m_sendingTried) {
+        m_sendingTried = true;
+        const SendDialogs::Seams seams{m_seams.dialogRunner, m_seams.jobStarter, m_seams.processLauncher};
+        m_sending = m_seams.sendingMaker ? m_seams.sendingMaker(this, seams)
+                                         : SendingModule::load(SendingModule::programInstallation(), this, seams);
+    }
+    return m_sending.get();
 }
 
-void ConverterDialog::startOutboxRunner()
+WindowSending *ConverterDialog::sendingForCommand()
 {
-    m_runner = OutboxRunnerModule::create(Outbox::defaultPath(), GetInstallPathOrDefault());
-    if (m_runner)
-        m_runner->start(QThread::LowPriority);
+    WindowSending *sending = loadSending();
+    if (!sending)
+        m_msgBox.Show(QStringLiteral("Vantiro Error Manager"), QStringLiteral("Vantiro Sending Failure"),
+                      QStringLiteral("Can not load the sending tools. Please contact your vendor for further support."),
+                      MsgBoxButtons::Ok, MsgBoxPicture::Error);
+    return sending;
 }
 
 void ConverterDialog::showHelp()
@@ -787,7 +794,10 @@ void ConverterDialog::showEvent(QShowEvent *event)
     restoreLogo();
     if (!m_runnerPlanned) {
         m_runnerPlanned = true;
-        QTimer::singleShot(kRunnerDelayMs, this, &ConverterDialog::startOutboxRunner);
+        QTimer::singleShot(kRunnerDelayMs, this, [this] {
+            if (WindowSending *sending = loadSending())
+                sending->startOutboxRunner();
+        });
     }
 }
 

@@ -7,6 +7,7 @@
 #include "editor/model/ImageDocument.h"
 #include "editor/window/CommandRouter.h"
 #include "editor/window/ConversionHost.h"
+#include "messaging/dialogs/SendDialogs.h"
 #include "widgets/DialogTemplate.h"
 #include "shared/msgbox/MsgBoxDlg.h"
 
@@ -25,16 +26,14 @@ class CanvasDisplay;
 class ConversionPanel;
 class DialogRunner;
 class FileDialogs;
-class OutboxWindow;
 struct FileReport;
 class QAction;
 class QLabel;
 class QMenuBar;
-class QThread;
 class ProcessLauncher;
-class SendDialogs;
 class SendJobStarter;
 class UrlOpener;
+class WindowSending;
 
 // "Vantiro Logo Converter", the editor's main window. It builds the controls,
 // routes every button, menu item, toolbar button and accelerator through one command table
@@ -46,9 +45,13 @@ class ConverterDialog : public QDialog, private ConversionHost
 {
     Q_OBJECT
 public:
+    // What makes the window's sending; the sending module's (SendingModule) by default.
+    using SendingMaker = std::unique_ptr<WindowSending> (*)(QWidget *window, const SendDialogs::Seams &seams);
+
     // Where the window asks for file names, opens the help pages, runs its own dialogs,
-    // starts send jobs and runs the gateway wizard; null pointers mean the desktop's own and
-    // the production send job launcher. The seams are not owned and must outlive the window.
+    // starts send jobs, runs the gateway wizard and gets its sending from; null pointers mean
+    // the desktop's own, the production send job launcher and the sending module. The seams
+    // are not owned and must outlive the window.
     struct Seams
     {
         FileDialogs *fileDialogs;
@@ -56,6 +59,7 @@ public:
         DialogRunner *dialogRunner;
         SendJobStarter *jobStarter = nullptr;
         ProcessLauncher *processLauncher = nullptr;
+        SendingMaker sendingMaker = nullptr;
     };
 
     explicit ConverterDialog(QWidget *parent = nullptr);
@@ -102,16 +106,13 @@ public:
     // after its dialog, unless it reads as a logo file; any other file as openLogoFile does.
     void openFile(const QString &path);
 
-    // The send dialogs and the send jobs they started.
-    SendDialogs &sendDialogs() const { return *m_send; }
-    // The Outbox window, once the Tools menu has shown it; null before.
-    OutboxWindow *outboxWindow() const { return m_outbox.get(); }
-    // How long after the window is first shown the outbox runner starts: the outbox is not
-    // opened before the first frame.
+    // The send dialogs, the send jobs they started, the Outbox window and the outbox runner,
+    // once a send, the Outbox window or the runner has needed them; null before, and when
+    // the sending module cannot be loaded.
+    WindowSending *sending() const { return m_sending.get(); }
+    // How long after the window is first shown the outbox runner starts: neither the sending
+    // module is loaded nor the outbox opened before the first frame.
     static constexpr int kRunnerDelayMs = 2000;
-    // The runner that sends messages kept for later while the editor runs; null before it
-    // has started, and when its module cannot be loaded.
-    QThread *outboxRunner() const { return m_runner.get(); }
 
 public slots:
     void reject() override;
@@ -174,8 +175,10 @@ private:
     void showHexString();
     void showHelp();
     void showAbout();
-    void showOutbox();
-    void startOutboxRunner();
+    // The window's sending, made at the first call; null when it cannot be had.
+    WindowSending *loadSending();
+    // The same for a command the user gave, which is told when there is none.
+    WindowSending *sendingForCommand();
     void setStatus(const QString &text);
     int showMessage(const QString &heading, const QString &text, int buttons, int picture);
     void showReport(const FileReport &report) override;
@@ -215,9 +218,8 @@ private:
     bool m_closing = false;
 
     std::unique_ptr<ConversionPanel> m_conversion;
-    std::unique_ptr<SendDialogs> m_send;
-    std::unique_ptr<OutboxWindow> m_outbox;
     bool m_runnerPlanned = false;
-    // Last: it stops (after the call under way) before anything else goes.
-    std::unique_ptr<QThread> m_runner;
+    bool m_sendingTried = false;
+    // Last: its runner stops (after the call under way) before anything else goes.
+    std::unique_ptr<WindowSending> m_sending;
 };

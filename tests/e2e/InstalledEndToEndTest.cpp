@@ -294,7 +294,7 @@ TEST(InstalledEndToEndTest, PhotoBecomesALogoAndAPictureThatArriveWithTheTextAnd
         }
     });
     w.runCommand(Send);
-    ASSERT_TRUE(w.sendDialogs().waitForJobs());
+    ASSERT_TRUE(h.sending()->waitForJobs());
     EXPECT_EQ(h.responder.calls().last().request.heading, QStringLiteral("Message Delivery Confirmation"));
     // The picture text dialog, answered with OK, gives the picture its default text.
     EXPECT_TRUE(sandbox.waitFor(QStringLiteral("Accepted picture message from account demo[^\\n]*, to ") + kRecipient

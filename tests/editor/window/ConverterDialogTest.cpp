@@ -821,7 +821,7 @@ TEST(ConverterDialogTest, AboutBoxAndSendButtonsGoThroughTheirSeams)
     w.runCommand(ImagePicture);
     h.click(WindowHarness::square(27, 71));
     QTest::mouseClick(qobject_cast<QPushButton *>(w.control(Send)), Qt::LeftButton);
-    CSendImageDlg *imageDialog = w.sendDialogs().imageDialog();
+    CSendImageDlg *imageDialog = h.sending()->dialogs().imageDialog();
     ASSERT_NE(imageDialog, nullptr);
     EXPECT_EQ(opened, QList<QDialog *>{imageDialog});
     EXPECT_EQ(imageDialog->windowTitle(), QStringLiteral("Send Picture Message"));
@@ -833,9 +833,9 @@ TEST(ConverterDialogTest, AboutBoxAndSendButtonsGoThroughTheirSeams)
     // The same dialog serves every opening; the text dialog is the other one.
     QTest::mouseClick(qobject_cast<QPushButton *>(w.control(Send)), Qt::LeftButton);
     QTest::mouseClick(qobject_cast<QPushButton *>(w.control(SendTextSms)), Qt::LeftButton);
-    ASSERT_NE(w.sendDialogs().textDialog(), nullptr);
-    EXPECT_EQ(opened, (QList<QDialog *>{imageDialog, imageDialog, w.sendDialogs().textDialog()}));
-    EXPECT_EQ(w.sendDialogs().textDialog()->windowTitle(), QStringLiteral("Send Text SMS..."));
+    ASSERT_NE(h.sending()->dialogs().textDialog(), nullptr);
+    EXPECT_EQ(opened, (QList<QDialog *>{imageDialog, imageDialog, h.sending()->dialogs().textDialog()}));
+    EXPECT_EQ(h.sending()->dialogs().textDialog()->windowTitle(), QStringLiteral("Send Text SMS..."));
 }
 
 TEST(ConverterDialogTest, MovesAndInvertChangeTheCurrentGrid)
@@ -950,8 +950,8 @@ TEST(ConverterDialogTest, LogoFilesOfOtherToolsAreLoadedSavedAndSentWithTheirNet
     EXPECT_TRUE(w.isSaved());
 
     QTest::mouseClick(qobject_cast<QPushButton *>(w.control(Send)), Qt::LeftButton);
-    ASSERT_NE(w.sendDialogs().imageDialog(), nullptr);
-    EXPECT_EQ(w.sendDialogs().imageDialog()->network(), (NetworkCode{QStringLiteral("234"), QStringLiteral("15")}));
+    ASSERT_NE(h.sending()->dialogs().imageDialog(), nullptr);
+    EXPECT_EQ(h.sending()->dialogs().imageDialog()->network(), (NetworkCode{QStringLiteral("234"), QStringLiteral("15")}));
 
     const QString dir = TestEnvironment::makeTempDir(QStringLiteral("peer"));
     h.files.queue(dir + QStringLiteral("/copy.otb"));
@@ -965,7 +965,7 @@ TEST(ConverterDialogTest, LogoFilesOfOtherToolsAreLoadedSavedAndSentWithTheirNet
     h.files.queue(writeBytes(QByteArray(32, '0') + QByteArray(1008, '0'), QStringLiteral("plain.vtl")));
     w.runCommand(LoadFile);
     QTest::mouseClick(qobject_cast<QPushButton *>(w.control(Send)), Qt::LeftButton);
-    EXPECT_FALSE(w.sendDialogs().imageDialog()->network());
+    EXPECT_FALSE(h.sending()->dialogs().imageDialog()->network());
 }
 
 TEST(ConverterDialogTest, AnUnreadableFileOfAnotherToolIsReportedAndChangesNothing)
@@ -1095,29 +1095,30 @@ TEST(ConverterDialogTest, OpenImageOffersEveryPictureTheReaderDecodesInAnyCase)
 }
 
 // The outbox runner, which sends what was kept for later, starts only once the first frame
-// is out, and it is the runner's thread that opens the outbox.
+// is out, and it is the runner's thread that opens the outbox. The sending it comes with is
+// not had before.
 TEST(ConverterDialogTest, TheOutboxRunnerStartsAfterTheFirstFrame)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_EQ(w.outboxRunner(), nullptr);
+    EXPECT_EQ(h.sending(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(Outbox::defaultPath()));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.outboxRunner() != nullptr; }, 10 * ConverterDialog::kRunnerDelayMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.sending() && h.sending()->outboxRunner(); }, 10 * ConverterDialog::kRunnerDelayMs));
     EXPECT_TRUE(QTest::qWaitFor([] { return QFileInfo::exists(Outbox::defaultPath()); }, 30000));
-    EXPECT_TRUE(w.outboxRunner()->isRunning());
+    EXPECT_TRUE(h.sending()->outboxRunner()->isRunning());
 }
 
 TEST(ConverterDialogTest, ToolsOutboxShowsTheOutboxWindowAndOnlyThenOpensTheOutbox)
 {
     WindowHarness h;
     ConverterDialog &w = h.window();
-    EXPECT_EQ(w.outboxWindow(), nullptr);
+    EXPECT_EQ(h.sending(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(Outbox::defaultPath())) << "the window's start reads no outbox";
 
     w.menuAction(ToolsOutbox)->trigger();
-    OutboxWindow *outbox = w.outboxWindow();
+    OutboxWindow *outbox = h.sending()->outboxWindow();
     ASSERT_NE(outbox, nullptr);
     EXPECT_TRUE(outbox->isVisible());
     EXPECT_TRUE(outbox->isOpen()) << outbox->statusText().toStdString();
@@ -1126,6 +1127,6 @@ TEST(ConverterDialogTest, ToolsOutboxShowsTheOutboxWindowAndOnlyThenOpensTheOutb
     // Closed and asked for again, it is the same window.
     outbox->close();
     w.runCommand(ToolsOutbox);
-    EXPECT_EQ(w.outboxWindow(), outbox);
+    EXPECT_EQ(h.sending()->outboxWindow(), outbox);
     EXPECT_TRUE(outbox->isVisible());
 }

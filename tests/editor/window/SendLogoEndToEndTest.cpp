@@ -88,7 +88,7 @@ protected:
 TEST_F(SendLogoEndToEndTest, ADrawnLogoReachesTheGatewayForTheChosenNetwork)
 {
     click(h.window().control(CommandId::Send));
-    ASSERT_TRUE(h.window().sendDialogs().waitForJobs());
+    ASSERT_TRUE(h.sending()->waitForJobs());
 
     EXPECT_EQ(h.dialogs.titles(),
               (QList<QString>{QStringLiteral("Send New Message"), QStringLiteral("Specify Recipient Information - Vantiro")}));

@@ -8,8 +8,18 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+std::unique_ptr<WindowSending> linkedSending(QWidget *window, const SendDialogs::Seams &seams)
+{
+    return std::make_unique<EditorSending>(window, seams);
+}
+
+} // namespace
+
 WindowHarness::WindowHarness()
-    : m_window(std::make_unique<ConverterDialog>(ConverterDialog::Seams{&files, &urls, &dialogs}))
+    : m_window(std::make_unique<ConverterDialog>(
+          ConverterDialog::Seams{&files, &urls, &dialogs, nullptr, nullptr, &linkedSending}))
 {
     m_window->show();
 }

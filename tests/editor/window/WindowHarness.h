@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/window/ConverterDialog.h"
+#include "editor/window/EditorSending.h"
 #include "tests/support/RecordingDialogRunner.h"
 #include "tests/support/RecordingResponder.h"
 #include "tests/support/RecordingUrlOpener.h"
@@ -14,7 +15,9 @@
 #include <memory>
 
 // The real main window with every seam replaced: scripted file dialogs, recorded help pages
-// and dialogs, and a recording message box responder. Mouse helpers act at client pixels.
+// and dialogs, a recording message box responder, and the window's sending linked in rather
+// than loaded from the module, so that its message boxes answer through the responder too.
+// Mouse helpers act at client pixels.
 class WindowHarness
 {
 public:
@@ -22,6 +25,8 @@ public:
     ~WindowHarness();
 
     ConverterDialog &window() { return *m_window; }
+    // The window's sending once it has needed it; null before.
+    EditorSending *sending() const { return static_cast<EditorSending *>(m_window->sending()); }
     ScriptedFileDialogs files;
     RecordingUrlOpener urls;
     RecordingDialogRunner dialogs;
