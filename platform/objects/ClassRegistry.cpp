@@ -34,33 +34,45 @@ bool sameClassId(const QString &a, const QString &b)
 
 ClassRegistry::ClassRegistry(const QString &installDir) : m_installDir(installDir)
 {
-    if (installDir.isEmpty())
-        return;
-    const QDir root(installDir);
-    for (const QString &folder : objectFolders())
-        scanFolder(root.absoluteFilePath(folder));
 }
 
 std::optional<ClassEntry> ClassRegistry::find(const QString &progIdOrClassId) const
 {
     const bool byClassId = isClassId(progIdOrClassId);
-    const auto found = std::find_if(m_classes.cbegin(), m_classes.cend(), [&](const ClassEntry &entry) {
+    const auto matches = [&](const ClassEntry &entry) {
         if (byClassId)
             return sameClassId(progIdOrClassId, entry.classId);
         return !entry.progId.isEmpty() && entry.progId.compare(progIdOrClassId, Qt::CaseInsensitive) == 0;
-    });
-    if (found == m_classes.cend())
-        return std::nullopt;
-    return *found;
+    };
+    qsizetype next = 0;
+    do {
+        for (; next < m_classes.size(); ++next) {
+            if (matches(m_classes.at(next)))
+                return m_classes.at(next);
+        }
+    } while (readNext());
+    return std::nullopt;
 }
 
-void ClassRegistry::scanFolder(const QString &folder)
+const QList<ClassEntry> &ClassRegistry::classes() const
 {
-    for (const QString &path : LibraryFiles::below(folder))
-        readLibrary(path);
+    while (readNext()) {
+    }
+    return m_classes;
 }
 
-void ClassRegistry::readLibrary(const QString &path)
+bool ClassRegistry::readNext() const
+{
+    while (m_unread.isEmpty()) {
+        if (m_installDir.isEmpty() || m_foldersListed == objectFolders().size())
+            return false;
+        m_unread = LibraryFiles::below(QDir(m_installDir).absoluteFilePath(objectFolders().at(m_foldersListed++)));
+    }
+    readLibrary(m_unread.takeFirst());
+    return true;
+}
+
+void ClassRegistry::readLibrary(const QString &path) const
 {
     const QString problem = FileTrust::libraryProblem(path, m_installDir);
     if (!problem.isEmpty()) {

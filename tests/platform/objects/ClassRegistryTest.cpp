@@ -174,6 +174,43 @@ TEST(ClassRegistryTest, OnlyTheThreeObjectFoldersAreScannedAndPluginsComeFirst)
     EXPECT_EQ(registry.classes().constLast().libraryPath, inComponents);
 }
 
+// Creating an object reads the libraries in scan order only up to the one that lists its
+// class: a library after it is neither read nor checked, so a refusal of it is said only by
+// a lookup that reaches it.
+TEST(ClassRegistryTest, AFindReadsNoLibraryAfterTheOneThatListsTheClass)
+{
+    const QString dir = TestEnvironment::makeTempDir(QStringLiteral("installation"));
+    ::chmod(QFile::encodeName(dir).constData(), 0755);
+    const QString inPlugins = ObjectsTestTree::copyInto(ObjectsTestTree::objectLibrary(), dir, QStringLiteral("Plugins/A"));
+    const QString planted = ObjectsTestTree::copyInto(ObjectsTestTree::objectLibrary(), dir, QStringLiteral("Controls"));
+    ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0757), 0);
+    const QString inComponents = ObjectsTestTree::copyInto(ObjectsTestTree::notAFactory(), dir, QStringLiteral("Components"));
+    const struct {
+        const char *name;
+        QString library;
+        qsizetype refusals;
+    } cases[] = {
+        {"Vantiro.Test.Calls", inPlugins, 0},
+        {"Vantiro.Test.NotAFactory", inComponents, 1},
+        {"Vantiro.Test.Missing", QString(), 1},
+    };
+    RefusalLog log;
+    for (const auto &c : cases) {
+        log.clear();
+        const std::optional<ClassEntry> entry = ClassRegistry(dir).find(QString::fromLatin1(c.name));
+        EXPECT_EQ(entry ? entry->libraryPath : QString(), c.library) << c.name;
+        EXPECT_EQ(log.messages().size(), c.refusals) << c.name;
+    }
+    // A registry that has found one class goes on from there for the next.
+    const ClassRegistry registry(dir);
+    ASSERT_TRUE(registry.find(QStringLiteral("Vantiro.Test.Calls")).has_value());
+    log.clear();
+    EXPECT_EQ(registry.find(QStringLiteral("Vantiro.Test.NotAFactory"))->libraryPath, inComponents);
+    EXPECT_EQ(registry.find(QStringLiteral("Vantiro.Test.Calls"))->libraryPath, inPlugins);
+    EXPECT_EQ(registry.classes().size(), 6);
+    EXPECT_EQ(log.messages().size(), 1);
+}
+
 TEST(ClassRegistryTest, AnInstallationThatIsNotThereHasNoClasses)
 {
     const QString dir = TestEnvironment::makeTempDir(QStringLiteral("installation"));
