@@ -2,6 +2,7 @@
 
 #include "platform/files/FileState.h"
 #include "platform/objects/LibraryLock.h"
+#include "platform/objects/PluginNote.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -29,14 +30,20 @@ Kept &kept()
     return instance;
 }
 
-QList<ClassEntry> readMetadata(const QString &path)
+// The library's own metadata: from its note, or else as the loader reads it from the file
+// (nothing is loaded until instance() or load() is called).
+QJsonObject metaDataOf(const QString &path)
 {
-    // QPluginLoader reads the metadata from the file itself; nothing is loaded until
-    // instance() or load() is called.
+    if (std::optional<QJsonObject> noted = PluginNote::metaDataOf(path))
+        return *noted;
     const LibraryLock lock;
     const QPluginLoader loader(path);
-    const QJsonArray classes = loader.metaData().value(QLatin1String("MetaData")).toObject()
-                                   .value(QLatin1String("Classes")).toArray();
+    return loader.metaData().value(QLatin1String("MetaData")).toObject();
+}
+
+QList<ClassEntry> readMetadata(const QString &path)
+{
+    const QJsonArray classes = metaDataOf(path).value(QLatin1String("Classes")).toArray();
     const QString libraryPath = QFileInfo(path).absoluteFilePath();
     QList<ClassEntry> entries;
     for (const QJsonValue &value : classes) {
