@@ -14,13 +14,20 @@ struct ModuleFile
 {
     const char *file;
     const char *commands;
+    const char *entry;
 };
 
 ModuleFile fileOf(CommandModule::Module module)
 {
-    if (module == CommandModule::Module::Conversion)
-        return {VANTIRO_CONVERSION_COMMANDS_FILE, "conversion commands"};
-    return {VANTIRO_GATEWAY_COMMANDS_FILE, "gateway commands"};
+    switch (module) {
+    case CommandModule::Module::Photo:
+        return {VANTIRO_PHOTO_COMMANDS_FILE, "photo commands", CommandModule::kPhotoEntry};
+    case CommandModule::Module::Conversion:
+        return {VANTIRO_CONVERSION_COMMANDS_FILE, "conversion commands", CommandModule::kConversionEntry};
+    case CommandModule::Module::Gateway:
+        break;
+    }
+    return {VANTIRO_GATEWAY_COMMANDS_FILE, "gateway commands", CommandModule::kGatewayEntry};
 }
 
 // The directory above the program's own, found without the application object, which the
@@ -52,7 +59,7 @@ CommandModule::Found CommandModule::find(Module module, const char *symbol)
 
 int CommandModule::run(Module module, const char *name, const QStringList &arguments)
 {
-    const Found entry = find(module, module == Module::Conversion ? kConversionEntry : kGatewayEntry);
+    const Found entry = find(module, fileOf(module).entry);
     if (entry.function)
         return reinterpret_cast<Entry>(entry.function)(name, arguments);
     if (entry.reported)

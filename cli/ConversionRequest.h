@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class ImageDocument;
+
 // What one conversion is asked to do, as the editor would be told it step by step. Every
 // choice left out is what Open Image gives: a logo at the automatic threshold of the whole
 // picture, unmoved and not inverted.
@@ -26,4 +28,7 @@ struct ConversionRequest
 
     // True when the request asks for something only a picture can give.
     bool needsPicture() const { return threshold || clip || stretch; }
+    // What the request does to a converted document before it is written: the moves, the
+    // inversion and the network.
+    void finish(ImageDocument &document) const;
 };

@@ -2,8 +2,8 @@
 
 #include "cli/BatchConversion.h"
 #include "cli/CommandLine.h"
+#include "cli/ConvertOptions.h"
 #include "cli/FileConversion.h"
-#include "cli/NetworkOptions.h"
 #include "editor/import/LogoFileFormats.h"
 
 #include <QDir>
@@ -48,117 +48,6 @@ QString description()
     return text;
 }
 
-// Reads "a,b,..." of exactly count integers, each at least minimum.
-std::optional<QList<int>> numbers(const QString &text, qsizetype count, int minimum)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != count)
-        return std::nullopt;
-    QList<int> values;
-    for (const QString &part : parts) {
-        bool ok = false;
-        const int value = part.trimmed().toInt(&ok);
-        if (!ok || value < minimum)
-            return std::nullopt;
-        values.append(value);
-    }
-    return values;
-}
-
-std::optional<MoveDirection> direction(const QString &name)
-{
-    static const QHash<QString, MoveDirection> names = {{QStringLiteral("left"), MoveDirection::Left},
-                                                        {QStringLiteral("right"), MoveDirection::Right},
-                                                        {QStringLiteral("up"), MoveDirection::Up},
-                                                        {QStringLiteral("down"), MoveDirection::Down}};
-    const auto found = names.constFind(name.trimmed().toLower());
-    return found == names.cend() ? std::nullopt : std::optional(*found);
-}
-
-struct Options
-{
-    QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("The file to write, or the folder (ending in /) for several inputs."),
-                              QStringLiteral("OUT")};
-    QCommandLineOption kind{QStringLiteral("kind"), QStringLiteral("logo (72 x 14, the default) or picture (72 x 28)."),
-                            QStringLiteral("logo|picture")};
-    QCommandLineOption threshold{QStringLiteral("threshold"),
-                                 QStringLiteral("The threshold 0..255 of the conversion, or auto (the default)."),
-                                 QStringLiteral("N|auto")};
-    QCommandLineOption clip{QStringLiteral("clip"),
-                            QStringLiteral("Take only the part W x H at X,Y of the picture as the source view shows it, "
-                                           "as a click in clip mode does."),
-                            QStringLiteral("X,Y,W,H")};
-    QCommandLineOption stretch{QStringLiteral("stretch"),
-                               QStringLiteral("Stretch the source view to W x H pixels before a clip (2..230, 2..181)."),
-                               QStringLiteral("W,H")};
-    QCommandLineOption move{QStringLiteral("move"),
-                            QStringLiteral("Move the image by one cell; repeat it or give several, comma-separated."),
-                            QStringLiteral("left|right|up|down")};
-    QCommandLineOption invert{QStringLiteral("invert"), QStringLiteral("Invert the image.")};
-    QCommandLineOption acceptTruncated{QStringLiteral("accept-truncated"),
-                                       QStringLiteral("Convert a picture whose file ends early from the part it holds, "
-                                                      "instead of refusing it.")};
-    QCommandLineOption format{QStringLiteral("format"),
-                              QStringLiteral("The extension of the files written into a folder (vtl, or vtp for pictures)."),
-                              QStringLiteral("EXT")};
-    NetworkOptions network;
-
-    void addTo(QCommandLineParser &parser) const
-    {
-        parser.addOptions({output, kind, threshold, clip, stretch, move, invert, acceptTruncated, format});
-        network.addTo(parser);
-    }
-};
-
-// The request the options describe, or the reason they do not describe one.
-QString readRequest(const QCommandLineParser &parser, const Options &options, ConversionRequest &request)
-{
-    if (parser.isSet(options.kind)) {
-        const QString kind = parser.value(options.kind).toLower();
-        if (kind != QLatin1String("logo") && kind != QLatin1String("picture"))
-            return QStringLiteral("--kind takes logo or picture, not \"%1\"").arg(parser.value(options.kind));
-        request.kind = kind == QLatin1String("logo") ? ImageKind::Logo : ImageKind::Picture;
-    }
-    if (parser.isSet(options.threshold) && parser.value(options.threshold).toLower() != QLatin1String("auto")) {
-        const auto value = numbers(parser.value(options.threshold), 1, 0);
-        if (!value || value->first() > 255)
-            return QStringLiteral("--threshold takes a number 0..255 or auto, not \"%1\"").arg(parser.value(options.threshold));
-        request.threshold = value->first();
-    }
-    if (parser.isSet(options.clip)) {
-        const auto value = numbers(parser.value(options.clip), 4, 0);
-        if (!value || (*value)[2] < 1 || (*value)[3] < 1)
-            return QStringLiteral("--clip takes X,Y,W,H with W and H at least 1, not \"%1\"").arg(parser.value(options.clip));
-        request.clip = QRect((*value)[0], (*value)[1], (*value)[2], (*value)[3]);
-    }
-    if (parser.isSet(options.stretch)) {
-        const auto value = numbers(parser.value(options.stretch), 2, 1);
-        if (!value)
-            return QStringLiteral("--stretch takes W,H, not \"%1\"").arg(parser.value(options.stretch));
-        request.stretch = QSize((*value)[0], (*value)[1]);
-    }
-    for (const QString &value : parser.values(options.move)) {
-        for (const QString &name : value.split(QLatin1Char(','))) {
-            const std::optional<MoveDirection> move = direction(name);
-            if (!move)
-                return QStringLiteral("--move takes left, right, up or down, not \"%1\"").arg(name);
-            request.moves.push_back(*move);
-        }
-    }
-    request.invert = parser.isSet(options.invert);
-    request.acceptCutShort = parser.isSet(options.acceptTruncated);
-    return options.network.read(parser, request.network);
-}
-
-// A link is not followed into a folder unless the name ends in "/": without it, the output
-// is the link itself, which is refused.
-bool namesFolder(const QString &output)
-{
-    const QFileInfo info(output);
-    return output.endsWith(QLatin1Char('/')) || (info.isDir() && !info.isSymLink());
-}
-
 // The output of each input in the folder, or the reason there is none.
 QString folderOutputs(const QStringList &inputs, const QString &folder, const QString &extension, QStringList &outputs)
 {
@@ -183,7 +72,7 @@ int ConvertCommand::run(const QStringList &arguments)
 {
     CommandLine command(QStringLiteral("convert"), description(),
                         QStringLiteral("PICTURE... -o OUT [options]"));
-    const Options options;
+    const ConvertOptions options;
     options.addTo(command.parser());
     command.parser().addPositionalArgument(QStringLiteral("PICTURE"), QStringLiteral("Pictures or logo files to convert."));
     if (!command.parse(arguments))
@@ -197,14 +86,14 @@ int ConvertCommand::run(const QStringList &arguments)
     if (output.isEmpty())
         return CommandLine::fail(QStringLiteral("vantiro convert: give the output with -o OUT"));
     ConversionRequest request;
-    if (const QString error = readRequest(parser, options, request); !error.isEmpty())
+    if (const QString error = options.read(parser, request); !error.isEmpty())
         return CommandLine::fail(QStringLiteral("vantiro convert: ") + error);
 
-    if (inputs.size() == 1 && !namesFolder(output)) {
+    if (inputs.size() == 1 && !ConvertOptions::namesFolder(output)) {
         const QString error = FileConversion::run(inputs.first(), output, request);
         return error.isEmpty() ? CommandLine::kSucceeded : CommandLine::fail(error);
     }
-    if (!namesFolder(output))
+    if (!ConvertOptions::namesFolder(output))
         return CommandLine::fail(QStringLiteral("vantiro convert: several inputs need a folder: -o DIR/, not %1").arg(output));
     QString extension = request.kind == ImageKind::Picture ? QStringLiteral("vtp") : QStringLiteral("vtl");
     if (parser.isSet(options.format))

@@ -219,12 +219,7 @@ QString FileConversion::convert(const QString &input, const QString &output, con
     if (!error.isEmpty())
         return error;
 
-    for (MoveDirection direction : request.moves)
-        document.move(direction);
-    if (request.invert)
-        document.invert();
-    if (request.network)
-        document.setNetwork(request.network);
+    request.finish(document);
     const QString written = LogoFileFormats::writeFile(output, document.currentGrid(), document.network(), batch);
     return written.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(output, written);
 }

@@ -77,6 +77,15 @@ void quietMessages(QtMsgType type, const QMessageLogContext &context, const QStr
         CommandLine::fail(QStringLiteral("vantiro: ") + message);
 }
 
+// A convert command goes to the conversion commands only when the photo commands leave it.
+int runConversion(const char *name, const QStringList &arguments)
+{
+    const bool convert = qstrcmp(name, "convert") == 0;
+    const int status = convert ? CommandModule::run(CommandModule::Module::Photo, name, arguments) : CommandModule::kNotTaken;
+    return status == CommandModule::kNotTaken ? CommandModule::run(CommandModule::Module::Conversion, name, arguments)
+                                              : status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -95,7 +104,7 @@ int main(int argc, char **argv)
         if (name != QLatin1String(command.name))
             continue;
         if (command.module == CommandModule::Module::Conversion) {
-            const int status = CommandModule::run(command.module, command.name, arguments);
+            const int status = runConversion(command.name, arguments);
             leaveAtOnce(status);
             return status;
         }

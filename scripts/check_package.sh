@@ -26,7 +26,7 @@ export DEBIAN_FRONTEND=noninteractive
 dpkg --purge vantiro >/dev/null 2>&1 || true
 apt-get install -y -q --no-install-recommends "./$deb" >/dev/null
 
-for f in bin/picorra bin/vantiro bin/vantiro_setup lib/libvantiro_gateway_commands.so lib/libvantiro_conversion_commands.so lib/libpicorra_sending.so Plugins/CKL/librelport.so Plugins/CKL/clickatell Controls/libvueltra.so \
+for f in bin/picorra bin/vantiro bin/vantiro_setup lib/libvantiro_gateway_commands.so lib/libvantiro_conversion_commands.so lib/libvantiro_photo_commands.so lib/libpicorra_sending.so Plugins/CKL/librelport.so Plugins/CKL/clickatell Controls/libvueltra.so \
          Components/libsms_comapi.so gsm.xml Help/index.html Config.xml; do
   check "installed $f" test -e "$prefix/$f"
 done

@@ -1,5 +1,7 @@
 #include "editor/import/DrawingRaster.h"
 
+#include "editor/photo/PixelBuffer.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
@@ -17,8 +19,7 @@ QRgb DrawingRaster::toRgb(quint32 colour)
 
 quint32 DrawingRaster::fromRgb(QRgb rgb)
 {
-    return static_cast<quint32>(qRed(rgb)) | static_cast<quint32>(qGreen(rgb)) << 8
-        | static_cast<quint32>(qBlue(rgb)) << 16;
+    return PixelBuffer::colourOf(rgb);
 }
 
 quint32 DrawingRaster::pixel(int x, int y) const

@@ -1,7 +1,7 @@
 #include "editor/import/ImageConverter.h"
 
 #include "editor/import/DrawingRaster.h"
-#include "editor/import/GreyThreshold.h"
+#include "editor/photo/GreyThreshold.h"
 #include "bitmap/PixelGrid.h"
 #include "resources/colours/ProgramColours.h"
 

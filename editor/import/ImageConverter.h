@@ -3,6 +3,7 @@
 #include "editor/import/EdgeRect.h"
 #include "editor/import/PictureLoadResult.h"
 #include "editor/import/PictureFile.h"
+#include "editor/photo/GreyThreshold.h"
 #include "bitmap/ImageKind.h"
 #include "resources/colours/ProgramColours.h"
 
@@ -32,7 +33,7 @@ public:
 
     // The value box colour of a slider in use; one not in use shows the background.
     static constexpr quint32 SliderInUseColour = 0x00D7D2AA;
-    static constexpr int SliderStart = 128;
+    static constexpr int SliderStart = GreyThreshold::AutomaticStart;
     static constexpr int SliderMax = 255;
     static constexpr int StretchMin = 2;
     static constexpr EdgeRect DefaultView{164, 59, 395, 240};

@@ -1,10 +1,10 @@
 #include "editor/import/PictureFile.h"
 
-#include "editor/import/DecodeBudget.h"
 #include "editor/import/DrawingRaster.h"
-#include "editor/import/JpegDecoder.h"
 #include "editor/import/MulDiv.h"
-#include "editor/import/PageBuffer.h"
+#include "editor/photo/JpegDecoder.h"
+#include "editor/photo/PageBuffer.h"
+#include "editor/photo/PixelBuffer.h"
 #include "editor/import/WebpDecoder.h"
 
 #include <QFile>
@@ -29,7 +29,17 @@ std::atomic<int> s_decodeThreads = std::max(1, QThread::idealThreadCount());
 // The smallest size, per axis, that still covers the largest drawing target.
 QSize reducedSize(QSize full)
 {
-    return full.boundedTo(PictureFile::LargestTarget);
+    return JpegFile::keptSize(full);
+}
+
+// The decoded picture as an image that owns it, without a copy.
+QImage imageOf(PixelBuffer picture)
+{
+    auto *owned = new PixelBuffer(std::move(picture));
+    const QImage::Format format
+        = owned->format() == PixelBuffer::Format::Grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    return QImage(owned->bits(), owned->width(), owned->height(), owned->bytesPerLine(), format,
+                  [](void *buffer) { delete static_cast<PixelBuffer *>(buffer); }, owned);
 }
 
 // The memory the platform's reader needs for a picture of the declared size: every format
@@ -96,22 +106,17 @@ PictureLoadResult PictureFile::decode(QFile &file, const Stamp &stamp)
 
 PictureLoadResult PictureFile::decodeJpeg(QFile &file, const Stamp &stamp)
 {
-    PageBuffer bytes;
-    if (!bytes.open(file))
-        return PictureLoadResult::Status::LowOnResources;
-    JpegDecoder decoder(bytes);
-    if (!decoder.readHeader())
-        return PictureLoadResult::Status::NotDecoded;
-    const QSize declared = decoder.size();
-    decoder.setTarget(reducedSize(declared) != declared ? reducedSize(declared) : QSize());
-    const DecodeBudget::Reservation reservation = DecodeBudget::shared().reserve(decoder.decodeBytes());
-    if (!reservation.granted())
-        return PictureLoadResult::Status::LowOnResources;
-    QImage image = decoder.decode(s_decodeThreads);
-    if (image.isNull())
-        return PictureLoadResult::Status::NotDecoded;
-    keep(std::move(image), declared, stamp);
-    return decoder.cutShort() ? PictureLoadResult::Status::CutShort : PictureLoadResult::Status::Loaded;
+    JpegFile::Read read = JpegFile::read(file, s_decodeThreads);
+    if (!read.decoded())
+        return read.status == JpegFile::Status::LowOnResources ? PictureLoadResult::Status::LowOnResources
+                                                               : PictureLoadResult::Status::NotDecoded;
+    // The platform's reader resamples what libjpeg gives to the size asked for, smoothly.
+    QImage image = imageOf(std::move(read.picture));
+    if (image.size() != read.kept)
+        image = image.scaled(read.kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    keep(std::move(image), read.declared, stamp);
+    return read.status == JpegFile::Status::CutShort ? PictureLoadResult::Status::CutShort
+                                                     : PictureLoadResult::Status::Loaded;
 }
 
 std::optional<PictureLoadResult> PictureFile::decodeWebp(QFile &file, const Stamp &stamp)

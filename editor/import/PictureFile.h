@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/import/PictureLoadResult.h"
+#include "editor/photo/DecodeBudget.h"
+#include "editor/photo/JpegFile.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -24,11 +26,11 @@ class PictureFile
 public:
     // The largest rectangle a picture is drawn into: the source view at its widest and
     // tallest.
-    static constexpr QSize LargestTarget = QSize(231, 181);
+    static constexpr QSize LargestTarget = JpegFile::LargestTarget;
     // Pictures whose decoding would need more memory than this are refused as low on
     // resources, before anything is decoded; pictures decoded at the same time on several
     // threads share it.
-    static constexpr qint64 DecodeLimitBytes = qint64(128) << 20;
+    static constexpr qint64 DecodeLimitBytes = DecodeBudget::SharedLimitBytes;
 
     // How many threads one JPEG decode may use, at least 1; by default one per core.
     static void setDecodeThreads(int threads);

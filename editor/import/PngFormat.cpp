@@ -1,7 +1,7 @@
 #include "editor/import/PngFormat.h"
 
 #include "bitmap/formats/ImageFit.h"
-#include "editor/import/GreyThreshold.h"
+#include "editor/photo/GreyThreshold.h"
 #include "editor/import/ImageConverter.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "editor/import/WebpDecoder.h"
 
-#include "editor/import/PageBuffer.h"
+#include "editor/photo/PageBuffer.h"
 
 #include <webp/decode.h>
 

@@ -100,6 +100,55 @@ TEST(ConvertCommandTest, PictureBecomesWhatOpenImageGives)
     EXPECT_EQ(cells(readGrid(out)).toStdString(), cells(expected).toStdString());
 }
 
+// A photo is converted without the conversion module when named as one (see
+// GatewayCommandsTest); the same bytes under a name no photo has go through the module, and
+// both must write the same file.
+TEST(ConvertCommandTest, APhotoGivesTheSameFileWithOrWithoutTheConversionModule)
+{
+    const QString folder = TestEnvironment::makeTempDir();
+    QImage photo(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 7 + y) % 256, (x * y) % 256, (y * 3) % 256));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
+    const QByteArray grey = [&] {
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        photo.convertToFormat(QImage::Format_Grayscale8).scaled(120, 90).save(&out, "JPEG", 90);
+        return bytes;
+    }();
+    const struct { QByteArray bytes; QStringList options; QString extension; } cases[] = {
+        {jpeg, {}, QStringLiteral(".vtl")},
+        {jpeg, {QStringLiteral("--kind"), QStringLiteral("picture")}, QStringLiteral(".vtp")},
+        {jpeg, {QStringLiteral("--kind=logo"), QStringLiteral("--move"), QStringLiteral("left,down"), QStringLiteral("--invert")},
+         QStringLiteral(".VTL")},
+        {jpeg.left(jpeg.size() * 2 / 3), {QStringLiteral("--accept-truncated"), QStringLiteral("--kind"), QStringLiteral("picture")},
+         QStringLiteral(".vtp")},
+        {grey, {}, QStringLiteral(".vtl")},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString tag = QString::number(n++);
+        const QString viaPhoto = folder + QStringLiteral("/photo") + tag + c.extension;
+        const QString viaModule = folder + QStringLiteral("/module") + tag + c.extension;
+        const QStringList photoRun = QStringList{writeBytes(folder, QStringLiteral("p%1.JPG").arg(tag), c.bytes),
+                                                 QStringLiteral("-o"), viaPhoto} + c.options;
+        const QStringList moduleRun = QStringList{writeBytes(folder, QStringLiteral("p%1.data").arg(tag), c.bytes),
+                                                  QStringLiteral("-o"), viaModule} + c.options;
+        for (const QStringList &arguments : {photoRun, moduleRun}) {
+            const VantiroRun run = convert(arguments);
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString() << " " << arguments.join(' ').toStdString();
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        }
+        EXPECT_FALSE(readBytes(viaPhoto).isEmpty()) << tag.toStdString();
+        EXPECT_EQ(readBytes(viaPhoto), readBytes(viaModule)) << tag.toStdString();
+    }
+}
+
 TEST(ConvertCommandTest, OptionsShapeTheGridAsTheEditorsControlsDo)
 {
     const QString folder = TestEnvironment::makeTempDir();

@@ -1,6 +1,6 @@
 // Which libraries vantiro loads for each subcommand: a conversion none of the gateway
-// commands' own, which come with their module, and each module only from a folder no other
-// user can write.
+// commands' own, which come with their module, a photo's conversion none of Qt Gui, and each
+// module only from a folder no other user can write.
 
 #include "tests/cli/CliFixtures.h"
 #include "tests/cli/VantiroProgram.h"
@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,34 @@ TEST(GatewayCommandsTest, ConversionsLoadNoneOfTheGatewayLibraries)
     }
 }
 
+bool loads(const QStringList &loaded, const QString &library)
+{
+    return std::any_of(loaded.cbegin(), loaded.cend(), [&](const QString &file) { return file.startsWith(library); });
+}
+
+TEST(GatewayCommandsTest, APhotosConversionLoadsNoQtGuiAndAnyOtherLoadsTheConversionModule)
+{
+    const QString folder = TestEnvironment::makeTempDir(QStringLiteral("loads"));
+    const QString photo = CliFixtures::halfBlackPicture(folder, QStringLiteral("photo.jpg"));
+    const QString png = CliFixtures::halfBlackPicture(folder, QStringLiteral("photo.png"));
+    const QString out = folder + QStringLiteral("/out");
+    const struct { QStringList arguments; bool photoOnly; } runs[] = {
+        {{photo, QStringLiteral("-o"), out + QStringLiteral(".vtl")}, true},
+        {{photo, QStringLiteral("--kind"), QStringLiteral("picture"), QStringLiteral("-o"), out + QStringLiteral(".vtp"),
+          QStringLiteral("--move"), QStringLiteral("up"), QStringLiteral("--invert")}, true},
+        {{photo, QStringLiteral("--threshold"), QStringLiteral("100"), QStringLiteral("-o"), out + QStringLiteral(".vtl")}, false},
+        {{photo, QStringLiteral("-o"), out + QStringLiteral(".otb")}, false},
+        {{png, QStringLiteral("-o"), out + QStringLiteral(".vtl")}, false},
+    };
+    for (const auto &r : runs) {
+        const QStringList loaded = loadedLibraries(QStringList{QStringLiteral("convert")} + r.arguments);
+        const std::string what = r.arguments.join(' ').toStdString();
+        EXPECT_TRUE(loads(loaded, QStringLiteral("libvantiro_photo_commands.so"))) << what;
+        EXPECT_EQ(loads(loaded, QStringLiteral("libQt6Gui")), !r.photoOnly) << what;
+        EXPECT_EQ(loads(loaded, QStringLiteral("libvantiro_conversion_commands.so")), !r.photoOnly) << what;
+    }
+}
+
 TEST(GatewayCommandsTest, EachGatewayCommandLoadsTheModule)
 {
     for (const char *command : {"send", "account", "outbox"}) {
@@ -72,7 +102,8 @@ QString copyOfProgram(const QString &root)
     const QDir staged = QFileInfo(VantiroProgram::path()).dir();
     EXPECT_TRUE(QDir().mkpath(root + QStringLiteral("/bin")) && QDir().mkpath(root + QStringLiteral("/lib")));
     EXPECT_TRUE(QFile::copy(VantiroProgram::path(), root + QStringLiteral("/bin/vantiro")));
-    for (const QString &module : {QStringLiteral("libvantiro_gateway_commands.so"), QStringLiteral("libvantiro_conversion_commands.so")})
+    for (const QString &module : {QStringLiteral("libvantiro_gateway_commands.so"), QStringLiteral("libvantiro_conversion_commands.so"),
+                                  QStringLiteral("libvantiro_photo_commands.so")})
         EXPECT_TRUE(QFile::copy(staged.filePath(QStringLiteral("../lib/") + module), root + QStringLiteral("/lib/") + module));
     return root + QStringLiteral("/bin/vantiro");
 }

@@ -1,6 +1,6 @@
 #include "editor/import/DrawingRaster.h"
 #include "editor/import/PictureFile.h"
-#include "tests/editor/import/JpegFixtures.h"
+#include "tests/editor/photo/JpegFixtures.h"
 #include "tests/editor/import/PictureFixtures.h"
 #include "tests/support/UnprivilegedRun.h"
 

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "editor/photo/PixelBuffer.h"
+
 #include <QByteArray>
-#include <QImage>
 #include <QSize>
 
 #include <memory>
 
 class PageBuffer;
 
-// Decodes a JPEG file with libjpeg-turbo into the picture the platform's reader gives when
-// asked for a reduced size: the same scale of the inverse DCT, the same colour conversion and
-// upsampling, the same final smooth resampling, so the pixels are the same. It decodes only
+// Decodes a JPEG file with libjpeg-turbo as the platform's reader does when asked for a
+// reduced size: the same scale of the inverse DCT, the same colour conversion and upsampling,
+// so that the reader's smooth resampling of the result to the target gives the reader's
+// pixels. It decodes only
 // what that size needs: at an eighth of the size a progressive file's AC scans of components
 // that keep one pixel per block are skipped unread, and a file with restart markers is cut
 // into strips of whole restart intervals that decode on several threads at once.
@@ -33,13 +35,14 @@ public:
     QSize size() const;
     // Chooses the scale for a picture kept at target; an invalid target decodes at full size.
     void setTarget(QSize target);
-    // The memory decode() needs at the chosen scale, the whole-image coefficient buffer of a
-    // progressive or multi-scan file included.
+    // The memory decode() needs at the chosen scale, and its resampling to the target, the
+    // whole-image coefficient buffer of a progressive or multi-scan file included.
     qint64 decodeBytes() const;
-    // Decodes, on up to threads threads when the file allows it: a Format_Grayscale8 picture
-    // for a grey file, Format_RGB32 otherwise, at the target size; null when the data cannot
-    // be decoded.
-    QImage decode(int threads);
+    // Decodes, on up to threads threads when the file allows it: a Grey picture for a grey
+    // file, Rgb otherwise, at the smallest scale of the inverse DCT that still covers the
+    // target (the target's size itself only when no resampling is left to do); null when the
+    // data cannot be decoded.
+    PixelBuffer decode(int threads);
     // True when the data ended before the picture did; the part not in the file is what
     // the decoder makes of missing data.
     bool cutShort() const { return m_cutShort; }
@@ -48,9 +51,8 @@ private:
     struct Session;
     class Strips;
 
-    QImage decodeWhole();
-    QImage decodeInStrips(int threads);
-    QImage finish(QImage decoded) const;
+    PixelBuffer decodeWhole();
+    PixelBuffer decodeInStrips(int threads);
     void readOnlyWhatIsNeeded();
 
     const PageBuffer &m_file;

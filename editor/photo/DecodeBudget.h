@@ -12,6 +12,10 @@
 class DecodeBudget
 {
 public:
+    // The limit of shared(): a picture whose decoding needs more is refused before anything
+    // is decoded.
+    static constexpr qint64 SharedLimitBytes = qint64(128) << 20;
+
     explicit DecodeBudget(qint64 limit);
 
     // The budget of every picture decoded by this process.

@@ -9,6 +9,8 @@ class PixelGrid;
 class GreyThreshold
 {
 public:
+    // Where the automatic threshold of a freshly opened picture starts: the sliders' start.
+    static constexpr int AutomaticStart = 128;
     // Cells a freshly opened logo should have on at the chosen threshold, at least.
     static constexpr int AutomaticMinimumOn = 81;
     // The automatic threshold climbs in these steps and stays below AutomaticCeiling.

@@ -1,8 +1,8 @@
-#include "editor/import/JpegDecoder.h"
+#include "editor/photo/JpegDecoder.h"
 
-#include "editor/import/JpegLayout.h"
-#include "editor/import/JpegRestarts.h"
-#include "editor/import/PageBuffer.h"
+#include "editor/photo/JpegLayout.h"
+#include "editor/photo/JpegRestarts.h"
+#include "editor/photo/PageBuffer.h"
 
 #include <QThreadPool>
 #include <QtMath>
@@ -308,23 +308,23 @@ struct JpegDecoder::Session
                 JSAMPROW row = info.out_color_space == JCS_CMYK ? cmyk : line;
                 jpeg_read_scanlines(&info, &row, 1);
                 if (info.out_color_space == JCS_CMYK)
-                    cmykToRgb(cmyk, reinterpret_cast<QRgb *>(line), int(info.output_width));
+                    cmykToRgb(cmyk, reinterpret_cast<quint32 *>(line), int(info.output_width));
             }
             jpeg_finish_decompress(&info);
         });
     }
 
-    static void cmykToRgb(const uchar *in, QRgb *out, int width)
+    static void cmykToRgb(const uchar *in, quint32 *out, int width)
     {
         for (int i = 0; i < width; ++i, in += 4) {
-            const int k = in[3];
-            out[i] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+            const quint32 k = in[3];
+            out[i] = 0xFF000000 | (k * in[0] / 255) << 16 | (k * in[1] / 255) << 8 | k * in[2] / 255;
         }
     }
 
-    QImage::Format format() const
+    PixelBuffer::Format format() const
     {
-        return info.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+        return info.out_color_space == JCS_GRAYSCALE ? PixelBuffer::Format::Grey : PixelBuffer::Format::Rgb;
     }
 
     QSize outputSize() const { return QSize(int(info.output_width), int(info.output_height)); }
@@ -527,40 +527,40 @@ qint64 JpegDecoder::decodeBytes() const
     return bytes;
 }
 
-QImage JpegDecoder::decode(int threads)
+PixelBuffer JpegDecoder::decode(int threads)
 {
     if (threads > 1) {
-        QImage image = decodeInStrips(threads);
+        PixelBuffer image = decodeInStrips(threads);
         if (!image.isNull())
-            return finish(std::move(image));
+            return image;
     }
-    return finish(decodeWhole());
+    return decodeWhole();
 }
 
-QImage JpegDecoder::decodeWhole()
+PixelBuffer JpegDecoder::decodeWhole()
 {
     readOnlyWhatIsNeeded();
-    QImage image(m_header->outputSize(), m_header->format());
+    PixelBuffer image(m_header->outputSize(), m_header->format());
     std::vector<uchar> cmyk(size_t(image.width()) * 4);
     if (image.isNull() || !m_header->readRows(image.bits(), image.bytesPerLine(), 0, cmyk.data()))
-        return QImage();
+        return PixelBuffer();
     m_cutShort = m_header->source.ranOut;
     return image;
 }
 
-QImage JpegDecoder::decodeInStrips(int threads)
+PixelBuffer JpegDecoder::decodeInStrips(int threads)
 {
     const jpeg_decompress_struct &info = m_header->info;
     const std::optional<qsizetype> dataBegin = m_header->consumed(m_data);
     if (info.restart_interval == 0 || !dataBegin)
-        return QImage();
+        return PixelBuffer();
     Strips strips(m_file, info, *dataBegin);
     if (!strips.cut(threads * kStripsPerThread, threads))
-        return QImage();
+        return PixelBuffer();
     const int scaleNum = int(info.scale_num);
-    QImage image(m_header->outputSize(), m_header->format());
+    PixelBuffer image(m_header->outputSize(), m_header->format());
     if (image.isNull())
-        return QImage();
+        return PixelBuffer();
     uchar *const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     std::vector<std::vector<Span>> streams;
@@ -576,7 +576,7 @@ QImage JpegDecoder::decodeInStrips(int threads)
             && first + strip.outputSize().height() <= image.height() && strip.readRows(bits, stride, first, cmyk.data())
             && !strip.source.ranOut;
     });
-    return decoded ? image : QImage();
+    return decoded ? image : PixelBuffer();
 }
 
 // The rest of the file is read through the window, without the AC scans
@@ -593,12 +593,4 @@ void JpegDecoder::readOnlyWhatIsNeeded()
     const std::vector<Span> spans
         = m_header->info.progressive_mode ? neededScans(m_header->info, m_file, resume) : std::vector<Span>();
     m_header->continueWith(spans.empty() ? rest : spans);
-}
-
-// The platform's reader resamples what libjpeg gives to the size asked for, smoothly.
-QImage JpegDecoder::finish(QImage decoded) const
-{
-    if (decoded.isNull() || !m_target.isValid() || m_target == decoded.size())
-        return decoded;
-    return decoded.scaled(m_target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

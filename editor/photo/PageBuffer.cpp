@@ -1,4 +1,4 @@
-#include "editor/import/PageBuffer.h"
+#include "editor/photo/PageBuffer.h"
 
 #include <QFileDevice>
 

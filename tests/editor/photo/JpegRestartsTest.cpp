@@ -1,5 +1,5 @@
-#include "editor/import/JpegRestarts.h"
-#include "editor/import/PageBuffer.h"
+#include "editor/photo/JpegRestarts.h"
+#include "editor/photo/PageBuffer.h"
 
 #include <QTemporaryFile>
 

@@ -1,4 +1,4 @@
-#include "editor/import/DecodeBudget.h"
+#include "editor/photo/DecodeBudget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/import/GreyThreshold.h"
+#include "editor/photo/GreyThreshold.h"
 
 #include "bitmap/PixelGrid.h"
 

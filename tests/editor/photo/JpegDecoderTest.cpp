@@ -1,7 +1,7 @@
-#include "editor/import/JpegDecoder.h"
-#include "editor/import/PageBuffer.h"
+#include "editor/photo/JpegDecoder.h"
+#include "editor/photo/PageBuffer.h"
 #include "editor/import/PictureFile.h"
-#include "tests/editor/import/JpegFixtures.h"
+#include "tests/editor/photo/JpegFixtures.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -43,14 +43,20 @@ struct Decoding
     JpegDecoder decoder{file};
 };
 
+// The decoder's picture, resampled to target as the platform's reader resamples it.
 QImage decoded(const QByteArray &jpeg, QSize target, int threads)
 {
     Decoding decoding(jpeg);
     JpegDecoder &decoder = decoding.decoder;
     EXPECT_TRUE(decoder.readHeader());
     decoder.setTarget(target);
-    QImage image = decoder.decode(threads);
+    const PixelBuffer picture = decoder.decode(threads);
     EXPECT_FALSE(decoder.cutShort());
+    const QImage::Format format
+        = picture.format() == PixelBuffer::Format::Grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
+    QImage image = QImage(picture.bits(), picture.width(), picture.height(), picture.bytesPerLine(), format).copy();
+    if (target.isValid() && target != image.size())
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image.convertToFormat(QImage::Format_RGB32);
 }
 

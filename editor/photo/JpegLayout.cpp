@@ -1,4 +1,4 @@
-#include "editor/import/JpegLayout.h"
+#include "editor/photo/JpegLayout.h"
 
 #include <cstring>
 

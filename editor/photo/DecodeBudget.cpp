@@ -1,6 +1,4 @@
-#include "editor/import/DecodeBudget.h"
-
-#include "editor/import/PictureFile.h"
+#include "editor/photo/DecodeBudget.h"
 
 #include <utility>
 
@@ -11,7 +9,7 @@ DecodeBudget::DecodeBudget(qint64 limit)
 
 DecodeBudget &DecodeBudget::shared()
 {
-    static DecodeBudget budget(PictureFile::DecodeLimitBytes);
+    static DecodeBudget budget(SharedLimitBytes);
     return budget;
 }
 

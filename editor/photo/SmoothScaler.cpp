@@ -1,0 +1,164 @@
+#include "editor/photo/SmoothScaler.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Weights of a shrinking axis sum to one in this fixed point.
+constexpr int kWholeShift = 14;
+constexpr quint32 kWhole = 1u << kWholeShift;
+// The fraction of a growing axis, and the blend of two shrunk runs, are in eighths of this.
+constexpr int kBlendShift = 8;
+constexpr quint32 kBlendWhole = 1u << kBlendShift;
+constexpr quint32 kOpaque = 0xFF000000;
+
+// The three colour channels of a pixel, or a weighted sum of them.
+struct Channels
+{
+    quint32 r = 0;
+    quint32 g = 0;
+    quint32 b = 0;
+
+    static Channels of(quint32 pixel) { return {pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}; }
+    Channels operator*(quint32 weight) const { return {r * weight, g * weight, b * weight}; }
+    Channels operator+(const Channels &other) const { return {r + other.r, g + other.g, b + other.b}; }
+    Channels operator>>(int shift) const { return {r >> shift, g >> shift, b >> shift}; }
+    quint32 pixel() const { return kOpaque | std::min(r, 0xFFu) << 16 | std::min(g, 0xFFu) << 8 | std::min(b, 0xFFu); }
+};
+
+// How destination samples of one axis take the source samples: the first source sample of
+// each and, for a growing axis, the fraction (0..255) of the next one blended in; for a
+// shrinking axis, the weight of the first sample covered (in kWhole units) and the weight
+// every further sample takes until the span's remainder goes to its last one.
+struct Axis
+{
+    bool grows = false;
+    std::vector<int> first;
+    std::vector<quint32> weight;
+    quint32 share = 0;
+};
+
+// Positions are 16.16 fixed point in the source, stepping by source / destination.
+Axis axis(int source, int destination)
+{
+    Axis steps;
+    steps.grows = destination >= source;
+    const qint64 step = (qint64(source) << 16) / destination;
+    // A growing axis samples at pixel centres, so it starts half a step before the first.
+    qint64 position = steps.grows ? 0x8000 * qint64(source) / destination - 0x8000 : 0;
+    steps.share = steps.grows ? 0 : quint32(((qint64(destination) << kWholeShift) + source - 1) / source);
+    for (int i = 0; i < destination; ++i, position += step) {
+        const qint64 whole = position >> 16;
+        steps.first.push_back(int(std::max<qint64>(0, whole)));
+        if (steps.grows)
+            steps.weight.push_back(whole < 0 || whole >= source - 1 ? 0 : quint32(position >> 8 & 0xFF));
+        else
+            steps.weight.push_back(quint32(((0x10000 - (position & 0xFFFF)) * steps.share) >> 16));
+    }
+    return steps;
+}
+
+// The weighted sum of a shrinking axis's span starting at sample 0: value(k) of the k-th
+// sample covered, the first taking firstWeight, the ones after it share, the last the rest.
+template <typename Value>
+Channels span(quint32 firstWeight, quint32 share, const Value &value)
+{
+    Channels sum = value(0) * firstWeight;
+    quint32 rest = kWhole - firstWeight;
+    int k = 1;
+    for (; rest > share; rest -= share, ++k)
+        sum = sum + value(k) * share;
+    return sum + value(k) * rest;
+}
+
+Channels blend(const Channels &near, const Channels &far, quint32 fraction)
+{
+    return (near * (kBlendWhole - fraction) + far * fraction) >> kBlendShift;
+}
+
+// The picture's pixels as one run of rows, a row being stride pixels: a span that reaches
+// past the end of a row goes on into the next, as the platform's scaling does.
+class Source
+{
+public:
+    explicit Source(const PixelBuffer &picture)
+        : m_pixels(picture.rgbRow(0))
+        , m_stride(picture.bytesPerLine() / 4)
+    {
+    }
+
+    Channels at(qsizetype offset) const { return Channels::of(m_pixels[offset]); }
+    qsizetype offset(int x, int y) const { return qsizetype(y) * m_stride + x; }
+    qsizetype stride() const { return m_stride; }
+
+private:
+    const quint32 *m_pixels;
+    qsizetype m_stride;
+};
+
+// Both axes shrink: each row of the vertical span is averaged across, and the rows' sums,
+// cut to 4 bits less, are averaged down.
+quint32 shrinkBoth(const Source &source, qsizetype at, const Axis &across, int x, const Axis &down, int y)
+{
+    const auto row = [&](qsizetype rowAt) {
+        return span(across.weight[x], across.share, [&](int k) { return source.at(rowAt + k); });
+    };
+    const Channels sum = span(down.weight[y], down.share,
+                              [&](int k) { return row(at + k * source.stride()) >> 4; });
+    return (sum >> 24).pixel();
+}
+
+// One axis shrinks, the other grows: the span along the shrinking axis is averaged at the
+// first source sample of the growing one and, with a fraction, at the next, and blended.
+quint32 shrinkOne(const Source &source, qsizetype at, qsizetype along, const Axis &shrinking, int s,
+                  qsizetype next, quint32 fraction)
+{
+    const auto run = [&](qsizetype runAt) {
+        return span(shrinking.weight[s], shrinking.share, [&](int k) { return source.at(runAt + k * along); });
+    };
+    Channels sum = run(at);
+    if (fraction > 0)
+        sum = blend(sum, run(at + next), fraction);
+    return (sum >> kWholeShift).pixel();
+}
+
+// Both axes grow: the two rows are blended first, then the two columns of the result.
+quint32 growBoth(const Source &source, qsizetype at, quint32 fractionX, quint32 fractionY)
+{
+    const auto column = [&](qsizetype columnAt) {
+        const Channels top = source.at(columnAt);
+        return fractionY > 0 ? blend(top, source.at(columnAt + source.stride()), fractionY) : top;
+    };
+    const Channels left = column(at);
+    return (fractionX > 0 ? blend(left, column(at + 1), fractionX) : left).pixel();
+}
+
+} // namespace
+
+PixelBuffer SmoothScaler::scaled(const PixelBuffer &picture, QSize size)
+{
+    if (picture.isNull() || picture.format() != PixelBuffer::Format::Rgb || size.isEmpty())
+        return PixelBuffer();
+    if (picture.size() == size)
+        return picture;
+    const Axis across = axis(picture.width(), size.width());
+    const Axis down = axis(picture.height(), size.height());
+    const Source source(picture);
+    PixelBuffer result(size, PixelBuffer::Format::Rgb);
+    for (int y = 0; y < size.height(); ++y) {
+        quint32 *out = result.rgbRow(y);
+        for (int x = 0; x < size.width(); ++x) {
+            const qsizetype at = source.offset(across.first[x], down.first[y]);
+            if (across.grows && down.grows)
+                out[x] = growBoth(source, at, across.weight[x], down.weight[y]);
+            else if (across.grows)
+                out[x] = shrinkOne(source, at, source.stride(), down, y, 1, across.weight[x]);
+            else if (down.grows)
+                out[x] = shrinkOne(source, at, 1, across, x, source.stride(), down.weight[y]);
+            else
+                out[x] = shrinkBoth(source, at, across, x, down, y);
+        }
+    }
+    return result;
+}
