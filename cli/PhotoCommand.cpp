@@ -6,6 +6,8 @@
 #include "editor/model/LogoFile.h"
 #include "editor/photo/PhotoConversion.h"
 
+#include <algorithm>
+
 namespace {
 
 // Names that no logo file format takes: a file named so is converted as a picture.

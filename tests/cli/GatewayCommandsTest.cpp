@@ -123,7 +123,8 @@ TEST(GatewayCommandsTest, AModuleOthersCouldHavePlantedIsRefused)
 
     QFile::setPermissions(root + QStringLiteral("/lib"), QFile::permissions(root + QStringLiteral("/lib")) | QFile::WriteOther);
     for (const auto &[command, module] : {std::pair{QStringLiteral("send"), QStringLiteral("libvantiro_gateway_commands.so")},
-                                          std::pair{QStringLiteral("show"), QStringLiteral("libvantiro_conversion_commands.so")}}) {
+                                          std::pair{QStringLiteral("show"), QStringLiteral("libvantiro_conversion_commands.so")},
+                                          std::pair{QStringLiteral("convert"), QStringLiteral("libvantiro_photo_commands.so")}}) {
         const auto [status, error] = run(command);
         EXPECT_EQ(status, 1) << command.toStdString();
         EXPECT_TRUE(error.contains(module + QStringLiteral(" is not used: of its folder"))) << error.toStdString();
