@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kHimetricPerInch = 2540;
@@ -51,6 +53,18 @@ qint64 decodeBytes(QSize declared)
     return (qint64(declared.width()) * declared.height() + qint64(kept.width()) * kept.height()) * kBytesPerPixel;
 }
 
+// The file's modification time in nanoseconds since the epoch, -1 when it cannot be read. Read
+// from the open file itself rather than as a local date, whose conversion takes a lock of the
+// whole process and reads the time zone file: the conversions running at once on every core
+// would all wait on it.
+qint64 modificationTime(const QFile &file)
+{
+    struct stat info {};
+    if (::fstat(file.handle(), &info) != 0)
+        return -1;
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
 } // namespace
 
 PictureLoadResult PictureFile::load(const QString &path)
@@ -61,7 +75,7 @@ PictureLoadResult PictureFile::load(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return PictureLoadResult::cannotOpen(file.errorString());
-    const Stamp stamp{info.absoluteFilePath(), file.size(), info.lastModified()};
+    const Stamp stamp{info.absoluteFilePath(), file.size(), modificationTime(file)};
     if (hasPicture() && stamp == m_stamp)
         return PictureLoadResult::Status::Loaded;
     return decode(file, stamp);

@@ -4,7 +4,6 @@
 #include "editor/photo/DecodeBudget.h"
 #include "editor/photo/JpegFile.h"
 
-#include <QDateTime>
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -78,7 +77,7 @@ private:
     {
         QString path;
         qint64 size = -1;
-        QDateTime modified;
+        qint64 modified = -1; // nanoseconds since the epoch
         bool operator==(const Stamp &other) const = default;
     };
 
