@@ -81,18 +81,32 @@ QString AtomicBatch::add(const QString &path, QByteArrayView bytes, std::optiona
     AtomicFile::Staged staged;
     const QString failure = AtomicFile::stage(path, bytes, &staged, newFileMode);
     if (failure.isEmpty()) {
-        const std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         m_staged.append({staged});
-        if (m_flushers.size() < kFlushers) {
-            // Without a thread of its own the file is flushed at the commit.
-            try {
-                m_flushers.emplace_back(&AtomicBatch::flushAdded, this);
-            } catch (const std::system_error &) {
-            }
-        }
+        const bool start = m_flushers.size() + m_starting < kFlushers;
+        m_starting += start ? 1 : 0;
+        lock.unlock();
         m_added.notify_one();
+        if (start)
+            startFlusher();
     }
     return failure;
+}
+
+void AtomicBatch::startFlusher()
+{
+    // Started without the lock, which the other threads adding files and the flushers need
+    // meanwhile: starting a thread maps its stack, which waits for the page faults of every
+    // thread of the process. Without a thread of its own the file is flushed at the commit.
+    std::thread flusher;
+    try {
+        flusher = std::thread(&AtomicBatch::flushAdded, this);
+    } catch (const std::system_error &) {
+    }
+    const std::lock_guard lock(m_mutex);
+    --m_starting;
+    if (flusher.joinable())
+        m_flushers.push_back(std::move(flusher));
 }
 
 void AtomicBatch::flushAdded()

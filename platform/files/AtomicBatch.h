@@ -48,6 +48,7 @@ private:
         int flushError = 0; // the errno of the file's flush, 0 when it reached the disk
     };
 
+    void startFlusher();
     void flushAdded();
     // Lets the flushers finish the files added and waits for them.
     void finishFlushes();
@@ -58,4 +59,5 @@ private:
     qsizetype m_flushed = 0; // m_staged before this index is taken by a flusher
     bool m_closing = false;
     std::vector<std::thread> m_flushers;
+    std::size_t m_starting = 0; // flushers being started by add()
 };
