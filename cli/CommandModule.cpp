@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +38,26 @@ QString installation()
     return QDir::cleanPath(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")) + QStringLiteral("/../.."));
 }
 
+// The dynamic loader looks each symbol a library needs up in the program's own libraries
+// first (Qt Core and the seventeen it needs), then in those the library came with. The
+// gateway module comes with some twenty libraries bound whole at load (Debian links Qt and
+// SQLite with -z now), nearly all of whose symbols are their own or Qt Core's: looked up
+// among the module's libraries first (RTLD_DEEPBIND), a text send takes a tenth fewer
+// instructions. In that order a symbol that a library of LD_PRELOAD or /etc/ld.so.preload,
+// an audit library or a sanitizer's runtime puts before the system libraries would be
+// passed over, so the module is then loaded the usual way.
+int bindingOf(CommandModule::Module module)
+{
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    if (module == CommandModule::Module::Gateway && qEnvironmentVariableIsEmpty("LD_PRELOAD")
+        && qEnvironmentVariableIsEmpty("LD_AUDIT") && ::access("/etc/ld.so.preload", F_OK) != 0)
+        return RTLD_DEEPBIND;
+#else
+    Q_UNUSED(module);
+#endif
+    return 0;
+}
+
 } // namespace
 
 CommandModule::Found CommandModule::find(Module module, const char *symbol)
@@ -51,7 +72,7 @@ CommandModule::Found CommandModule::find(Module module, const char *symbol)
     }
     // Lazily bound, as the libraries loaded with the program are: binding every call of the
     // gateway module's forty libraries up front costs a gateway command about 0.6 ms.
-    void *handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
+    void *handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL | bindingOf(module));
     if (void *function = handle ? ::dlsym(handle, symbol) : nullptr)
         return {function, QString(), false};
     return {nullptr, QStringLiteral("the %1 cannot be loaded: %2").arg(commands, QString::fromLocal8Bit(::dlerror())), false};

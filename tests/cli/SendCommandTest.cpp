@@ -113,6 +113,25 @@ TEST_F(SendCommandTest, StoredAccountIsProtectedAndUsedForTheSend)
     EXPECT_EQ(requests[0].field(QStringLiteral("password")), QString::fromLatin1(FakeGateway::kPassword));
 }
 
+// A library the user preloads (a wrapper that takes the program's connections over) stands
+// before the system libraries for the gateway module and the libraries it brings, as it
+// does for the program.
+TEST_F(SendCommandTest, APreloadedLibraryTakesTheGatewayConnectionOver)
+{
+    const ProgramRun stored = storeAccount(FakeGateway::kPassword);
+    ASSERT_EQ(stored.exitCode, 0) << stored.err.toStdString();
+    const QStringList message{QStringLiteral("send"), QStringLiteral("--to"), kRecipient, QStringLiteral("--text"),
+                              QStringLiteral("Hello")};
+
+    const ProgramRun refused = VantiroProgram::runPreloading(QStringLiteral(REFUSED_CONNECTIONS), message);
+    EXPECT_EQ(refused.exitCode, 1) << refused.err.toStdString();
+    EXPECT_TRUE(m_gateway.requests(QStringLiteral("sendmsg")).isEmpty());
+
+    const ProgramRun sent = runProgram(message);
+    EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    EXPECT_EQ(m_gateway.requests(QStringLiteral("sendmsg")).size(), 1);
+}
+
 TEST_F(SendCommandTest, SendingAndCheckingTheAccountOnAFullDiskLeaveTheStoredAccount)
 {
     ASSERT_EQ(storeAccount(FakeGateway::kPassword).exitCode, 0);

@@ -63,6 +63,13 @@ VantiroRun VantiroProgram::run(const QStringList &arguments, const QByteArray &i
     return runIn(withoutDisplay(), arguments, input, inChild);
 }
 
+VantiroRun VantiroProgram::runPreloading(const QString &library, const QStringList &arguments)
+{
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("LD_PRELOAD"), library);
+    return runIn(environment, arguments, QByteArray(), {});
+}
+
 VantiroRun VantiroProgram::runLoading(const QStringList &arguments)
 {
     QProcessEnvironment environment = withoutDisplay();

@@ -32,6 +32,8 @@ VantiroRun run(const QStringList &arguments, const QByteArray &input = QByteArra
 // The same run with the dynamic loader saying what it loads (LD_DEBUG=files, its lines in
 // err as well); the files loaded in VantiroRun::loaded.
 VantiroRun runLoading(const QStringList &arguments);
+// The same run with library preloaded (LD_PRELOAD).
+VantiroRun runPreloading(const QString &library, const QStringList &arguments);
 // The staged program's file.
 QString path();
 // The program started and left running, for a test that ends it itself.
