@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QUuid>
@@ -16,10 +17,14 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace {
 
 // How long a call waits for another process's transaction before it gives up.
 constexpr int kBusyTimeoutMs = 10000;
+// The page size of a new outbox.
+constexpr int kPageBytes = 1024;
 
 QString stamp(const QDateTime &time)
 {
@@ -37,9 +42,43 @@ QString text(const QString &value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
-// The time of a change as SQLite takes it while it writes, in the form stamp() writes
-// (2026-01-02T03:04:05.678Z): no formatting and no bound value for every change.
-const QString kNow = QStringLiteral("strftime('%Y-%m-%dT%H:%M:%fZ', 'now')");
+// Writes `value` as `digits` decimal digits, with leading zeros.
+char *putDigits(char *at, unsigned value, int digits)
+{
+    for (int i = digits - 1; i >= 0; --i) {
+        at[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    return at + digits;
+}
+
+// The time of a change, in the form stamp() writes (2026-01-02T03:04:05.678Z). Formatted
+// here: QDateTime's formatting, or SQLite's strftime(), took more than binding the values of
+// a whole change.
+QString nowStamp()
+{
+    using namespace std::chrono;
+    const auto now = floor<milliseconds>(system_clock::now());
+    const auto day = floor<days>(now);
+    const year_month_day date{day};
+    const hh_mm_ss<milliseconds> time{now - day};
+    char text[24];
+    char *at = putDigits(text, unsigned(int(date.year())), 4);
+    *at++ = '-';
+    at = putDigits(at, unsigned(date.month()), 2);
+    *at++ = '-';
+    at = putDigits(at, unsigned(date.day()), 2);
+    *at++ = 'T';
+    at = putDigits(at, unsigned(time.hours().count()), 2);
+    *at++ = ':';
+    at = putDigits(at, unsigned(time.minutes().count()), 2);
+    *at++ = ':';
+    at = putDigits(at, unsigned(time.seconds().count()), 2);
+    *at++ = '.';
+    at = putDigits(at, unsigned(time.subseconds().count()), 3);
+    *at = 'Z';
+    return QString::fromLatin1(text, sizeof text);
+}
 
 // A state's name as a literal of a statement; the names are this program's own.
 QString literal(PartState state)
@@ -65,6 +104,15 @@ sqlite3 *connectionOf(const QSqlDatabase &db)
 void keepLogOnClose(sqlite3 *connection)
 {
     sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+// ", column = ..." for a text set to empty, or to the value bound to :column; nothing for a
+// null text, which leaves the column as it is.
+QString assignment(QStringView column, const QString &value)
+{
+    if (value.isNull())
+        return QString();
+    return QStringLiteral(", %1 = %2").arg(column, value.isEmpty() ? QStringLiteral("''") : QStringLiteral(":%1").arg(column));
 }
 
 QString placeholders(const QList<PartState> &states)
@@ -127,6 +175,11 @@ bool Outbox::open(QString *error)
         keepLogOnClose(connection);
         m_checkpoint->attachTo(connection);
     }
+    // A new outbox gets pages of 1 KiB, SQLite's size before 4 KiB became its default: each
+    // change writes every page it touches (table, indexes) to the log whole, checksummed, and
+    // the outbox's rows are a few dozen bytes. The pragma does nothing to an outbox that
+    // exists; it keeps the size it was made with.
+    exec(QStringLiteral("PRAGMA page_size = %1").arg(kPageBytes));
     QSqlQuery wal(db);
     if (!wal.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !wal.next()
         || wal.value(0).toString() != QLatin1String("wal")) {
@@ -152,14 +205,32 @@ bool Outbox::exec(const QString &statement)
     return query.exec(statement);
 }
 
-QSqlQuery &Outbox::prepared(const QString &statement)
+template <typename Text>
+QSqlQuery &Outbox::prepared(quint32 key, Text statement)
 {
-    std::unique_ptr<QSqlQuery> &query = m_prepared[statement];
+    std::unique_ptr<QSqlQuery> &query = m_prepared[key];
     if (!query) {
         query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
-        query->prepare(statement);
+        query->prepare(statement());
     }
     return *query;
+}
+
+QSqlQuery &Outbox::beginWriting()
+{
+    return prepared(kBegin, [] { return QStringLiteral("BEGIN IMMEDIATE"); });
+}
+
+QSqlQuery &Outbox::commitStatement()
+{
+    return prepared(kCommit, [] { return QStringLiteral("COMMIT"); });
+}
+
+QString Outbox::senderLiteral() const
+{
+    QSqlField owner(QStringLiteral("owner"), QMetaType(QMetaType::QString));
+    owner.setValue(m_sender);
+    return QSqlDatabase::database(m_connection, false).driver()->formatValue(owner);
 }
 
 std::optional<qint64> Outbox::add(const OutboxEntry &message, int parts, QString *error, QList<qint64> *claimed)
@@ -171,44 +242,52 @@ std::optional<qint64> Outbox::add(const OutboxEntry &message, int parts, QString
             claimed->clear();
         return std::nullopt;
     };
-    QSqlQuery &begin = prepared(QStringLiteral("BEGIN IMMEDIATE"));
+    QSqlQuery &begin = beginWriting();
     if (!begin.exec())
         return fail(begin);
-    QSqlQuery &insertMessage = prepared(
-        QStringLiteral("INSERT INTO message (kind, payload, picture_text, network, sender, created, gateway, scheduled)"
-                       " VALUES (?, ?, ?, ?, ?, %1, ?, ?)")
-            .arg(kNow));
-    const QVariantList values = {message.kind,          text(message.payload), text(message.pictureText),
-                                 text(message.network), text(message.sender),  text(message.gateway),
-                                 stamp(message.scheduled)};
-    for (int i = 0; i < values.size(); ++i)
-        insertMessage.bindValue(i, values[i]);
+    QSqlQuery &insertMessage = prepared(kInsertMessage, [] {
+        return QStringLiteral("INSERT INTO message (kind, payload, picture_text, network, sender, created, gateway, scheduled)"
+                              " VALUES (:kind, :payload, :picture_text, :network, :sender, :created, :gateway, :scheduled)");
+    });
+    const QString now = nowStamp();
+    insertMessage.bindValue(QStringLiteral(":kind"), message.kind);
+    insertMessage.bindValue(QStringLiteral(":payload"), text(message.payload));
+    insertMessage.bindValue(QStringLiteral(":picture_text"), text(message.pictureText));
+    insertMessage.bindValue(QStringLiteral(":network"), text(message.network));
+    insertMessage.bindValue(QStringLiteral(":sender"), text(message.sender));
+    insertMessage.bindValue(QStringLiteral(":created"), now);
+    insertMessage.bindValue(QStringLiteral(":gateway"), text(message.gateway));
+    insertMessage.bindValue(QStringLiteral(":scheduled"), stamp(message.scheduled));
     if (!insertMessage.exec())
         return fail(insertMessage);
     const qint64 messageId = insertMessage.lastInsertId().toLongLong();
-    QSqlQuery &insertRecipient = prepared(QStringLiteral("INSERT INTO recipient (message_id, number, name) VALUES (?, ?, ?)"));
-    QSqlQuery &insertPart = prepared(QStringLiteral("INSERT INTO part (recipient_id, seq, state, updated, owner, attempts)"
-                                                    " VALUES (?, ?, %1, %2, ?, %3)")
-                                         .arg(literal(claimed ? PartState::Submitting : PartState::Queued), kNow,
-                                              claimed ? QStringLiteral("1") : QStringLiteral("0")));
+    QSqlQuery &insertRecipient = prepared(kInsertRecipient, [] {
+        return QStringLiteral("INSERT INTO recipient (message_id, number, name) VALUES (:message_id, :number, :name)");
+    });
+    // Claimed parts are this process's, submitting and counted as an attempt, from the start.
+    QSqlQuery &insertPart = prepared(claimed ? kInsertClaimedPart : kInsertQueuedPart, [&] {
+        return QStringLiteral("INSERT INTO part (recipient_id, seq, state, updated, owner, attempts)"
+                              " VALUES (:recipient_id, :seq, %1, :updated, %2, %3)")
+            .arg(literal(claimed ? PartState::Submitting : PartState::Queued),
+                 claimed ? senderLiteral() : QStringLiteral("''"), claimed ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+    insertRecipient.bindValue(QStringLiteral(":message_id"), messageId);
+    insertPart.bindValue(QStringLiteral(":updated"), now);
     for (const OutboxEntry::Recipient &recipient : message.recipients) {
-        insertRecipient.bindValue(0, messageId);
-        insertRecipient.bindValue(1, text(recipient.number));
-        insertRecipient.bindValue(2, text(recipient.name));
+        insertRecipient.bindValue(QStringLiteral(":number"), text(recipient.number));
+        insertRecipient.bindValue(QStringLiteral(":name"), text(recipient.name));
         if (!insertRecipient.exec())
             return fail(insertRecipient);
-        const qint64 recipientId = insertRecipient.lastInsertId().toLongLong();
+        insertPart.bindValue(QStringLiteral(":recipient_id"), insertRecipient.lastInsertId());
         for (int seq = 1; seq <= parts; ++seq) {
-            insertPart.bindValue(0, recipientId);
-            insertPart.bindValue(1, seq);
-            insertPart.bindValue(2, claimed ? m_sender : QStringLiteral(""));
+            insertPart.bindValue(QStringLiteral(":seq"), seq);
             if (!insertPart.exec())
                 return fail(insertPart);
             if (claimed)
                 claimed->append(insertPart.lastInsertId().toLongLong());
         }
     }
-    QSqlQuery &commit = prepared(QStringLiteral("COMMIT"));
+    QSqlQuery &commit = commitStatement();
     if (!commit.exec())
         return fail(commit);
     return messageId;
@@ -217,25 +296,26 @@ std::optional<qint64> Outbox::add(const OutboxEntry &message, int parts, QString
 bool Outbox::move(qint64 partId, const QList<PartState> &from, PartState to, const QString &gatewayId,
                   const QString &reason, bool claiming)
 {
-    QString statement = QStringLiteral("UPDATE part SET state = %1, updated = %2").arg(literal(to), kNow);
-    if (claiming)
-        statement += QStringLiteral(", owner = ?, attempts = attempts + 1");
-    if (!gatewayId.isNull())
-        statement += QStringLiteral(", gateway_id = ?");
-    if (!reason.isNull())
-        statement += QStringLiteral(", error = ?");
-    statement += QStringLiteral(" WHERE id = ? AND state IN (%1)").arg(placeholders(from));
-    QSqlQuery &query = prepared(statement);
-    QVariantList values;
-    if (claiming)
-        values.append(m_sender);
-    if (!gatewayId.isNull())
-        values.append(gatewayId);
-    if (!reason.isNull())
-        values.append(reason);
-    values.append(partId);
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values[i]);
+    // A text set to nothing, to empty or to a bound value; an empty one needs no value bound.
+    const auto setting = [](const QString &value) { return value.isNull() ? 0u : value.isEmpty() ? 1u : 2u; };
+    quint32 fromStates = 0;
+    for (PartState state : from)
+        fromStates |= 1u << int(state);
+    const quint32 key = kMove | fromStates | quint32(to) << 8 | quint32(claiming) << 12 | setting(gatewayId) << 13
+                        | setting(reason) << 15;
+    QSqlQuery &query = prepared(key, [&] {
+        QString statement = QStringLiteral("UPDATE part SET state = %1, updated = :updated").arg(literal(to));
+        if (claiming)
+            statement += QStringLiteral(", owner = %1, attempts = attempts + 1").arg(senderLiteral());
+        statement += assignment(u"gateway_id", gatewayId) + assignment(u"error", reason);
+        return statement + QStringLiteral(" WHERE id = :id AND state IN (%1)").arg(placeholders(from));
+    });
+    if (setting(gatewayId) == 2)
+        query.bindValue(QStringLiteral(":gateway_id"), gatewayId);
+    if (setting(reason) == 2)
+        query.bindValue(QStringLiteral(":error"), reason);
+    query.bindValue(QStringLiteral(":updated"), nowStamp());
+    query.bindValue(QStringLiteral(":id"), partId);
     return query.exec() && query.numRowsAffected() == 1;
 }
 
@@ -246,22 +326,24 @@ bool Outbox::claim(qint64 partId)
 
 QList<qint64> Outbox::claimRecipient(qint64 recipientId)
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (!beginWriting().exec())
         return {};
-    query.prepare(QStringLiteral("SELECT id FROM part WHERE recipient_id = ? AND state = 'queued' ORDER BY seq"));
-    query.addBindValue(recipientId);
+    QSqlQuery &queued = prepared(kQueuedOfRecipient, [] {
+        return QStringLiteral("SELECT id FROM part WHERE recipient_id = :recipient_id AND state = 'queued' ORDER BY seq");
+    });
+    queued.bindValue(QStringLiteral(":recipient_id"), recipientId);
     QList<qint64> parts;
-    if (query.exec())
-        while (query.next())
-            parts.append(query.value(0).toLongLong());
+    if (queued.exec())
+        while (queued.next())
+            parts.append(queued.value(0).toLongLong());
+    queued.finish();
     for (qint64 id : parts) {
         if (!claim(id)) {
             exec(QStringLiteral("ROLLBACK"));
             return {};
         }
     }
-    if (!query.exec(QStringLiteral("COMMIT"))) {
+    if (!commitStatement().exec()) {
         exec(QStringLiteral("ROLLBACK"));
         return {};
     }
@@ -335,11 +417,12 @@ int Outbox::cancelRecipient(qint64 recipientId)
 int Outbox::moveParts(qint64 id, bool recipient, const QList<PartState> &from, PartState to)
 {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    const QString which = recipient ? QStringLiteral("recipient_id = ?")
-                                    : QStringLiteral("recipient_id IN (SELECT id FROM recipient WHERE message_id = ?)");
-    query.prepare(QStringLiteral("UPDATE part SET state = %1, updated = %2, error = '' WHERE state IN (%3) AND %4")
-                      .arg(literal(to), kNow, placeholders(from), which));
-    query.addBindValue(id);
+    const QString which = recipient ? QStringLiteral("recipient_id = :id")
+                                    : QStringLiteral("recipient_id IN (SELECT id FROM recipient WHERE message_id = :id)");
+    query.prepare(QStringLiteral("UPDATE part SET state = %1, updated = :updated, error = '' WHERE state IN (%2) AND %3")
+                      .arg(literal(to), placeholders(from), which));
+    query.bindValue(QStringLiteral(":updated"), nowStamp());
+    query.bindValue(QStringLiteral(":id"), id);
     return query.exec() ? query.numRowsAffected() : 0;
 }
 
@@ -447,8 +530,10 @@ std::optional<qint64> Outbox::dataVersion()
 
 QList<qint64> Outbox::partsByGatewayId(const QString &gatewayId)
 {
-    QSqlQuery &query = prepared(QStringLiteral("SELECT id FROM part WHERE gateway_id = ? AND gateway_id != '' ORDER BY id"));
-    query.bindValue(0, gatewayId);
+    QSqlQuery &query = prepared(kPartsByGatewayId, [] {
+        return QStringLiteral("SELECT id FROM part WHERE gateway_id = :gateway_id AND gateway_id != '' ORDER BY id");
+    });
+    query.bindValue(QStringLiteral(":gateway_id"), gatewayId);
     QList<qint64> parts;
     if (query.exec())
         while (query.next())

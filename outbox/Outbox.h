@@ -113,14 +113,37 @@ private:
     // The messages with queued parts whose time, by the condition `scheduled` on m.scheduled
     // with one place for `when`, has come.
     QList<qint64> dueWhere(const QString &scheduled, const QDateTime &when, int limit);
-    // The statement prepared once for this connection and kept for its next use.
-    QSqlQuery &prepared(const QString &statement);
+    // The statements this connection keeps prepared, each under its own key; a state change
+    // (move) has one for each of its forms. Qt binds a value to a named placeholder by a
+    // look-up, where binding by position first formats a name for the position, which made
+    // up most of what a bound value cost; the statements name theirs.
+    enum Statement : quint32 {
+        kBegin = 1u << 24,
+        kCommit = 2u << 24,
+        kInsertMessage = 3u << 24,
+        kInsertRecipient = 4u << 24,
+        kInsertQueuedPart = 5u << 24,
+        kInsertClaimedPart = 6u << 24,
+        kPartsByGatewayId = 7u << 24,
+        kQueuedOfRecipient = 8u << 24,
+        kMove = 9u << 24,
+    };
+    // The statement under `key`, prepared from `statement()` at its first use on this
+    // connection and kept for the next.
+    template <typename Text>
+    QSqlQuery &prepared(quint32 key, Text statement);
+    // BEGIN IMMEDIATE (a transaction that writes, waiting for another process's to end) and
+    // COMMIT, prepared.
+    QSqlQuery &beginWriting();
+    QSqlQuery &commitStatement();
+    // This process as the owner of the parts it claims, as a literal of a statement.
+    QString senderLiteral() const;
     void readRecipients(OutboxEntry &entry);
 
     QString m_path;
     QString m_connection;
     QString m_sender;
-    std::map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+    std::map<quint32, std::unique_ptr<QSqlQuery>> m_prepared;
     // Told of each commit of the connection, which ~Outbox closes before it goes.
     std::unique_ptr<OutboxCheckpoint> m_checkpoint;
 };

@@ -6,6 +6,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -15,9 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// One page of the log: its frame header and the page.
-constexpr qint64 kFrameBytes = 24 + 4096;
 
 OutboxEntry textTo(int recipient)
 {
@@ -40,10 +38,20 @@ void send(Outbox &outbox, int count, int first = 0)
     }
 }
 
-// The size the log's pages have reached, or have run up to, on disk.
+// The size the log's pages have reached, or have run up to, on disk: each page is a frame
+// header and the page, whose size the log's header tells.
 qint64 logPages(const QString &path)
 {
-    return QFileInfo(path + QStringLiteral("-wal")).size() / kFrameBytes;
+    constexpr qint64 kLogHeaderBytes = 32;
+    constexpr qint64 kFrameHeaderBytes = 24;
+    QFile log(path + QStringLiteral("-wal"));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = log.read(kLogHeaderBytes);
+    if (header.size() < kLogHeaderBytes)
+        return 0;
+    const qint64 pageBytes = qFromBigEndian<quint32>(header.constData() + 8);
+    return log.size() / (kFrameHeaderBytes + pageBytes);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,107 @@ TEST(OutboxTest, OnlyPartsOfASenderThatIsGoneBecomeUnknownAndGoAgainOnlyWhenAske
     EXPECT_EQ(box.outbox.resend(id), 1);
     EXPECT_EQ(box.part(id, 1).state, PartState::Queued);
     EXPECT_TRUE(box.outbox.claim(orphan));
+}
+
+TEST(OutboxTest, PartsKeptClaimedByASenderThatIsGoneBecomeUnknownAndThoseOfALiveOneStay)
+{
+    const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/outbox.sqlite");
+    OpenOutbox box(path);
+    QString error;
+    QList<qint64> mine;
+    const qint64 own = box.outbox.add(logoTo({QStringLiteral("447700900001")}), 2, &error, &mine).value();
+    QProcess keeper;
+    keeper.start(QStringLiteral(OUTBOX_CLAIMER), {path, QStringLiteral("--keep")});
+    ASSERT_TRUE(keeper.waitForFinished(60000));
+    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    const qint64 kept = keeper.readAllStandardOutput().trimmed().toLongLong();
+    ASSERT_EQ(box.part(kept, 1).state, PartState::Submitting);
+
+    EXPECT_EQ(box.outbox.markInterrupted(), 2);
+    for (int recipient : {0, 1})
+        EXPECT_EQ(box.part(kept, recipient).state, PartState::Unknown) << recipient;
+    for (int seq : {0, 1})
+        EXPECT_EQ(box.part(own, 0, seq).state, PartState::Submitting) << seq;
+}
+
+// One connection keeps a statement for each form of a change (a gateway id or a reason set,
+// emptied or left alone): on one connection, each form still stores its own values.
+TEST(OutboxTest, EachFormOfAChangeStoresItsOwnValues)
+{
+    using Change = bool (*)(Outbox &, qint64);
+    const struct
+    {
+        const char *name;
+        Change change;
+        PartState state;
+        const char *gatewayId;
+        const char *error;
+    } cases[] = {
+        {"accepted with an id", [](Outbox &o, qint64 id) { return o.accepted(id, QStringLiteral("gw-7")); },
+         PartState::Accepted, "gw-7", ""},
+        {"accepted without one", [](Outbox &o, qint64 id) { return o.accepted(id, QStringLiteral("")); },
+         PartState::Accepted, "", ""},
+        {"refused", [](Outbox &o, qint64 id) { return o.refused(id, QStringLiteral("ERR: 105")); }, PartState::Failed,
+         "", "ERR: 105"},
+        {"unanswered", [](Outbox &o, qint64 id) { return o.unanswered(id, QStringLiteral("no answer")); },
+         PartState::Unknown, "", "no answer"},
+        {"released", [](Outbox &o, qint64 id) { return o.released(id); }, PartState::Queued, "", ""},
+        {"accepted, then not reachable",
+         [](Outbox &o, qint64 id) {
+             return o.accepted(id, QStringLiteral("gw-9")) && o.reported(id, PartState::Failed, QStringLiteral("absent"));
+         },
+         PartState::Failed, "gw-9", "absent"},
+        {"accepted, then failed for no reason given",
+         [](Outbox &o, qint64 id) { return o.accepted(id, QStringLiteral("gw-8")) && o.reported(id, PartState::Failed); },
+         PartState::Failed, "gw-8", ""},
+        {"accepted, then delivered",
+         [](Outbox &o, qint64 id) {
+             return o.accepted(id, QStringLiteral("gw-10")) && o.reported(id, PartState::Delivered);
+         },
+         PartState::Delivered, "gw-10", ""},
+    };
+    OpenOutbox box;
+    QString error;
+    QList<qint64> parts;
+    const qsizetype count = sizeof cases / sizeof cases[0];
+    const qint64 id = box.outbox.add(logoTo({QStringLiteral("447700900001")}), int(count), &error, &parts).value();
+    ASSERT_EQ(parts.size(), count);
+    // Twice over: the second round runs on the statements the first one left.
+    for (int round = 0; round < 2; ++round) {
+        for (qsizetype i = 0; i < count; ++i) {
+            SCOPED_TRACE(cases[i].name);
+            if (round == 1)
+                plant(box.outbox.path(), parts[i], QStringLiteral("submitting"), SenderProcess::current());
+            ASSERT_TRUE(cases[i].change(box.outbox, parts[i]));
+            const OutboxEntry::Part part = box.part(id, 0, int(i));
+            EXPECT_EQ(part.state, cases[i].state);
+            EXPECT_EQ(part.gatewayId, QLatin1String(cases[i].gatewayId));
+            EXPECT_EQ(part.error, QLatin1String(cases[i].error));
+        }
+    }
+}
+
+// Every change carries the time it was made, in the form the outbox compares its times in.
+TEST(OutboxTest, ChangesAreStampedWithTheTimeTheyWereMade)
+{
+    OpenOutbox box;
+    QString error;
+    const auto between = [](const QDateTime &before, const QDateTime &time) {
+        return before <= time && time <= QDateTime::currentDateTimeUtc();
+    };
+    QDateTime before = QDateTime::currentDateTimeUtc();
+    const qint64 id = box.outbox.add(logoTo({QStringLiteral("447700900001")}), 1, &error).value();
+    EXPECT_TRUE(between(before, box.outbox.entry(id)->created)) << box.outbox.entry(id)->created.toString().toStdString();
+    EXPECT_TRUE(between(before, box.part(id).updated)) << box.part(id).updated.toString().toStdString();
+    QThread::msleep(5);
+    before = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(box.outbox.claim(box.part(id).id));
+    EXPECT_TRUE(between(before, box.part(id).updated)) << box.part(id).updated.toString().toStdString();
+    QThread::msleep(5);
+    before = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(box.outbox.accepted(box.part(id).id, QStringLiteral("gw-1")));
+    EXPECT_TRUE(between(before, box.part(id).updated)) << box.part(id).updated.toString().toStdString();
+    EXPECT_EQ(box.outbox.awaitingReport(QStringLiteral("CKL"), before).size(), 1);
 }
 
 TEST(OutboxTest, CancelTakesOnlyQueuedPartsAndScheduledMessagesWaitForTheirTime)
