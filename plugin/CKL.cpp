@@ -150,27 +150,26 @@ bool CCKL::readAccount()
         return false;
     }
     XmlConfigParser::TagList pairs;
-    if (!parser.GetTagChildren(kPluginCode, pairs)) {
+    if (!parser.storedChildren(kPluginCode, pairs)) {
         recordFailure({PluginErrors::NoAccount,
                        QStringLiteral("No Clickatell account is configured in %1").arg(m_configPath),
                        QStringLiteral("CKL:SndSMSMessage->Can not find the CKL Configurations Settings")});
         return false;
     }
-    for (auto &[name, text] : pairs)
+    for (const auto &[name, text] : pairs)
         takeAccountValue(name, text);
     takeStoredPassword(parser);
     return true;
 }
 
-// The parser hands the password back opened; only the stored form is kept, and the clear
-// copy is wiped at once.
-void CCKL::takeAccountValue(const QString &name, QString &text)
+// The values come as stored: the password stays protected here, and is opened only for
+// the send that needs it (openPassword).
+void CCKL::takeAccountValue(const QString &name, const QString &text)
 {
     if (name == kUserName) {
         m_accountUser = text;
         log(QStringLiteral("CKL:SndSMSMessage->Taking CKL UserName : ") + escaped(text));
     } else if (name == kPassword) {
-        SecretMemory::wipe(text);
         log(QStringLiteral("CKL:SndSMSMessage->Taking CKL Password : "));
     } else if (name == kApiId) {
         m_accountApiId = text;

@@ -67,7 +67,7 @@ private:
     void recordFailure(const PluginFailure &failure);
     void recordGatewayFailure();
     bool readAccount();
-    void takeAccountValue(const QString &name, QString &text);
+    void takeAccountValue(const QString &name, const QString &text);
     void takeStoredPassword(XmlConfigParser &parser);
     bool openPassword(QString *password);
     bool createGateway();
