@@ -24,19 +24,30 @@ namespace {
 
 // Each compiled-in picture is decoded once per process; later lookups share the decoded
 // image (QImage copies are implicitly shared, so the copies handed out stay independent).
+struct DecodedPictures
+{
+    std::mutex lock;
+    QHash<QString, QImage> images;
+};
+
+DecodedPictures &decodedPictures()
+{
+    static DecodedPictures pictures;
+    return pictures;
+}
+
 QImage decoded(const QString &path)
 {
-    static std::mutex lock;
-    static QHash<QString, QImage> cache;
+    DecodedPictures &cache = decodedPictures();
     registerArtwork();
-    const std::lock_guard<std::mutex> guard(lock);
-    const auto found = cache.constFind(path);
-    if (found != cache.constEnd())
+    const std::lock_guard<std::mutex> guard(cache.lock);
+    const auto found = cache.images.constFind(path);
+    if (found != cache.images.constEnd())
         return *found;
     // Plain pixels: copied out of the resource, with no decoder and no image plug-in.
     const QResource resource(path);
     const QImage picture = resource.isValid() ? PixelBlob::decode(resource.uncompressedData()) : QImage();
-    cache.insert(path, picture);
+    cache.images.insert(path, picture);
     return picture;
 }
 
@@ -77,6 +88,22 @@ QCursor Artwork::cursor(int cursorId)
             return QCursor(QPixmap::fromImage(picture), spot.x, spot.y);
     }
     return QCursor(QPixmap::fromImage(picture));
+}
+
+void Artwork::decodeAhead(const QList<int> &bitmapIds, const QList<int> &iconIds)
+{
+    for (int bitmapId : bitmapIds)
+        decoded(bitmapPath(bitmapId));
+    for (int iconId : iconIds)
+        for (int size : ArtworkIds::kIconSizes)
+            decoded(iconPath(iconId, size));
+}
+
+int Artwork::decodedCount()
+{
+    DecodedPictures &cache = decodedPictures();
+    const std::lock_guard<std::mutex> guard(cache.lock);
+    return int(cache.images.size());
 }
 
 QIcon Artwork::icon(int iconId)

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
+#include <QList>
 #include <QPixmap>
 
 // The compiled-in pictures of the programs, found by their ids (ArtworkIds.h). An unknown
@@ -18,6 +19,12 @@ public:
     static QCursor cursor(int cursorId);
     // Icon with every size drawn for it.
     static QIcon icon(int iconId);
+    // Decodes these bitmaps and every size of these icons now, so that the lookups above find
+    // them decoded later, on any thread; safe from any thread, and before the application
+    // object exists.
+    static void decodeAhead(const QList<int> &bitmapIds, const QList<int> &iconIds);
+    // How many pictures the process has decoded so far.
+    static int decodedCount();
 
     // The resource paths ("bitmap_184.vpx" and so on below ":/artwork/"), each a PixelBlob.
     static QString bitmapPath(int bitmapId);

@@ -11,6 +11,7 @@
 #include "editor/window/ConverterApp.h"
 #include "editor/window/ConverterDialog.h"
 #include "editor/window/FontLoader.h"
+#include "editor/window/PictureLoader.h"
 #include "bench/FirstPaint.h"
 
 #include <QApplication>
@@ -73,10 +74,15 @@ int runWindow(int argc, char **argv, bool main)
 {
     PhaseClock clock(std::chrono::steady_clock::now());
     double phases[kPhaseCount] = {};
-    // The main program does its font work beside the application's start, as main() does.
+    // The main program does its font work and decodes its pictures beside the application's
+    // start, as main() does.
     std::optional<FontLoader> fonts;
-    if (main)
+    std::optional<PictureLoader> pictures;
+    if (main) {
         fonts.emplace();
+        const ConverterDialog::Pictures shown = ConverterDialog::pictures();
+        pictures.emplace(shown.bitmaps, shown.icons);
+    }
     QApplication app(argc, argv);
     if (fonts) {
         fonts->waitForConfiguration();

@@ -20,6 +20,7 @@
 #include "widgets/DesktopUrlOpener.h"
 #include "widgets/ModalDialogRunner.h"
 #include "editor/window/QtFileDialogs.h"
+#include "editor/window/ToolbarTemplate.h"
 #include "widgets/HoverReset.h"
 #include "widgets/PictureButton.h"
 #include "widgets/TabButton.h"
@@ -54,6 +55,19 @@ const QString kTitle = QStringLiteral("Vantiro Logo Converter");
 constexpr int kMaxDropName = 255;
 // The result the window ends with after "Save & Exit"; the program's exit code.
 constexpr int kSavedAndExited = 1;
+
+// The picture controls and the bitmap each shows.
+constexpr std::pair<int, int> kPictureControls[] = {
+    {FullIndicatorOff, ArtworkIds::kBitmapIndicatorIdle205}, {ClipIndicatorOff, ArtworkIds::kBitmapIndicatorIdle205},
+    {FullIndicatorOn, ArtworkIds::kBitmapIndicatorActive207}, {ClipIndicatorOn, ArtworkIds::kBitmapIndicatorActive207},
+    {ArrowHorizontal, ArtworkIds::kBitmapArrowHorizontal211}, {ArrowVertical, ArtworkIds::kBitmapArrowVertical212},
+    {LinkOff, ArtworkIds::kBitmapLinkOff215}, {LinkOn, ArtworkIds::kBitmapLinkOn216},
+    {LinkToggle, ArtworkIds::kBitmapLinkBracket217},
+    {ArtworkIds::kBitmapPenWhite195, ArtworkIds::kBitmapPenWhite195},
+    {ArtworkIds::kBitmapPenBlack228, ArtworkIds::kBitmapPenBlack228},
+    {ArtworkIds::kBitmapSeparator198, ArtworkIds::kBitmapSeparator198},
+    {ArtworkIds::kBitmapSeparator199, ArtworkIds::kBitmapSeparator199},
+    {ArtworkIds::kBitmapSeparator200, ArtworkIds::kBitmapSeparator200}};
 
 QString saveAndExitFilter(ImageKind kind)
 {
@@ -173,16 +187,8 @@ void ConverterDialog::setButtonPictures()
         else
             ButtonSkin::apply(*button, strip);
     }
-    const QHash<int, int> pictures{
-        {FullIndicatorOff, kBitmapIndicatorIdle205}, {ClipIndicatorOff, kBitmapIndicatorIdle205},
-        {FullIndicatorOn, kBitmapIndicatorActive207}, {ClipIndicatorOn, kBitmapIndicatorActive207},
-        {ArrowHorizontal, kBitmapArrowHorizontal211}, {ArrowVertical, kBitmapArrowVertical212},
-        {LinkOff, kBitmapLinkOff215}, {LinkOn, kBitmapLinkOn216}, {LinkToggle, kBitmapLinkBracket217},
-        {kBitmapPenWhite195, kBitmapPenWhite195}, {kBitmapPenBlack228, kBitmapPenBlack228},
-        {kBitmapSeparator198, kBitmapSeparator198}, {kBitmapSeparator199, kBitmapSeparator199},
-        {kBitmapSeparator200, kBitmapSeparator200}};
-    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
-        m_template.control<QLabel>(it.key())->setPixmap(Artwork::pixmap(it.value()));
+    for (const auto &[control, bitmap] : kPictureControls)
+        m_template.control<QLabel>(control)->setPixmap(Artwork::pixmap(bitmap));
     for (int id : {ArrowHorizontal, ArrowVertical, LinkOff, LinkOn, LinkToggle}) {
         QWidget *picture = m_template.widget(id);
         m_clickablePictures.insert(picture, id);
@@ -323,6 +329,16 @@ QWidget *ConverterDialog::control(int id) const
     if (QWidget *slider = m_conversion ? m_conversion->slider(id) : nullptr)
         return slider;
     return m_template.widget(id);
+}
+
+ConverterDialog::Pictures ConverterDialog::pictures()
+{
+    Pictures shown{{ArtworkIds::kBitmapDecoration144, ArtworkIds::kBitmapButtonStrip184, ArtworkIds::kBitmapMoveUpStrip231,
+                    ArtworkIds::kBitmapMoveDownStrip232, mainToolbarTemplate().bitmapId, drawingToolbarTemplate().bitmapId},
+                   {ArtworkIds::kIconConverter128}};
+    for (const auto &[control, bitmap] : kPictureControls)
+        shown.bitmaps.append(bitmap);
+    return shown;
 }
 
 QList<QFont> ConverterDialog::fonts()

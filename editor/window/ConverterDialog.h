@@ -98,6 +98,13 @@ public:
     // The fonts the window's text is drawn in: its controls', its push buttons', its tab
     // buttons' and the application's, which the menu bar takes.
     static QList<QFont> fonts();
+    // The pictures the window draws in its first frame, as bitmap and icon ids (ArtworkIds.h).
+    struct Pictures
+    {
+        QList<int> bitmaps;
+        QList<int> icons;
+    };
+    static Pictures pictures();
     // True when a dropped file of this name is opened as a picture.
     static bool isAcceptedDropName(const QString &name);
     // Opens a picture file as Open Image does after its dialog.

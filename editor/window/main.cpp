@@ -6,12 +6,15 @@
 #include "editor/window/ConverterApp.h"
 #include "editor/window/ConverterDialog.h"
 #include "editor/window/FontLoader.h"
+#include "editor/window/PictureLoader.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     FontLoader fonts; // reads the font configuration while the application connects to the display
+    const ConverterDialog::Pictures shown = ConverterDialog::pictures();
+    PictureLoader pictures(shown.bitmaps, shown.icons); // and decodes the window's pictures meanwhile
     QApplication app(argc, argv);
     fonts.waitForConfiguration();
     QApplication::setApplicationName(QStringLiteral("Picorra"));

@@ -4,6 +4,7 @@
 #include "editor/window/ClientArea.h"
 #include "editor/window/CodeStringDlg.h"
 #include "editor/window/CommandIds.h"
+#include "editor/window/PictureLoader.h"
 #include "editor/window/QtFileDialogs.h"
 #include "messaging/dialogs/SendDialogs.h"
 #include "messaging/dialogs/SendImageDlg.h"
@@ -12,6 +13,7 @@
 #include "outbox/send/OutboxRunner.h"
 #include "outbox/window/OutboxWindow.h"
 #include "widgets/TabButton.h"
+#include "resources/Artwork.h"
 #include "platform/registry/RegistryKey.h"
 #include "tests/editor/import/PictureFixtures.h"
 #include "tests/editor/window/WindowHarness.h"
@@ -1108,6 +1110,19 @@ TEST(ConverterDialogTest, TheOutboxRunnerStartsAfterTheFirstFrame)
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.sending() && h.sending()->outboxRunner(); }, 10 * ConverterDialog::kRunnerDelayMs));
     EXPECT_TRUE(QTest::qWaitFor([] { return QFileInfo::exists(Outbox::defaultPath()); }, 30000));
     EXPECT_TRUE(h.sending()->outboxRunner()->isRunning());
+}
+
+// The program decodes the pictures the window names on a thread while the application
+// starts; the first frame then decodes none of its own.
+TEST(ConverterDialogTest, TheFirstFrameDrawsOnlyPicturesDecodedAhead)
+{
+    const ConverterDialog::Pictures shown = ConverterDialog::pictures();
+    PictureLoader(shown.bitmaps, shown.icons).wait();
+    const int decoded = Artwork::decodedCount();
+    WindowHarness h;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&h.window()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Artwork::decodedCount(), decoded);
 }
 
 TEST(ConverterDialogTest, ToolsOutboxShowsTheOutboxWindowAndOnlyThenOpensTheOutbox)
