@@ -67,6 +67,10 @@ VantiroRun VantiroProgram::runPreloading(const QString &library, const QStringLi
 {
     QProcessEnvironment environment = withoutDisplay();
     environment.insert(QStringLiteral("LD_PRELOAD"), library);
+    // An address-sanitized program refuses to start when a library is loaded before its
+    // runtime, unless told not to check.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
     return runIn(environment, arguments, QByteArray(), {});
 }
 
