@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Weights of a shrinking axis sum to one in this fixed point.
@@ -13,18 +17,33 @@ constexpr int kBlendShift = 8;
 constexpr quint32 kBlendWhole = 1u << kBlendShift;
 constexpr quint32 kOpaque = 0xFF000000;
 
-// The three colour channels of a pixel, or a weighted sum of them.
+// The channels of a pixel (or a weighted sum of them), blue, green, red and alpha, one to a
+// 32-bit lane: the lanes of one vector, which the compiler computes together with the
+// processor's vector instructions. The alpha lane is computed along and left out of the
+// result.
+using Lanes = quint32 __attribute__((vector_size(16)));
+
 struct Channels
 {
-    quint32 r = 0;
-    quint32 g = 0;
-    quint32 b = 0;
+    Lanes lanes{};
 
-    static Channels of(quint32 pixel) { return {pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}; }
-    Channels operator*(quint32 weight) const { return {r * weight, g * weight, b * weight}; }
-    Channels operator+(const Channels &other) const { return {r + other.r, g + other.g, b + other.b}; }
-    Channels operator>>(int shift) const { return {r >> shift, g >> shift, b >> shift}; }
-    quint32 pixel() const { return kOpaque | std::min(r, 0xFFu) << 16 | std::min(g, 0xFFu) << 8 | std::min(b, 0xFFu); }
+    static Channels of(quint32 pixel)
+    {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        return {Lanes(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(pixel)), zero), zero))};
+#else
+        return {Lanes{pixel & 0xFF, pixel >> 8 & 0xFF, pixel >> 16 & 0xFF, pixel >> 24}};
+#endif
+    }
+    Channels operator*(quint32 weight) const { return {lanes * weight}; }
+    Channels operator+(const Channels &other) const { return {lanes + other.lanes}; }
+    Channels operator>>(int shift) const { return {lanes >> shift}; }
+    quint32 pixel() const
+    {
+        const Lanes limited = lanes < 0xFFu ? lanes : Lanes{} + 0xFFu;
+        return kOpaque | limited[2] << 16 | limited[1] << 8 | limited[0];
+    }
 };
 
 // How destination samples of one axis take the source samples: the first source sample of
@@ -136,6 +155,13 @@ quint32 growBoth(const Source &source, qsizetype at, quint32 fractionX, quint32 
 
 } // namespace
 
+// On x86-64 a second copy for processors with SSE 4.1, chosen when the program is loaded:
+// it multiplies the four lanes in one instruction, where the instructions every x86-64 has
+// take several. Every helper above is built into each copy (flatten), so that both run it
+// with their own instructions.
+#if defined(__x86_64__)
+__attribute__((target_clones("sse4.1", "default"), flatten))
+#endif
 PixelBuffer SmoothScaler::scaled(const PixelBuffer &picture, QSize size)
 {
     if (picture.isNull() || picture.format() != PixelBuffer::Format::Rgb || size.isEmpty())
