@@ -1,8 +1,6 @@
 #include "cli/BatchConversion.h"
 
 #include "cli/CommandLine.h"
-#include "cli/FileConversion.h"
-#include "editor/import/PictureFile.h"
 #include "platform/files/AtomicBatch.h"
 
 #include <QThread>
@@ -22,19 +20,30 @@ constexpr int kHeapGrowthBytes = 16 << 20;
 
 } // namespace
 
-bool BatchConversion::run(const QStringList &inputs, const QStringList &outputs, const ConversionRequest &request)
+BatchConversion::Outcome BatchConversion::run(const QStringList &inputs, const QStringList &outputs,
+                                              const Convert &convert, Failures failures)
 {
-    const bool progress = isatty(STDOUT_FILENO);
+    const bool reported = failures == Failures::Reported;
+    const bool progress = reported && isatty(STDOUT_FILENO);
     const qsizetype total = inputs.size();
     std::atomic<qsizetype> next = 0;
     std::atomic<bool> allWritten = true;
     std::mutex printing;
     qsizetype finished = 0;
     AtomicBatch written;
+    const int cores = std::max(1, QThread::idealThreadCount());
+    const qsizetype threads = std::min<qsizetype>(cores, total);
+    // The cores no other file keeps busy go to decoding each picture in strips.
+    const int decodeThreads = cores / int(threads);
 
     const auto work = [&] {
-        for (qsizetype i = next++; i < total; i = next++) {
-            const QString error = FileConversion::run(inputs[i], outputs[i], request, &written);
+        for (qsizetype i = next++; i < total && (reported || allWritten); i = next++) {
+            const QString error = convert(inputs[i], outputs[i], written, decodeThreads);
+            if (!reported) {
+                if (!error.isEmpty())
+                    allWritten = false;
+                continue;
+            }
             const std::lock_guard lock(printing);
             ++finished;
             if (!error.isEmpty()) {
@@ -50,20 +59,19 @@ bool BatchConversion::run(const QStringList &inputs, const QStringList &outputs,
     mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
     mallopt(M_TOP_PAD, kHeapGrowthBytes);
     mallopt(M_MMAP_THRESHOLD, kHeapGrowthBytes);
-    const int cores = std::max(1, QThread::idealThreadCount());
-    const qsizetype threads = std::min<qsizetype>(cores, total);
-    // The cores no other file keeps busy go to decoding each picture in strips.
-    PictureFile::setDecodeThreads(cores / int(threads));
     std::vector<std::thread> workers;
     for (qsizetype t = 1; t < threads; ++t)
         workers.emplace_back(work);
     work();
     for (std::thread &worker : workers)
         worker.join();
+    // Files not committed are removed by the batch, their targets untouched.
+    if (!reported && !allWritten)
+        return Outcome::Declined;
     // One flush to disk for every file, before any takes its place.
     for (const AtomicBatch::Failure &failure : written.commit()) {
         allWritten = false;
         CommandLine::fail(QStringLiteral("%1: the file cannot be written: %2").arg(failure.path, failure.reason));
     }
-    return allWritten;
+    return allWritten ? Outcome::AllWritten : Outcome::SomeFailed;
 }

@@ -5,11 +5,10 @@
 #include "cli/ConvertOptions.h"
 #include "cli/FileConversion.h"
 #include "editor/import/LogoFileFormats.h"
+#include "editor/import/PictureFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 
 namespace {
 
@@ -55,15 +54,7 @@ QString folderOutputs(const QStringList &inputs, const QString &folder, const QS
         return QStringLiteral("--format: \"%1\" names no logo or picture file format").arg(extension);
     if (!QDir().mkpath(folder))
         return QStringLiteral("%1: the folder cannot be created").arg(folder);
-    QSet<QString> taken;
-    for (const QString &input : inputs) {
-        const QString output = QDir(folder).filePath(QFileInfo(input).completeBaseName() + QLatin1Char('.') + extension);
-        if (taken.contains(output))
-            return QStringLiteral("%1 would be written twice: two inputs have the same name").arg(output);
-        taken.insert(output);
-        outputs.append(output);
-    }
-    return QString();
+    return ConvertOptions::outputsInFolder(inputs, folder, extension, outputs);
 }
 
 } // namespace
@@ -101,5 +92,12 @@ int ConvertCommand::run(const QStringList &arguments)
     QStringList outputs;
     if (const QString error = folderOutputs(inputs, output, extension, outputs); !error.isEmpty())
         return CommandLine::fail(QStringLiteral("vantiro convert: ") + error);
-    return BatchConversion::run(inputs, outputs, request) ? CommandLine::kSucceeded : CommandLine::kFailed;
+    const auto convertOne = [&](const QString &input, const QString &out, AtomicBatch &batch, int decodeThreads) {
+        PictureFile::setDecodeThreads(decodeThreads);
+        return FileConversion::run(input, out, request, &batch);
+    };
+    return BatchConversion::run(inputs, outputs, convertOne, BatchConversion::Failures::Reported)
+            == BatchConversion::Outcome::AllWritten
+        ? CommandLine::kSucceeded
+        : CommandLine::kFailed;
 }

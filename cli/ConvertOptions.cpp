@@ -1,7 +1,9 @@
 #include "cli/ConvertOptions.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -85,4 +87,18 @@ bool ConvertOptions::namesFolder(const QString &output)
 {
     const QFileInfo info(output);
     return output.endsWith(QLatin1Char('/')) || (info.isDir() && !info.isSymLink());
+}
+
+QString ConvertOptions::outputsInFolder(const QStringList &inputs, const QString &folder, const QString &extension,
+                                        QStringList &outputs)
+{
+    QSet<QString> taken;
+    for (const QString &input : inputs) {
+        const QString output = QDir(folder).filePath(QFileInfo(input).completeBaseName() + QLatin1Char('.') + extension);
+        if (taken.contains(output))
+            return QStringLiteral("%1 would be written twice: two inputs have the same name").arg(output);
+        taken.insert(output);
+        outputs.append(output);
+    }
+    return QString();
 }

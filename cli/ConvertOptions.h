@@ -6,6 +6,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
+#include <QStringList>
 
 // The options of the convert command and the request they describe, shared by the command and
 // the conversion of photos that runs before it (PhotoCommand).
@@ -47,4 +48,8 @@ struct ConvertOptions
     // link is not followed into a folder unless the name ends in "/": without it, the output
     // is the link itself, which is refused.
     static bool namesFolder(const QString &output);
+    // The output in folder of each input, its name with extension for its own: appended to
+    // outputs; the reason there is none when two inputs would be written to one output.
+    static QString outputsInFolder(const QStringList &inputs, const QString &folder, const QString &extension,
+                                   QStringList &outputs);
 };

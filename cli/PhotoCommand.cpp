@@ -1,12 +1,19 @@
 #include "cli/PhotoCommand.h"
 
+#include "cli/BatchConversion.h"
 #include "cli/CommandLine.h"
 #include "cli/ConvertOptions.h"
 #include "editor/model/ImageDocument.h"
 #include "editor/model/LogoFile.h"
 #include "editor/photo/PhotoConversion.h"
+#include "platform/files/AtomicBatch.h"
+
+#include <QDir>
+#include <QThread>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +25,54 @@ bool namedAsPhoto(const QString &path)
 {
     return std::any_of(kPhotoExtensions.cbegin(), kPhotoExtensions.cend(),
                        [&](const QString &extension) { return path.endsWith(extension, Qt::CaseInsensitive); });
+}
+
+// The grid the request asks for of the photo at input, or nothing when the conversion
+// commands must convert it.
+std::optional<PixelGrid> converted(const QString &input, const ConversionRequest &request, int decodeThreads)
+{
+    const ImageKind kind = request.kind.value_or(ImageKind::Logo);
+    const std::optional<PixelGrid> grid = PhotoConversion::convert(input, kind, request.acceptCutShort, decodeThreads);
+    if (!grid)
+        return std::nullopt;
+    ImageDocument document;
+    document.switchKind(kind);
+    document.rewrite(kind, [&](PixelGrid &cells) { cells.copyFrom(*grid); });
+    request.finish(document);
+    return document.currentGrid();
+}
+
+std::optional<int> convertOne(const QString &input, const QString &output, const ConversionRequest &request)
+{
+    const std::optional<PixelGrid> grid = converted(input, request, QThread::idealThreadCount());
+    if (!grid || !LogoFile::save(output, *grid).written)
+        return std::nullopt;
+    return CommandLine::kSucceeded;
+}
+
+// Several photos into a folder, each under its own name with the extension given. Not on a
+// terminal: the lines of progress there are the conversion commands', which would repeat them
+// after a photo they must convert.
+std::optional<int> convertMany(const QStringList &inputs, const QString &folder, const QString &extension,
+                               const ConversionRequest &request)
+{
+    QStringList outputs;
+    if (isatty(STDOUT_FILENO) || !ConvertOptions::outputsInFolder(inputs, folder, extension, outputs).isEmpty()
+        || !QDir().mkpath(folder))
+        return std::nullopt;
+    const auto convert = [&](const QString &input, const QString &output, AtomicBatch &batch, int decodeThreads) {
+        const std::optional<PixelGrid> grid = converted(input, request, decodeThreads);
+        return grid ? batch.add(output, LogoFile::bytes(*grid)) : QStringLiteral("left to the conversion commands");
+    };
+    switch (BatchConversion::run(inputs, outputs, convert, BatchConversion::Failures::Declined)) {
+    case BatchConversion::Outcome::AllWritten:
+        return CommandLine::kSucceeded;
+    case BatchConversion::Outcome::SomeFailed:
+        return CommandLine::kFailed;
+    case BatchConversion::Outcome::Declined:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -32,19 +87,18 @@ std::optional<int> PhotoCommand::run(const QStringList &arguments)
         return std::nullopt;
     const QStringList inputs = parser.positionalArguments();
     const QString output = parser.value(options.output);
-    const ImageKind kind = request.kind.value_or(ImageKind::Logo);
-    if (inputs.size() != 1 || !namedAsPhoto(inputs.first()) || request.needsPicture()
-        || ConvertOptions::namesFolder(output) || !output.endsWith(LogoFile::extension(kind), Qt::CaseInsensitive))
+    const QString extension = LogoFile::extension(request.kind.value_or(ImageKind::Logo));
+    if (inputs.isEmpty() || !std::all_of(inputs.cbegin(), inputs.cend(), namedAsPhoto) || request.needsPicture())
         return std::nullopt;
-
-    const std::optional<PixelGrid> grid = PhotoConversion::convert(inputs.first(), kind, request.acceptCutShort);
-    if (!grid)
+    if (!ConvertOptions::namesFolder(output)) {
+        if (inputs.size() != 1 || !output.endsWith(extension, Qt::CaseInsensitive))
+            return std::nullopt;
+        return convertOne(inputs.first(), output, request);
+    }
+    QString format = parser.isSet(options.format) ? parser.value(options.format) : extension.mid(1);
+    if (format.startsWith(QLatin1Char('.')))
+        format.remove(0, 1);
+    if (format.compare(extension.mid(1), Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    ImageDocument document;
-    document.switchKind(kind);
-    document.rewrite(kind, [&](PixelGrid &cells) { cells.copyFrom(*grid); });
-    request.finish(document);
-    if (!LogoFile::save(output, document.currentGrid()).written)
-        return std::nullopt;
-    return CommandLine::kSucceeded;
+    return convertMany(inputs, output, format, request);
 }

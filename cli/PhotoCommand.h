@@ -4,12 +4,13 @@
 
 #include <optional>
 
-// The convert command for the common photo: one JPEG (a file named .jpg, .jpeg, .jpe or .jfif
-// that holds one) converted into our own logo or picture file with no option but the kind,
-// moves, inversion, the network and --accept-truncated. It runs on Qt Core alone, before the
-// conversion commands are loaded: they take every other conversion and any failure, so that
-// a photo's conversion loads none of the platform's image libraries. The file it writes is the
-// one the conversion commands would write.
+// The convert command for the common photo: JPEGs (files named .jpg, .jpeg, .jpe or .jfif that
+// hold one) converted into our own logo or picture files, one into a file or several into a
+// folder, with no option but the kind, moves, inversion, the network, --accept-truncated and
+// the folder's --format. It runs on Qt Core alone, before the conversion commands are loaded:
+// they take every other conversion and any failure, so that a photo's conversion loads none
+// of the platform's image libraries. The files it writes are the ones the conversion commands
+// would write.
 class PhotoCommand
 {
 public:

@@ -16,7 +16,7 @@ LogoFile::SaveResult LogoFile::save(const QString &path, const PixelGrid &grid)
 {
     SaveResult result;
     result.path = path;
-    result.error = AtomicFile::write(path, BitString::fromGrid(grid).toLatin1());
+    result.error = AtomicFile::write(path, bytes(grid));
     result.written = result.error.isEmpty();
     if (!result.written) {
         result.report = FileReport{QStringLiteral("Write Image Error"),
@@ -24,6 +24,11 @@ LogoFile::SaveResult LogoFile::save(const QString &path, const PixelGrid &grid)
                                                   .arg(result.path, result.error)};
     }
     return result;
+}
+
+QByteArray LogoFile::bytes(const PixelGrid &grid)
+{
+    return BitString::fromGrid(grid).toLatin1();
 }
 
 LogoFile::LoadResult LogoFile::load(const QString &path, PixelGrid &grid)

@@ -3,6 +3,7 @@
 #include "editor/model/FileReport.h"
 #include "bitmap/ImageKind.h"
 
+#include <QByteArray>
 #include <QString>
 
 class PixelGrid;
@@ -43,6 +44,8 @@ public:
     // link, a FIFO, a device, a folder) or is another user's file in a shared sticky folder
     // is refused; the report and the error say why.
     static SaveResult save(const QString &path, const PixelGrid &grid);
+    // The bytes save() writes for grid.
+    static QByteArray bytes(const PixelGrid &grid);
     // Fills the grid from a file of exactly the grid kind's length: the first 32 bytes are
     // skipped unread, then each byte "0" gives OffColour and any other byte gives on. On any
     // failure the grid is left exactly as it was.

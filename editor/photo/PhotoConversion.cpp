@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 namespace {
 
@@ -51,14 +50,15 @@ PixelGrid fromKept(const PixelBuffer &kept, ImageKind kind)
 
 } // namespace
 
-std::optional<PixelGrid> PhotoConversion::convert(const QString &path, ImageKind kind, bool acceptCutShort)
+std::optional<PixelGrid> PhotoConversion::convert(const QString &path, ImageKind kind, bool acceptCutShort,
+                                                  int decodeThreads)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !JpegDecoder::isJpeg(file.peek(kMagicBytes)))
         return std::nullopt;
-    const JpegFile::Read read = JpegFile::read(file, QThread::idealThreadCount());
+    const JpegFile::Read read = JpegFile::read(file, decodeThreads);
     const bool usable = read.status == JpegFile::Status::Decoded
         || (read.status == JpegFile::Status::CutShort && acceptCutShort);
     if (!usable)

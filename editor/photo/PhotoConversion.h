@@ -4,6 +4,7 @@
 #include "bitmap/PixelGrid.h"
 
 #include <QString>
+#include <QThread>
 
 #include <optional>
 
@@ -20,5 +21,7 @@ public:
     // conversion is needed: a file that cannot be read, is no JPEG or does not decode, one cut
     // short unless acceptCutShort, and a grey photo that must be resampled after decoding,
     // which only the platform's scaling of grey pictures gives.
-    static std::optional<PixelGrid> convert(const QString &path, ImageKind kind, bool acceptCutShort);
+    // The photo is decoded on up to decodeThreads threads, by default one per core.
+    static std::optional<PixelGrid> convert(const QString &path, ImageKind kind, bool acceptCutShort,
+                                            int decodeThreads = QThread::idealThreadCount());
 };

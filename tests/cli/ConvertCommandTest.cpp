@@ -149,6 +149,65 @@ TEST(ConvertCommandTest, APhotoGivesTheSameFileWithOrWithoutTheConversionModule)
     }
 }
 
+// Photos into a folder are converted without the conversion module too, unless one of them
+// needs it: then the module converts the whole batch, reports what fails and writes the rest.
+// Either way the folder must hold what the module alone writes from the same bytes under
+// names no photo has.
+TEST(ConvertCommandTest, PhotosIntoAFolderGiveTheSameFilesWithOrWithoutTheConversionModule)
+{
+    const QString folder = TestEnvironment::makeTempDir();
+    const auto jpegOf = [](QSize size) {
+        QImage photo(size, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb((x * 5 + y) % 256, (x * y) % 256, (y * 7) % 256));
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        photo.save(&buffer, "JPEG", 90);
+        return jpeg;
+    };
+    const QList<QByteArray> photos = {jpegOf(QSize(300, 200)), jpegOf(QSize(64, 48)), jpegOf(QSize(500, 120))};
+    const QByteArray cut = photos.first().left(photos.first().size() * 2 / 3);
+    const struct {
+        QList<QByteArray> inputs;
+        QStringList options;
+        int exitCode;
+    } cases[] = {
+        {photos, {}, 0},
+        {photos, {QStringLiteral("--kind"), QStringLiteral("picture")}, 0},
+        {photos, {QStringLiteral("--move"), QStringLiteral("up,right"), QStringLiteral("--invert"), QStringLiteral("--format"),
+                  QStringLiteral(".vtl")}, 0},
+        {QList<QByteArray>(photos) << cut, {}, 1},
+        {QList<QByteArray>(photos) << cut, {QStringLiteral("--accept-truncated")}, 0},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString tag = QString::number(n++);
+        SCOPED_TRACE(tag.toStdString());
+        QStringList named;
+        QStringList unnamed;
+        for (int i = 0; i < c.inputs.size(); ++i) {
+            named << writeBytes(folder, QStringLiteral("c%1p%2.jpg").arg(tag).arg(i), c.inputs[i]);
+            unnamed << writeBytes(folder, QStringLiteral("c%1p%2.data").arg(tag).arg(i), c.inputs[i]);
+        }
+        const QString viaPhoto = folder + QStringLiteral("/photo") + tag + QLatin1Char('/');
+        const QString viaModule = folder + QStringLiteral("/module") + tag + QLatin1Char('/');
+        const VantiroRun photoRun = convert(QStringList(named) << QStringLiteral("-o") << viaPhoto << c.options);
+        const VantiroRun moduleRun = convert(QStringList(unnamed) << QStringLiteral("-o") << viaModule << c.options);
+        EXPECT_EQ(photoRun.exitCode, c.exitCode) << photoRun.err.toStdString();
+        EXPECT_EQ(moduleRun.exitCode, c.exitCode) << moduleRun.err.toStdString();
+        EXPECT_EQ(photoRun.errLines().size(), c.exitCode) << photoRun.err.toStdString();
+        EXPECT_EQ(QString(photoRun.err).replace(QStringLiteral(".jpg"), QStringLiteral(".data")).replace(viaPhoto, viaModule),
+                  moduleRun.err);
+        const QStringList written = QDir(viaModule).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(written.size(), photos.size() + (c.exitCode == 0 ? c.inputs.size() - photos.size() : 0));
+        EXPECT_EQ(QDir(viaPhoto).entryList(QDir::Files | QDir::Hidden), written);
+        for (const QString &name : written)
+            EXPECT_EQ(readBytes(viaPhoto + name), readBytes(viaModule + name)) << name.toStdString();
+    }
+}
+
 TEST(ConvertCommandTest, OptionsShapeTheGridAsTheEditorsControlsDo)
 {
     const QString folder = TestEnvironment::makeTempDir();

@@ -69,6 +69,7 @@ TEST(GatewayCommandsTest, APhotosConversionLoadsNoQtGuiAndAnyOtherLoadsTheConver
     const QString folder = TestEnvironment::makeTempDir(QStringLiteral("loads"));
     const QString photo = CliFixtures::halfBlackPicture(folder, QStringLiteral("photo.jpg"));
     const QString png = CliFixtures::halfBlackPicture(folder, QStringLiteral("photo.png"));
+    const QString second = CliFixtures::halfBlackPicture(folder, QStringLiteral("second.jpeg"));
     const QString out = folder + QStringLiteral("/out");
     const struct { QStringList arguments; bool photoOnly; } runs[] = {
         {{photo, QStringLiteral("-o"), out + QStringLiteral(".vtl")}, true},
@@ -77,6 +78,11 @@ TEST(GatewayCommandsTest, APhotosConversionLoadsNoQtGuiAndAnyOtherLoadsTheConver
         {{photo, QStringLiteral("--threshold"), QStringLiteral("100"), QStringLiteral("-o"), out + QStringLiteral(".vtl")}, false},
         {{photo, QStringLiteral("-o"), out + QStringLiteral(".otb")}, false},
         {{png, QStringLiteral("-o"), out + QStringLiteral(".vtl")}, false},
+        {{photo, second, QStringLiteral("-o"), out + QStringLiteral("-photos/")}, true},
+        {{photo, second, QStringLiteral("--kind"), QStringLiteral("picture"), QStringLiteral("-o"), out + QStringLiteral("-pictures/")},
+         true},
+        {{photo, second, QStringLiteral("--format"), QStringLiteral("otb"), QStringLiteral("-o"), out + QStringLiteral("-otb/")}, false},
+        {{second, png, QStringLiteral("-o"), out + QStringLiteral("-mixed/")}, false},
     };
     for (const auto &r : runs) {
         const QStringList loaded = loadedLibraries(QStringList{QStringLiteral("convert")} + r.arguments);
