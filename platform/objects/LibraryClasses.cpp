@@ -6,7 +6,8 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
+#include <QCborArray>
+#include <QCborMap>
 #include <QJsonObject>
 #include <QPluginLoader>
 
@@ -32,22 +33,22 @@ Kept &kept()
 
 // The library's own metadata: from its note, or else as the loader reads it from the file
 // (nothing is loaded until instance() or load() is called).
-QJsonObject metaDataOf(const QString &path)
+QCborMap metaDataOf(const QString &path)
 {
-    if (std::optional<QJsonObject> noted = PluginNote::metaDataOf(path))
+    if (std::optional<QCborMap> noted = PluginNote::metaDataOf(path))
         return *noted;
     const LibraryLock lock;
     const QPluginLoader loader(path);
-    return loader.metaData().value(QLatin1String("MetaData")).toObject();
+    return QCborMap::fromJsonObject(loader.metaData().value(QLatin1String("MetaData")).toObject());
 }
 
 QList<ClassEntry> readMetadata(const QString &path)
 {
-    const QJsonArray classes = metaDataOf(path).value(QLatin1String("Classes")).toArray();
+    const QCborArray classes = metaDataOf(path).value(QLatin1String("Classes")).toArray();
     const QString libraryPath = QFileInfo(path).absoluteFilePath();
     QList<ClassEntry> entries;
-    for (const QJsonValue &value : classes) {
-        const QJsonObject object = value.toObject();
+    for (const QCborValue &value : classes) {
+        const QCborMap object = value.toMap();
         ClassEntry entry{object.value(QLatin1String("ProgID")).toString(),
                          object.value(QLatin1String("CLSID")).toString(), libraryPath};
         if (!entry.progId.isEmpty() || !entry.classId.isEmpty())

@@ -1,7 +1,6 @@
 #include "platform/objects/PluginNote.h"
 
 #include <QByteArray>
-#include <QCborMap>
 #include <QCborValue>
 #include <QFile>
 #include <QList>
@@ -88,7 +87,7 @@ QByteArray qtPayload(const QByteArray &notes, quint64 alignment)
     return {};
 }
 
-std::optional<QJsonObject> metaDataIn(const QByteArray &payload)
+std::optional<QCborMap> metaDataIn(const QByteArray &payload)
 {
     QPluginMetaData::Header header;
     if (quint64(payload.size()) <= sizeof(header))
@@ -100,12 +99,12 @@ std::optional<QJsonObject> metaDataIn(const QByteArray &payload)
     const QCborValue metaData = root.toMap().value(kMetaDataKey);
     if (!root.isMap() || !metaData.isMap())
         return std::nullopt;
-    return metaData.toMap().toJsonObject();
+    return metaData.toMap();
 }
 
 } // namespace
 
-std::optional<QJsonObject> PluginNote::metaDataOf(const QString &path)
+std::optional<QCborMap> PluginNote::metaDataOf(const QString &path)
 {
     const File file(path);
     Elf64_Ehdr elf;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QString>
 
 #include <optional>
@@ -13,6 +13,7 @@
 class PluginNote
 {
 public:
-    // What the library's metadata file lists (the loader's "MetaData" object), or nothing.
-    static std::optional<QJsonObject> metaDataOf(const QString &path);
+    // What the library's metadata file lists (what the loader gives as its "MetaData"
+    // object), or nothing.
+    static std::optional<QCborMap> metaDataOf(const QString &path);
 };

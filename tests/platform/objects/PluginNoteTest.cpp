@@ -4,6 +4,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <QPluginLoader>
 
 #include <cstring>
@@ -38,9 +39,9 @@ TEST(PluginNoteTest, GivesWhatThePluginLoaderReadsFromTheFile)
     for (const QString &library : {ObjectsTestTree::objectLibrary(), ObjectsTestTree::notAFactory(), ObjectsTestTree::unloadable()}) {
         const QJsonObject loaded = QPluginLoader(library).metaData().value(QLatin1String("MetaData")).toObject();
         ASSERT_FALSE(loaded.isEmpty()) << library.toStdString();
-        const std::optional<QJsonObject> noted = PluginNote::metaDataOf(library);
+        const std::optional<QCborMap> noted = PluginNote::metaDataOf(library);
         ASSERT_TRUE(noted.has_value()) << library.toStdString();
-        EXPECT_EQ(*noted, loaded) << library.toStdString();
+        EXPECT_EQ(noted->toJsonObject(), loaded) << library.toStdString();
     }
 }
 
