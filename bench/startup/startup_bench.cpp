@@ -92,7 +92,9 @@ int runWindow(int argc, char **argv, bool main)
     if (main)
         ConverterApp::prepare();
     phases[1] = clock.lap();
-    std::unique_ptr<QWidget> window = main ? std::make_unique<ConverterDialog>() : minimalWindow();
+    std::unique_ptr<QWidget> window = main ? std::make_unique<ConverterDialog>(ConverterDialog::Seams{nullptr, nullptr, nullptr},
+                                                                               pictures->takeRaster())
+                                           : minimalWindow();
     phases[2] = clock.lap();
     FirstPaint probe;
     window->installEventFilter(&probe);

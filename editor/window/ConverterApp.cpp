@@ -14,8 +14,13 @@ void ConverterApp::prepare()
 
 int ConverterApp::initInstance(const QString &file)
 {
+    return initInstance(file, DrawingRaster(DrawingRaster::MainWindowSize));
+}
+
+int ConverterApp::initInstance(const QString &file, DrawingRaster raster)
+{
     prepare();
-    ConverterDialog window;
+    ConverterDialog window(ConverterDialog::Seams{nullptr, nullptr, nullptr}, std::move(raster));
     // Once the window runs, so that a report about the file appears over it.
     if (!file.isEmpty())
         QTimer::singleShot(0, &window, [&window, file] { window.openFile(file); });

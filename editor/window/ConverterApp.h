@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/import/DrawingRaster.h"
+
 #include <QString>
 
 // The main program's application object. It keeps no state of its own: start-up sets the
@@ -15,4 +17,7 @@ public:
     // the desktop asked to open) when one is given. Returns the program's exit code: 0, or 1
     // when the window ended through "Save & Exit".
     int initInstance(const QString &file = QString());
+    // The same, the window drawing into raster, one of DrawingRaster::MainWindowSize made
+    // beforehand.
+    int initInstance(const QString &file, DrawingRaster raster);
 };

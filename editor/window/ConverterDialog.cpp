@@ -84,9 +84,14 @@ ConverterDialog::ConverterDialog(QWidget *parent)
 }
 
 ConverterDialog::ConverterDialog(const Seams &seams, QWidget *parent)
+    : ConverterDialog(seams, DrawingRaster(DrawingRaster::MainWindowSize), parent)
+{
+}
+
+ConverterDialog::ConverterDialog(const Seams &seams, DrawingRaster raster, QWidget *parent)
     : QDialog(parent)
     , m_seams(seams)
-    , m_raster(DrawingRaster::MainWindowSize)
+    , m_raster(std::move(raster))
     , m_display(std::make_unique<CanvasDisplay>(m_raster))
 {
     if (!m_seams.dialogRunner) {

@@ -64,6 +64,8 @@ public:
 
     explicit ConverterDialog(QWidget *parent = nullptr);
     explicit ConverterDialog(const Seams &seams, QWidget *parent = nullptr);
+    // The same, drawing into raster, one of DrawingRaster::MainWindowSize made beforehand.
+    ConverterDialog(const Seams &seams, DrawingRaster raster, QWidget *parent = nullptr);
     ~ConverterDialog() override;
 
     // Runs a command as if its control, menu item, toolbar button or accelerator was used.

@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Corvisk"));
     fonts.prepare(ConverterDialog::fonts()); // while the window builds its first controls
     ConverterApp converter;
-    const int result = converter.initInstance(app.arguments().value(1));
+    const int result = converter.initInstance(app.arguments().value(1), pictures.takeRaster());
     fonts.wait();
     return result;
 }

@@ -1,5 +1,5 @@
-// The editor's first frame with its start-up font work on threads beside the main thread is
-// the same, pixel for pixel, as with all of it on the main thread. Each start is a process
+// The editor's first frame with its start-up font work, pictures and raster made on threads
+// beside the main thread is the same, pixel for pixel, as with all of it on the main thread. Each start is a process
 // of its own: fonts, once loaded, stay for the life of the process.
 
 #include "tests/support/TestEnvironment.h"

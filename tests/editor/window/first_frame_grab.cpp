@@ -1,12 +1,13 @@
-// first_frame_grab threaded|plain OUT.png: starts as the editor does, with its font work done
-// on threads beside the main thread (threaded) or all of it on the main thread (plain),
-// shows the main window and writes the picture of the window as first painted to OUT.png.
-// Exits 0 once written.
+// first_frame_grab threaded|plain OUT.png: starts as the editor does, with its font work, its
+// pictures and its raster done on threads beside the main thread (threaded) or all of it on
+// the main thread (plain), shows the main window and writes the picture of the window as
+// first painted to OUT.png. Exits 0 once written.
 
 #include "bench/FirstPaint.h"
 #include "editor/window/ConverterApp.h"
 #include "editor/window/ConverterDialog.h"
 #include "editor/window/FontLoader.h"
+#include "editor/window/PictureLoader.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -19,15 +20,20 @@ int main(int argc, char **argv)
     if (argc != 3)
         return 2;
     std::optional<FontLoader> fonts;
-    if (std::strcmp(argv[1], "threaded") == 0)
+    std::optional<PictureLoader> pictures;
+    if (std::strcmp(argv[1], "threaded") == 0) {
         fonts.emplace();
+        const ConverterDialog::Pictures shown = ConverterDialog::pictures();
+        pictures.emplace(shown.bitmaps, shown.icons);
+    }
     QApplication app(argc, argv);
     if (fonts) {
         fonts->waitForConfiguration();
         fonts->prepare(ConverterDialog::fonts());
     }
     ConverterApp::prepare();
-    ConverterDialog window;
+    ConverterDialog window(ConverterDialog::Seams{nullptr, nullptr, nullptr},
+                           pictures ? pictures->takeRaster() : DrawingRaster(DrawingRaster::MainWindowSize));
     FirstPaint probe;
     window.installEventFilter(&probe);
     window.show();
