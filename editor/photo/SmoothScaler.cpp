@@ -153,28 +153,12 @@ quint32 growBoth(const Source &source, qsizetype at, quint32 fractionX, quint32 
     return (fractionX > 0 ? blend(left, column(at + 1), fractionX) : left).pixel();
 }
 
-} // namespace
-
-// On x86-64 a second copy for processors with SSE 4.1, chosen when the program is loaded:
-// it multiplies the four lanes in one instruction, where the instructions every x86-64 has
-// take several. Every helper above is built into each copy (flatten), so that both run it
-// with their own instructions.
-#if defined(__x86_64__)
-__attribute__((target_clones("sse4.1", "default"), flatten))
-#endif
-PixelBuffer SmoothScaler::scaled(const PixelBuffer &picture, QSize size)
+// The pixels of result, scaled from source along the two axes.
+__attribute__((flatten)) void fill(const Source &source, const Axis &across, const Axis &down, PixelBuffer &result)
 {
-    if (picture.isNull() || picture.format() != PixelBuffer::Format::Rgb || size.isEmpty())
-        return PixelBuffer();
-    if (picture.size() == size)
-        return picture;
-    const Axis across = axis(picture.width(), size.width());
-    const Axis down = axis(picture.height(), size.height());
-    const Source source(picture);
-    PixelBuffer result(size, PixelBuffer::Format::Rgb);
-    for (int y = 0; y < size.height(); ++y) {
+    for (int y = 0; y < result.height(); ++y) {
         quint32 *out = result.rgbRow(y);
-        for (int x = 0; x < size.width(); ++x) {
+        for (int x = 0; x < result.width(); ++x) {
             const qsizetype at = source.offset(across.first[x], down.first[y]);
             if (across.grows && down.grows)
                 out[x] = growBoth(source, at, across.weight[x], down.weight[y]);
@@ -186,5 +170,44 @@ PixelBuffer SmoothScaler::scaled(const PixelBuffer &picture, QSize size)
                 out[x] = shrinkBoth(source, at, across, x, down, y);
         }
     }
+}
+
+#if defined(__x86_64__)
+// fill for processors with SSE 4.1: it multiplies the four lanes in one instruction, where
+// the instructions every x86-64 has take several. Every helper is built into it (flatten),
+// so that it runs them with those instructions too.
+__attribute__((target("sse4.1"), flatten)) void fillWithSse41(const Source &source, const Axis &across,
+                                                              const Axis &down, PixelBuffer &result)
+{
+    fill(source, across, down, result);
+}
+#endif
+
+// fill with the instructions this processor has.
+void fillHere(const Source &source, const Axis &across, const Axis &down, PixelBuffer &result)
+{
+#if defined(__x86_64__)
+    static const bool sse41 = __builtin_cpu_supports("sse4.1");
+    if (sse41) {
+        fillWithSse41(source, across, down, result);
+        return;
+    }
+#endif
+    fill(source, across, down, result);
+}
+
+} // namespace
+
+PixelBuffer SmoothScaler::scaled(const PixelBuffer &picture, QSize size)
+{
+    if (picture.isNull() || picture.format() != PixelBuffer::Format::Rgb || size.isEmpty())
+        return PixelBuffer();
+    if (picture.size() == size)
+        return picture;
+    const Axis across = axis(picture.width(), size.width());
+    const Axis down = axis(picture.height(), size.height());
+    const Source source(picture);
+    PixelBuffer result(size, PixelBuffer::Format::Rgb);
+    fillHere(source, across, down, result);
     return result;
 }
