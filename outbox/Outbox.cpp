@@ -530,8 +530,15 @@ std::optional<qint64> Outbox::dataVersion()
 
 QList<qint64> Outbox::partsByGatewayId(const QString &gatewayId)
 {
+    // Parts are indexed by state first: naming every state lets the look-up seek the index
+    // once for each instead of reading the whole table.
     QSqlQuery &query = prepared(kPartsByGatewayId, [] {
-        return QStringLiteral("SELECT id FROM part WHERE gateway_id = :gateway_id AND gateway_id != '' ORDER BY id");
+        QList<PartState> every;
+        for (int state = 0; state <= int(PartState::Cancelled); ++state)
+            every.append(PartState(state));
+        return QStringLiteral("SELECT id FROM part WHERE state IN (%1) AND gateway_id = :gateway_id AND gateway_id != ''"
+                              " ORDER BY id")
+            .arg(placeholders(every));
     });
     query.bindValue(QStringLiteral(":gateway_id"), gatewayId);
     QList<qint64> parts;

@@ -37,6 +37,16 @@ QStringList statementsFor(int version)
         return {
             QStringLiteral("CREATE INDEX part_by_gateway_id ON part (gateway_id) WHERE gateway_id != ''"),
         };
+    case 4:
+        // One index for both: the polls' look-ups by state and the reports' by gateway id
+        // (over every state, see Outbox::partsByGatewayId). Every change of a part's state
+        // writes each index it touches to the log, so one index instead of two writes a
+        // page less for each part sent.
+        return {
+            QStringLiteral("DROP INDEX part_by_gateway_id"),
+            QStringLiteral("DROP INDEX part_by_state"),
+            QStringLiteral("CREATE INDEX part_by_state_gateway_id ON part (state, gateway_id)"),
+        };
     default:
         return {};
     }

@@ -13,10 +13,12 @@
 //      go, empty for at once); part.attempts and part.owner (the process submitting it); an
 //      index of parts by state
 //   3  an index of parts by gateway id, for delivery reports and status answers
+//   4  the two indexes of parts replaced by one, by state and then gateway id, which serves
+//      the look-ups of both
 class OutboxSchema
 {
 public:
-    static constexpr int kVersion = 3;
+    static constexpr int kVersion = 4;
 
     // Brings the database to kVersion; false with the reason when it cannot (a database of
     // a newer version than this program knows among them).

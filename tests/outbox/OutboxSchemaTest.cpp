@@ -1,4 +1,4 @@
-// The outbox's schema versions: a database of the first version is brought up to date with
+// The outbox's schema versions: a database of an earlier version is brought up to date with
 // what it held, and one of a newer version is left alone.
 
 #include "outbox/Outbox.h"
@@ -27,17 +27,24 @@ void withDatabase(const QString &path, Body body)
 
 } // namespace
 
-TEST(OutboxSchemaTest, FirstVersionIsMigratedWithWhatItHeld)
+// A database of every earlier version is brought up to date with what it held, and what it
+// held is found again by the look-ups the new version's indexes serve.
+class OutboxSchemaMigrationTest : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(OutboxSchemaMigrationTest, EarlierVersionIsMigratedWithWhatItHeld)
 {
     const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/outbox.sqlite");
     withDatabase(path, [](QSqlDatabase &db) {
         QString error;
-        ASSERT_TRUE(OutboxSchema::createAt(db, 1, &error)) << error.toStdString();
+        ASSERT_TRUE(OutboxSchema::createAt(db, GetParam(), &error)) << error.toStdString();
         QSqlQuery query(db);
         ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO message (id, kind, payload, created) VALUES (7, 3, 'hello', '2026-01-02T03:04:05.000Z')")));
         ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO recipient (id, message_id, number) VALUES (1, 7, '447700900001')")));
         ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO part (recipient_id, seq, state, gateway_id, updated) VALUES (1, 1, 'accepted', 'abc', '2026-01-02T03:04:06.000Z')")));
-        EXPECT_EQ(OutboxSchema::version(db), 1);
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO part (recipient_id, seq, state, updated) VALUES (1, 2, 'queued', '2026-01-02T03:04:06.000Z')")));
+        EXPECT_EQ(OutboxSchema::version(db), GetParam());
     });
 
     Outbox outbox(path);
@@ -48,27 +55,78 @@ TEST(OutboxSchemaTest, FirstVersionIsMigratedWithWhatItHeld)
     EXPECT_EQ(entry->payload, QStringLiteral("hello"));
     EXPECT_EQ(entry->gateway, QStringLiteral("CKL"));
     EXPECT_FALSE(entry->scheduled.isValid());
-    EXPECT_EQ(entry->recipients.value(0).parts.value(0).state, PartState::Accepted);
-    EXPECT_EQ(entry->recipients.value(0).parts.value(0).gatewayId, QStringLiteral("abc"));
-    EXPECT_TRUE(outbox.reported(entry->recipients[0].parts[0].id, PartState::Delivered));
-    withDatabase(path, [](QSqlDatabase &db) { EXPECT_EQ(OutboxSchema::version(db), OutboxSchema::kVersion); });
+    ASSERT_EQ(entry->recipients.value(0).parts.size(), 2);
+    const OutboxEntry::Part accepted = entry->recipients[0].parts[0];
+    EXPECT_EQ(accepted.state, PartState::Accepted);
+    EXPECT_EQ(accepted.gatewayId, QStringLiteral("abc"));
+    EXPECT_EQ(outbox.partsByGatewayId(QStringLiteral("abc")), QList<qint64>{accepted.id});
+    EXPECT_EQ(outbox.due(QDateTime::currentDateTimeUtc()), QList<qint64>{7});
+    EXPECT_TRUE(outbox.reported(accepted.id, PartState::Delivered));
+    EXPECT_EQ(outbox.partsByGatewayId(QStringLiteral("abc")), QList<qint64>{accepted.id});
+    withDatabase(path, [](QSqlDatabase &db) {
+        EXPECT_EQ(OutboxSchema::version(db), OutboxSchema::kVersion);
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'part'"
+                                              " AND sql IS NOT NULL ORDER BY name")));
+        QStringList indexes;
+        while (query.next())
+            indexes.append(query.value(0).toString());
+        EXPECT_EQ(indexes, QStringList{QStringLiteral("part_by_state_gateway_id")});
+    });
 }
 
-// Every delivery report looks its part up by the gateway's id: a bulk send's reports must not
-// each read the whole part table.
-TEST(OutboxSchemaTest, PartsAreFoundByGatewayIdWithoutReadingTheTable)
+INSTANTIATE_TEST_SUITE_P(FromEachVersion, OutboxSchemaMigrationTest, testing::Range(1, OutboxSchema::kVersion));
+
+// Delivery reports look their parts up by the gateway's id, and the window's, the runner's and
+// the status poller's polls look them up by state: none of them may read a whole table, which
+// for a bulk send's reports or a poll every few seconds would read every part ever sent.
+TEST(OutboxSchemaTest, LookUpsOfPartsReadNoWholeTable)
 {
     const QString path = TestEnvironment::makeTempDir() + QStringLiteral("/outbox.sqlite");
     Outbox outbox(path);
     QString error;
     ASSERT_TRUE(outbox.open(&error)) << error.toStdString();
-    withDatabase(path, [](QSqlDatabase &db) {
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM part WHERE gateway_id = 'abc' AND gateway_id != ''")));
-        QString plan;
-        while (query.next())
-            plan += query.value(3).toString() + QLatin1Char('\n');
-        EXPECT_NE(plan.indexOf(QStringLiteral("INDEX part_by_gateway_id")), -1) << plan.toStdString();
+    const QString kByState = QStringLiteral("(state=?)");
+    // Each look-up and how it must search the index of parts.
+    const QList<std::pair<QString, QString>> lookUps = {
+        // Outbox::partsByGatewayId
+        {QStringLiteral("SELECT id FROM part WHERE state IN ('queued','submitting','accepted','delivered','failed',"
+                       "'expired','unknown','cancelled') AND gateway_id = 'abc' AND gateway_id != '' ORDER BY id"),
+         QStringLiteral("(state=? AND gateway_id=?)")},
+        // Outbox::markInterrupted
+        {QStringLiteral("SELECT id, owner FROM part WHERE state = 'submitting'"),
+         kByState},
+        // Outbox::due and scheduledDue
+        {QStringLiteral("SELECT DISTINCT m.id FROM message m JOIN recipient r ON r.message_id = m.id"
+                       " JOIN part p ON p.recipient_id = r.id WHERE p.state = 'queued'"
+                       " AND (m.scheduled = '' OR m.scheduled <= 'x') ORDER BY m.id LIMIT 1000"),
+         kByState},
+        {QStringLiteral("SELECT DISTINCT m.id FROM message m JOIN recipient r ON r.message_id = m.id"
+                       " JOIN part p ON p.recipient_id = r.id WHERE p.state = 'queued'"
+                       " AND m.scheduled <> '' AND m.scheduled <= 'x' ORDER BY m.id LIMIT 1000"),
+         kByState},
+        // Outbox::entries with a state
+        {QStringLiteral("SELECT DISTINCT r.message_id FROM part p JOIN recipient r ON p.recipient_id = r.id"
+                       " WHERE p.state = 'failed' ORDER BY r.message_id DESC LIMIT 1000"),
+         kByState},
+        // Outbox::awaitingReport
+        {QStringLiteral("SELECT p.id, p.seq, p.gateway_id, p.updated, p.attempts FROM part p"
+                       " JOIN recipient r ON p.recipient_id = r.id JOIN message m ON r.message_id = m.id"
+                       " WHERE p.state = 'accepted' AND p.gateway_id != '' AND m.gateway = 'CKL' AND p.updated >= 'x'"
+                       " ORDER BY p.id LIMIT 10000"),
+         kByState},
+    };
+    withDatabase(path, [&](QSqlDatabase &db) {
+        for (const auto &[lookUp, search] : lookUps) {
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + lookUp)) << lookUp.toStdString();
+            QString plan;
+            while (query.next())
+                plan += query.value(3).toString() + QLatin1Char('\n');
+            EXPECT_NE(plan.indexOf(QStringLiteral("INDEX part_by_state_gateway_id ") + search), -1)
+                << lookUp.toStdString() << "\n" << plan.toStdString();
+            EXPECT_EQ(plan.indexOf(QStringLiteral("SCAN")), -1) << lookUp.toStdString() << "\n" << plan.toStdString();
+        }
     });
 }
 
