@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <smmintrin.h>
+#endif
 
 namespace {
 
@@ -27,6 +30,27 @@ struct Channels
 {
     Lanes lanes{};
 
+    Channels operator*(quint32 weight) const { return {lanes * weight}; }
+    Channels operator+(const Channels &other) const { return {lanes + other.lanes}; }
+    Channels operator>>(int shift) const { return {lanes >> shift}; }
+    // The opaque pixel of the channels, each limited to 0xFF. The sums scaled back are far
+    // below 2^31, where packing them to 16 bits with sign and then to 8 without limits them
+    // just the same.
+    quint32 pixel() const
+    {
+#if defined(__SSE2__)
+        const __m128i words = _mm_packs_epi32(__m128i(lanes), __m128i(lanes));
+        return kOpaque | quint32(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
+        const Lanes limited = lanes < 0xFFu ? lanes : Lanes{} + 0xFFu;
+        return kOpaque | limited[2] << 16 | limited[1] << 8 | limited[0];
+#endif
+    }
+};
+
+// The channels of a pixel with the instructions every processor of its kind has.
+struct PortableUnpack
+{
     static Channels of(quint32 pixel)
     {
 #if defined(__SSE2__)
@@ -36,15 +60,18 @@ struct Channels
         return {Lanes{pixel & 0xFF, pixel >> 8 & 0xFF, pixel >> 16 & 0xFF, pixel >> 24}};
 #endif
     }
-    Channels operator*(quint32 weight) const { return {lanes * weight}; }
-    Channels operator+(const Channels &other) const { return {lanes + other.lanes}; }
-    Channels operator>>(int shift) const { return {lanes >> shift}; }
-    quint32 pixel() const
+};
+
+#if defined(__x86_64__)
+// The same in one instruction of SSE 4.1.
+struct Sse41Unpack
+{
+    __attribute__((target("sse4.1"))) static Channels of(quint32 pixel)
     {
-        const Lanes limited = lanes < 0xFFu ? lanes : Lanes{} + 0xFFu;
-        return kOpaque | limited[2] << 16 | limited[1] << 8 | limited[0];
+        return {Lanes(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(pixel))))};
     }
 };
+#endif
 
 // How destination samples of one axis take the source samples: the first source sample of
 // each and, for a growing axis, the fraction (0..255) of the next one blended in; for a
@@ -97,7 +124,9 @@ Channels blend(const Channels &near, const Channels &far, quint32 fraction)
 }
 
 // The picture's pixels as one run of rows, a row being stride pixels: a span that reaches
-// past the end of a row goes on into the next, as the platform's scaling does.
+// past the end of a row goes on into the next, as the platform's scaling does. Unpack takes
+// a pixel's channels apart.
+template <typename Unpack>
 class Source
 {
 public:
@@ -107,7 +136,7 @@ public:
     {
     }
 
-    Channels at(qsizetype offset) const { return Channels::of(m_pixels[offset]); }
+    Channels at(qsizetype offset) const { return Unpack::of(m_pixels[offset]); }
     qsizetype offset(int x, int y) const { return qsizetype(y) * m_stride + x; }
     qsizetype stride() const { return m_stride; }
 
@@ -118,7 +147,8 @@ private:
 
 // Both axes shrink: each row of the vertical span is averaged across, and the rows' sums,
 // cut to 4 bits less, are averaged down.
-quint32 shrinkBoth(const Source &source, qsizetype at, const Axis &across, int x, const Axis &down, int y)
+template <typename Pixels>
+quint32 shrinkBoth(const Pixels &source, qsizetype at, const Axis &across, int x, const Axis &down, int y)
 {
     const auto row = [&](qsizetype rowAt) {
         return span(across.weight[x], across.share, [&](int k) { return source.at(rowAt + k); });
@@ -130,7 +160,8 @@ quint32 shrinkBoth(const Source &source, qsizetype at, const Axis &across, int x
 
 // One axis shrinks, the other grows: the span along the shrinking axis is averaged at the
 // first source sample of the growing one and, with a fraction, at the next, and blended.
-quint32 shrinkOne(const Source &source, qsizetype at, qsizetype along, const Axis &shrinking, int s,
+template <typename Pixels>
+quint32 shrinkOne(const Pixels &source, qsizetype at, qsizetype along, const Axis &shrinking, int s,
                   qsizetype next, quint32 fraction)
 {
     const auto run = [&](qsizetype runAt) {
@@ -143,7 +174,8 @@ quint32 shrinkOne(const Source &source, qsizetype at, qsizetype along, const Axi
 }
 
 // Both axes grow: the two rows are blended first, then the two columns of the result.
-quint32 growBoth(const Source &source, qsizetype at, quint32 fractionX, quint32 fractionY)
+template <typename Pixels>
+quint32 growBoth(const Pixels &source, qsizetype at, quint32 fractionX, quint32 fractionY)
 {
     const auto column = [&](qsizetype columnAt) {
         const Channels top = source.at(columnAt);
@@ -153,9 +185,11 @@ quint32 growBoth(const Source &source, qsizetype at, quint32 fractionX, quint32 
     return (fractionX > 0 ? blend(left, column(at + 1), fractionX) : left).pixel();
 }
 
-// The pixels of result, scaled from source along the two axes.
-__attribute__((flatten)) void fill(const Source &source, const Axis &across, const Axis &down, PixelBuffer &result)
+// The pixels of result, scaled from picture along the two axes, unpacked with Unpack.
+template <typename Unpack>
+__attribute__((flatten)) void fill(const PixelBuffer &picture, const Axis &across, const Axis &down, PixelBuffer &result)
 {
+    const Source<Unpack> source(picture);
     for (int y = 0; y < result.height(); ++y) {
         quint32 *out = result.rgbRow(y);
         for (int x = 0; x < result.width(); ++x) {
@@ -173,27 +207,27 @@ __attribute__((flatten)) void fill(const Source &source, const Axis &across, con
 }
 
 #if defined(__x86_64__)
-// fill for processors with SSE 4.1: it multiplies the four lanes in one instruction, where
-// the instructions every x86-64 has take several. Every helper is built into it (flatten),
-// so that it runs them with those instructions too.
-__attribute__((target("sse4.1"), flatten)) void fillWithSse41(const Source &source, const Axis &across,
+// fill for processors with SSE 4.1: it unpacks a pixel and multiplies the four lanes in one
+// instruction each, where the instructions every x86-64 has take several. Every helper is
+// built into it (flatten), so that it runs them with those instructions too.
+__attribute__((target("sse4.1"), flatten)) void fillWithSse41(const PixelBuffer &picture, const Axis &across,
                                                               const Axis &down, PixelBuffer &result)
 {
-    fill(source, across, down, result);
+    fill<Sse41Unpack>(picture, across, down, result);
 }
 #endif
 
 // fill with the instructions this processor has.
-void fillHere(const Source &source, const Axis &across, const Axis &down, PixelBuffer &result)
+void fillHere(const PixelBuffer &picture, const Axis &across, const Axis &down, PixelBuffer &result)
 {
 #if defined(__x86_64__)
     static const bool sse41 = __builtin_cpu_supports("sse4.1");
     if (sse41) {
-        fillWithSse41(source, across, down, result);
+        fillWithSse41(picture, across, down, result);
         return;
     }
 #endif
-    fill(source, across, down, result);
+    fill<PortableUnpack>(picture, across, down, result);
 }
 
 } // namespace
@@ -206,8 +240,7 @@ PixelBuffer SmoothScaler::scaled(const PixelBuffer &picture, QSize size)
         return picture;
     const Axis across = axis(picture.width(), size.width());
     const Axis down = axis(picture.height(), size.height());
-    const Source source(picture);
     PixelBuffer result(size, PixelBuffer::Format::Rgb);
-    fillHere(source, across, down, result);
+    fillHere(picture, across, down, result);
     return result;
 }
