@@ -366,6 +366,7 @@ else
         row "1000 sends kept in the outbox" "$(figure outbox_ms "$figures")" ms
         row "  the outbox's time per message" "$(figure outbox_us_per_message "$figures")" us
         row "  sending thread's CPU, kept / not kept" "$(figure cpu_overhead "$figures")" ""
+        row "  whole process's CPU, kept / not kept" "$(figure process_cpu_overhead "$figures")" ""
         verdict "kept / not kept, wall time" "$(figure overhead "$figures")" "<=" 1.10
         # The paced run of BULK_RECIPIENTS at 50 a second takes BULK_RECIPIENTS / 50 seconds.
         for rate in 0 50; do

@@ -6,7 +6,9 @@
 //     them, each twice in turn: by the send sequence alone and kept in an outbox (added
 //     claimed, then marked). Prints plain_ms, outbox_ms and overhead (outbox / plain) in wall
 //     time, the same in the sending thread's CPU time (plain_cpu_ms, outbox_cpu_ms,
-//     cpu_overhead), and outbox_us_per_message (the wall-time difference per message).
+//     cpu_overhead), the same in the whole process's CPU time (plain_process_cpu_ms,
+//     outbox_process_cpu_ms, process_cpu_overhead), and outbox_us_per_message (the wall-time
+//     difference per message).
 //   outbox_bench bulk INSTALL_DIR RECIPIENTS RATE
 //     One message to RECIPIENTS numbers through the bulk sender at RATE messages a second
 //     (0: no limit). Prints bulk_ms, rate (measured, a second), and the resident memory at
@@ -73,11 +75,12 @@ bool openOutbox(Outbox &outbox)
     return false;
 }
 
-// The CPU time this thread has used, in nanoseconds.
-qint64 threadCpuNs()
+// The CPU time this thread, or with CLOCK_PROCESS_CPUTIME_ID every thread of the process, has
+// used, in nanoseconds.
+qint64 cpuNs(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
@@ -85,6 +88,7 @@ struct Spent
 {
     qint64 wallNs = 0;
     qint64 cpuNs = 0;
+    qint64 processCpuNs = 0;
 };
 
 // Runs `send` once and adds its wall and CPU time to `spent`; false when it failed.
@@ -92,11 +96,13 @@ template <typename Send>
 bool timed(Spent &spent, Send send)
 {
     QElapsedTimer timer;
-    const qint64 cpu = threadCpuNs();
+    const qint64 process = cpuNs(CLOCK_PROCESS_CPUTIME_ID);
+    const qint64 cpu = cpuNs(CLOCK_THREAD_CPUTIME_ID);
     timer.start();
     const bool ok = send();
     spent.wallNs += timer.nsecsElapsed();
-    spent.cpuNs += threadCpuNs() - cpu;
+    spent.cpuNs += cpuNs(CLOCK_THREAD_CPUTIME_ID) - cpu;
+    spent.processCpuNs += cpuNs(CLOCK_PROCESS_CPUTIME_ID) - process;
     return ok;
 }
 
@@ -132,6 +138,10 @@ int overhead(const QString &installDir, int messages)
     std::printf("plain_cpu_ms %.2f\noutbox_cpu_ms %.2f\ncpu_overhead %.3f\noutbox_us_per_message %.1f\n",
                 plain.cpuNs / 1e6, kept.cpuNs / 1e6, double(kept.cpuNs) / plain.cpuNs,
                 (kept.wallNs - plain.wallNs) / 1e3 / messages);
+    // Every thread's: the copies of the log, and whatever else the outbox does beside the
+    // sending thread while a send runs, are in it.
+    std::printf("plain_process_cpu_ms %.2f\noutbox_process_cpu_ms %.2f\nprocess_cpu_overhead %.3f\n",
+                plain.processCpuNs / 1e6, kept.processCpuNs / 1e6, double(kept.processCpuNs) / plain.processCpuNs);
     return 0;
 }
 
