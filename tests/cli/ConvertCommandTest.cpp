@@ -75,15 +75,32 @@ QByteArray tiffWithUnknownTag(bool complete)
     return tiff + (complete ? pixels : QByteArray());
 }
 
+// A photo of size whose colours change from pixel to pixel, as a camera's do.
+QImage patternedPhoto(QSize size)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 7 + y) % 256, (x * y) % 256, (y * 3) % 256));
+    return photo;
+}
+
+// The bytes of image saved as a JPEG.
+QByteArray jpegOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
 } // namespace
 
 TEST(ConvertCommandTest, PictureBecomesWhatOpenImageGives)
 {
     const QString folder = TestEnvironment::makeTempDir();
-    QImage photo(300, 200, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, qRgb((x * 7 + y) % 256, (x * y) % 256, (y * 3) % 256));
+    const QImage photo = patternedPhoto(QSize(300, 200));
     const QString picture = QDir(folder).filePath(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(photo.save(picture));
 
@@ -106,21 +123,10 @@ TEST(ConvertCommandTest, PictureBecomesWhatOpenImageGives)
 TEST(ConvertCommandTest, APhotoGivesTheSameFileWithOrWithoutTheConversionModule)
 {
     const QString folder = TestEnvironment::makeTempDir();
-    QImage photo(300, 200, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, qRgb((x * 7 + y) % 256, (x * y) % 256, (y * 3) % 256));
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(photo.save(&buffer, "JPEG", 90));
-    const QByteArray grey = [&] {
-        QByteArray bytes;
-        QBuffer out(&bytes);
-        out.open(QIODevice::WriteOnly);
-        photo.convertToFormat(QImage::Format_Grayscale8).scaled(120, 90).save(&out, "JPEG", 90);
-        return bytes;
-    }();
+    const QImage photo = patternedPhoto(QSize(300, 200));
+    const QByteArray jpeg = jpegOf(photo);
+    ASSERT_FALSE(jpeg.isEmpty());
+    const QByteArray grey = jpegOf(photo.convertToFormat(QImage::Format_Grayscale8).scaled(120, 90));
     const struct { QByteArray bytes; QStringList options; QString extension; } cases[] = {
         {jpeg, {}, QStringLiteral(".vtl")},
         {jpeg, {QStringLiteral("--kind"), QStringLiteral("picture")}, QStringLiteral(".vtp")},
@@ -156,18 +162,8 @@ TEST(ConvertCommandTest, APhotoGivesTheSameFileWithOrWithoutTheConversionModule)
 TEST(ConvertCommandTest, PhotosIntoAFolderGiveTheSameFilesWithOrWithoutTheConversionModule)
 {
     const QString folder = TestEnvironment::makeTempDir();
-    const auto jpegOf = [](QSize size) {
-        QImage photo(size, QImage::Format_RGB32);
-        for (int y = 0; y < photo.height(); ++y)
-            for (int x = 0; x < photo.width(); ++x)
-                photo.setPixel(x, y, qRgb((x * 5 + y) % 256, (x * y) % 256, (y * 7) % 256));
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        photo.save(&buffer, "JPEG", 90);
-        return jpeg;
-    };
-    const QList<QByteArray> photos = {jpegOf(QSize(300, 200)), jpegOf(QSize(64, 48)), jpegOf(QSize(500, 120))};
+    const QList<QByteArray> photos = {jpegOf(patternedPhoto(QSize(300, 200))), jpegOf(patternedPhoto(QSize(64, 48))),
+                                      jpegOf(patternedPhoto(QSize(500, 120)))};
     const QByteArray cut = photos.first().left(photos.first().size() * 2 / 3);
     const struct {
         QList<QByteArray> inputs;
