@@ -1,6 +1,7 @@
 #include "editor/photo/PixelBuffer.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -20,9 +21,16 @@ PixelBuffer::PixelBuffer(QSize size, Format format)
 {
     if (size.isEmpty())
         return;
+    const qsizetype bytesPerLine = alignedRow(size.width(), format);
+    try {
+        m_bytes.assign(size_t(bytesPerLine) * size_t(size.height()), 0);
+    } catch (const std::bad_alloc &) {
+        // Null, as the platform's image is when its memory cannot be had: the decoders then
+        // give nothing, which their callers report, instead of ending the program.
+        return;
+    }
     m_size = size;
-    m_bytesPerLine = alignedRow(size.width(), format);
-    m_bytes.assign(size_t(m_bytesPerLine) * size_t(size.height()), 0);
+    m_bytesPerLine = bytesPerLine;
 }
 
 const quint32 *PixelBuffer::rgbRow(int y) const

@@ -15,7 +15,7 @@ public:
     enum class Format { Grey, Rgb };
 
     PixelBuffer() = default;
-    // A buffer of size, its samples zero; null when size is empty.
+    // A buffer of size, its samples zero; null when size is empty or its memory cannot be had.
     PixelBuffer(QSize size, Format format);
 
     bool isNull() const { return m_bytes.empty(); }
@@ -37,7 +37,7 @@ public:
     static quint32 colourOf(quint32 pixel);
 
 private:
-    QSize m_size;
+    QSize m_size{0, 0}; // a null buffer is 0 x 0, as a null image of the platform is
     Format m_format = Format::Rgb;
     qsizetype m_bytesPerLine = 0;
     std::vector<uchar> m_bytes;

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace JpegFixtures;
 
 namespace {
@@ -131,4 +136,38 @@ TEST(JpegDecoderTest, TheEstimateCountsTheWholeImageBufferOfMultiScanFiles)
     const qint64 coefficients = 200 * 150 * 128 * 3 / 2;
     EXPECT_LT(bytes({}), coefficients / 4);
     EXPECT_GE(bytes({.progressive = true}), coefficients);
+}
+
+// Memory the picture cannot have is no crash: the decoder gives nothing, which the editor and
+// the command line report as a picture that cannot be read, as they did when the platform's
+// image gave nothing.
+TEST(JpegDecoderTest, APictureWhoseMemoryCannotBeHadDecodesToNothing)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' own memory is mapped beyond any limit the test could set";
+#endif
+    QImage grey(4096, 4096, QImage::Format_RGB32);
+    grey.fill(Qt::gray);
+    Decoding decoding(encode(grey, {}));
+    JpegDecoder &decoder = decoding.decoder;
+    ASSERT_TRUE(decoder.readHeader());
+    decoder.setTarget(QSize()); // the full 64 MiB
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    std::ifstream statm("/proc/self/statm");
+    qint64 mappedPages = 0;
+    ASSERT_TRUE(statm >> mappedPages);
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(mappedPages * ::sysconf(_SC_PAGESIZE) + (qint64(16) << 20));
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    const auto decode = [&] {
+        try {
+            return decoder.decode(1).isNull();
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+    };
+    const bool nothing = decode();
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &saved), 0);
+    EXPECT_TRUE(nothing);
 }
