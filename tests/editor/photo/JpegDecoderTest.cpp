@@ -163,7 +163,7 @@ TEST(JpegDecoderTest, APictureWhoseMemoryCannotBeHadDecodesToNothing)
     const auto decode = [&] {
         try {
             return decoder.decode(1).isNull();
-        } catch (const std::bad_alloc &) {
+        } catch (const std::exception &) { // caught, so that the limit is lifted again
             return false;
         }
     };
