@@ -10,8 +10,7 @@
 
 #include "editor/window/ConverterApp.h"
 #include "editor/window/ConverterDialog.h"
-#include "editor/window/FontLoader.h"
-#include "editor/window/PictureLoader.h"
+#include "editor/window/EditorStart.h"
 #include "bench/FirstPaint.h"
 
 #include <QApplication>
@@ -76,24 +75,18 @@ int runWindow(int argc, char **argv, bool main)
     double phases[kPhaseCount] = {};
     // The main program does its font work and decodes its pictures beside the application's
     // start, as main() does.
-    std::optional<FontLoader> fonts;
-    std::optional<PictureLoader> pictures;
-    if (main) {
-        fonts.emplace();
-        const ConverterDialog::Pictures shown = ConverterDialog::pictures();
-        pictures.emplace(shown.bitmaps, shown.icons);
-    }
+    std::optional<EditorStart> start;
+    if (main)
+        start.emplace();
     QApplication app(argc, argv);
-    if (fonts) {
-        fonts->waitForConfiguration();
-        fonts->prepare(ConverterDialog::fonts());
-    }
+    if (start)
+        start->applicationMade();
     phases[0] = clock.lap();
     if (main)
         ConverterApp::prepare();
     phases[1] = clock.lap();
     std::unique_ptr<QWidget> window = main ? std::make_unique<ConverterDialog>(ConverterDialog::Seams{nullptr, nullptr, nullptr},
-                                                                               pictures->takeRaster())
+                                                                               start->takeRaster())
                                            : minimalWindow();
     phases[2] = clock.lap();
     FirstPaint probe;
@@ -106,8 +99,8 @@ int runWindow(int argc, char **argv, bool main)
     double total = 0;
     for (double phase : phases)
         total += phase;
-    if (fonts)
-        fonts->wait();
+    if (start)
+        start->finish();
     std::printf("%.3f", total);
     for (double phase : phases)
         std::printf(" %.3f", phase);

@@ -6,8 +6,7 @@
 #include "bench/FirstPaint.h"
 #include "editor/window/ConverterApp.h"
 #include "editor/window/ConverterDialog.h"
-#include "editor/window/FontLoader.h"
-#include "editor/window/PictureLoader.h"
+#include "editor/window/EditorStart.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -19,28 +18,22 @@ int main(int argc, char **argv)
 {
     if (argc != 3)
         return 2;
-    std::optional<FontLoader> fonts;
-    std::optional<PictureLoader> pictures;
-    if (std::strcmp(argv[1], "threaded") == 0) {
-        fonts.emplace();
-        const ConverterDialog::Pictures shown = ConverterDialog::pictures();
-        pictures.emplace(shown.bitmaps, shown.icons);
-    }
+    std::optional<EditorStart> start;
+    if (std::strcmp(argv[1], "threaded") == 0)
+        start.emplace();
     QApplication app(argc, argv);
-    if (fonts) {
-        fonts->waitForConfiguration();
-        fonts->prepare(ConverterDialog::fonts());
-    }
+    if (start)
+        start->applicationMade();
     ConverterApp::prepare();
     ConverterDialog window(ConverterDialog::Seams{nullptr, nullptr, nullptr},
-                           pictures ? pictures->takeRaster() : DrawingRaster(DrawingRaster::MainWindowSize));
+                           start ? start->takeRaster() : DrawingRaster(DrawingRaster::MainWindowSize));
     FirstPaint probe;
     window.installEventFilter(&probe);
     window.show();
     while (!probe.painted)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const bool written = window.grab().save(QString::fromLocal8Bit(argv[2]));
-    if (fonts)
-        fonts->wait();
+    if (start)
+        start->finish();
     return written ? 0 : 1;
 }
